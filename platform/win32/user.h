@@ -1,0 +1,38 @@
+// Window-system services: message boxes, client rectangles, the quit message and window messages.
+// Message boxes are real modal boxes owned by their window; a test seam can answer them instead.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/win32_types.h"
+
+// Shows a modal message box owned by the window (or by no window); returns the button pressed.
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// The client area of the window in its own coordinates: {0, 0, width, height}. For a frame window the
+// client area is the area below its menu bar.
+BOOL GetClientRect(HWND window, RECT* rect);
+
+// Moves a point from the window's client coordinates to screen coordinates.
+BOOL ClientToScreen(HWND window, POINT* point);
+
+// Asks the running message loop to end with this exit code; destroys no window.
+void PostQuitMessage(int exitCode);
+
+// Sends a message to a window and returns its answer (list boxes, dialog focus moves).
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace platform::testing {
+
+struct MessageBoxCall {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+};
+
+// While set, MessageBoxA shows nothing: it calls the hook and returns the hook's answer.
+void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
+
+}  // namespace platform::testing

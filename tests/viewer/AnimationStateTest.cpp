@@ -1,0 +1,145 @@
+#include "viewer/AnimationState.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/kernel.h"
+#include "tests/support/CountingSurface.h"
+
+namespace {
+
+class AnimationStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { state.InitAnimationState(); }
+  void TearDown() override { platform::testing::SetPerformanceCounter(std::nullopt); }
+
+  // A loaded, paused set of `count` rows with the identity play list.
+  void Load(int count) {
+    state.m_fileCount = count;
+    state.m_playList.count = count;
+    for (int i = 0; i < count; ++i) {
+      state.m_sprites[i].index = i;
+      state.m_sprites[i].name = "frame" + std::to_string(i);
+      state.m_playList.entries[i] = i;
+    }
+    state.m_loaded = 1;
+    state.m_animating = 0;
+  }
+
+  CAnimationState state;
+};
+
+TEST_F(AnimationStateTest, InitialStateIsEmptyAndPaused) {
+  EXPECT_EQ(state.m_frameDelay, 30);
+  EXPECT_EQ(state.m_fileCount, 0);
+  EXPECT_EQ(state.m_loaded, 0);
+  EXPECT_EQ(state.m_animating, 0);
+  EXPECT_EQ(state.m_playList.count, 0);
+  EXPECT_EQ(state.m_playList.cursor, 0);
+  for (const SpriteEntry& row : state.m_sprites) {
+    EXPECT_TRUE(row.name.empty());
+    EXPECT_EQ(row.surface, nullptr);
+    EXPECT_EQ(row.index | row.width | row.height, 0);
+  }
+}
+
+TEST_F(AnimationStateTest, ResetReleasesEverySurfaceInAllRowsExactlyOnce) {
+  CountingSurface surfaces[kMaxSprites];
+  for (int i = 0; i < kMaxSprites; ++i) state.m_sprites[i].surface = &surfaces[i];
+  Load(3);  // rows 3..99 still hold an earlier, larger set's surfaces
+  state.m_animating = 1;
+  state.m_frameDelay = 500;
+  state.m_playList.cursor = 2;
+
+  state.ResetAnimationState();
+  state.ResetAnimationState();
+
+  for (int i = 0; i < kMaxSprites; ++i) {
+    EXPECT_EQ(surfaces[i].releases, 1) << "row " << i;
+    EXPECT_EQ(state.m_sprites[i].surface, nullptr);
+    EXPECT_TRUE(state.m_sprites[i].name.empty());
+  }
+  EXPECT_EQ(state.m_frameDelay, 30);
+  EXPECT_EQ(state.m_loaded, 0);
+  EXPECT_EQ(state.m_animating, 0);
+  EXPECT_EQ(state.m_playList.count, 0);
+  EXPECT_EQ(state.m_playList.cursor, 0);
+}
+
+TEST_F(AnimationStateTest, SpaceTogglesWhetherLoadedOrNot) {
+  state.ApplyKey(VK_SPACE);
+  EXPECT_EQ(state.m_animating, 1);
+  state.ApplyKey(VK_SPACE);
+  EXPECT_EQ(state.m_animating, 0);
+  Load(3);
+  state.ApplyKey(VK_SPACE);
+  EXPECT_EQ(state.m_animating, 1);
+  EXPECT_EQ(state.m_playList.cursor, 0);
+}
+
+TEST_F(AnimationStateTest, ArrowKeysStepWithWrapAroundOnlyWhilePaused) {
+  struct Case {
+    int count;
+    int animating;
+    int from;
+    UINT key;
+    int to;
+  };
+  const Case cases[] = {
+      {3, 0, 2, VK_RIGHT, 0}, {3, 0, 0, VK_LEFT, 2}, {3, 0, 0, VK_RIGHT, 1}, {3, 0, 1, VK_LEFT, 0},
+      {1, 0, 0, VK_LEFT, 0},  {1, 0, 0, VK_RIGHT, 0}, {3, 1, 1, VK_RIGHT, 1}, {3, 1, 1, VK_LEFT, 1},
+      {0, 0, 0, VK_RIGHT, 0}, {0, 0, 0, VK_LEFT, 0},  {0, 1, 0, VK_RIGHT, 0}, {3, 0, 1, VK_UP, 1},
+  };
+  for (const Case& c : cases) {
+    state.InitAnimationState();
+    if (c.count > 0) Load(c.count);
+    state.m_animating = c.animating;
+    state.m_playList.cursor = c.from;
+    state.ApplyKey(c.key);
+    EXPECT_EQ(state.m_playList.cursor, c.to)
+        << "count " << c.count << " animating " << c.animating << " from " << c.from << " key " << c.key;
+    EXPECT_EQ(state.m_animating, c.animating);
+  }
+}
+
+TEST_F(AnimationStateTest, AdvanceMovesOnWhenTheDelayGateOpensAndWraps) {
+  Load(3);
+  state.m_animating = 1;
+  state.m_timer.m_last[CAnimationState::kAnimationSlot] = 0;
+  // Delay 30 ms: rate 33000, interval 7575 units of 4 ticks.
+  platform::testing::SetPerformanceCounter(std::int64_t{7575} * 4);
+  state.AdvanceAnimation();
+  EXPECT_EQ(state.m_playList.cursor, 0);
+  for (int step = 1; step <= 3; ++step) {
+    platform::testing::SetPerformanceCounter(std::int64_t{7576} * step * 4);
+    state.AdvanceAnimation();
+    EXPECT_EQ(state.m_playList.cursor, step % 3);
+  }
+}
+
+TEST_F(AnimationStateTest, FirstTickAfterALongPauseAdvancesAtOnce) {
+  Load(4);
+  state.m_animating = 1;
+  state.m_frameDelay = 1000;  // rate 1000: one opening a second
+  platform::testing::SetPerformanceCounter(0);
+  state.m_timer.m_last[CAnimationState::kAnimationSlot] = 0;
+  state.ApplyKey(VK_SPACE);
+  platform::testing::SetPerformanceCounter(std::int64_t{60} * 1000000);  // a minute paused
+  state.ApplyKey(VK_SPACE);
+  state.AdvanceAnimation();
+  EXPECT_EQ(state.m_playList.cursor, 1);
+  state.AdvanceAnimation();
+  EXPECT_EQ(state.m_playList.cursor, 1);
+}
+
+TEST_F(AnimationStateTest, CurrentSpriteStaysInsideTheTable) {
+  Load(3);
+  state.m_playList.cursor = 1;
+  EXPECT_EQ(state.CurrentSprite().name, "frame1");
+  state.m_playList.cursor = 150;
+  EXPECT_EQ(&state.CurrentSprite(), &state.m_sprites[0]);
+  state.m_playList.cursor = 0;
+  state.m_playList.entries[0] = -4;
+  EXPECT_EQ(&state.CurrentSprite(), &state.m_sprites[0]);
+}
+
+}  // namespace

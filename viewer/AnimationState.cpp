@@ -1,0 +1,62 @@
+#include "viewer/AnimationState.h"
+
+void CAnimationState::EmptyState() {
+  m_frameDelay = kInitialFrameDelay;
+  m_fileCount = 0;
+  m_loaded = 0;
+  m_animating = 0;
+  for (int i = 0; i < kMaxSprites; ++i) {
+    SpriteEntry& row = m_sprites[i];
+    row.index = 0;
+    row.width = 0;
+    row.height = 0;
+    row.name.clear();
+    if (row.surface != nullptr) {
+      row.surface->Release();
+      row.surface = nullptr;
+    }
+    m_playList.entries[i] = 0;
+  }
+  m_playList.count = 0;
+  m_playList.cursor = 0;
+}
+
+// At start-up no row holds a surface, so the initial state is the reset state.
+void CAnimationState::InitAnimationState() { EmptyState(); }
+
+void CAnimationState::ResetAnimationState() { EmptyState(); }
+
+void CAnimationState::ApplyKey(UINT virtualKey) {
+  PlayList& list = m_playList;
+  switch (virtualKey) {
+    case VK_SPACE:
+      m_animating = m_animating == 0 ? 1 : 0;
+      break;
+    case VK_LEFT:
+      // An empty play list has no position to step to: the cursor stays at 0.
+      if (m_animating == 0 && list.count > 0) {
+        list.cursor = list.cursor - 1 < 0 ? list.count - 1 : list.cursor - 1;
+      }
+      break;
+    case VK_RIGHT:
+      if (m_animating == 0 && list.count > 0) {
+        list.cursor = list.cursor + 1 >= list.count ? 0 : list.cursor + 1;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CAnimationState::AdvanceAnimation() {
+  const LONG rate = (1000 / m_frameDelay) * 1000;
+  if (m_timer.CheckGate(kAnimationSlot, rate) == 0) return;
+  m_playList.cursor += 1;
+  if (m_playList.cursor >= m_playList.count) m_playList.cursor = 0;
+}
+
+const SpriteEntry& CAnimationState::CurrentSprite() const {
+  const LONG cursor = m_playList.cursor;
+  const LONG row = cursor >= 0 && cursor < kMaxSprites ? m_playList.entries[cursor] : 0;
+  return m_sprites[row >= 0 && row < kMaxSprites ? row : 0];
+}
