@@ -10,10 +10,13 @@
 
 #include "platform/win32/win32_types.h"
 
+class CWnd;
+
 struct HWND__ {
   QPointer<QWidget> window;
   QPointer<QWidget> client;
-  QImage presented;  // client-sized, RGB32; null until something is presented
+  CWnd* wnd = nullptr;  // the framework object bound to the window, if any; SendMessageA goes there
+  QImage presented;     // client-sized, RGB32; null until something is presented
 };
 
 namespace platform {
