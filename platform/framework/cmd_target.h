@@ -118,6 +118,8 @@ class CCmdTarget : public CObject {
    reinterpret_cast<AFX_PMSG>(static_cast<int (CWnd::*)(CREATESTRUCT*)>(&ThisClass::OnCreate))},
 #define ON_WM_DESTROY() \
   {WM_DESTROY, 0, 0, MessageSignature::Void, static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy))},
+#define ON_WM_CLOSE() \
+  {WM_CLOSE, 0, 0, MessageSignature::Void, static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnClose))},
 #define ON_WM_ACTIVATEAPP()                                                                          \
   {WM_ACTIVATEAPP, 0, 0, MessageSignature::ActivateApp,                                              \
    reinterpret_cast<AFX_PMSG>(static_cast<void (CWnd::*)(BOOL, DWORD)>(&ThisClass::OnActivateApp))},

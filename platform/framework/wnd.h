@@ -53,6 +53,7 @@ class CWnd : public CCmdTarget {
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
+  void OnClose();  // default: destroys the window
   void OnActivateApp(BOOL active, DWORD threadId);
   void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
 

@@ -1,0 +1,22 @@
+// CVantoApp: the application object. Registers the single document template, processes the command
+// line and drives all rendering from the idle hook: each idle call composes one frame through the
+// main window's active view. Exactly one exists, `theApp`, with static storage.
+#pragma once
+
+#include "platform/framework/win_app.h"
+
+class CVantoApp : public CWinApp {
+ public:
+  CVantoApp();
+
+  BOOL InitInstance() override;
+  // The base housekeeping, then one frame: the view's RenderFrame result (0 when there is no view).
+  BOOL OnIdle(LONG idleCount) override;
+
+  void OnAppAbout();  // the About box
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+extern CVantoApp theApp;

@@ -1,0 +1,29 @@
+// The program's resource ids: the main window's resources, its commands, its dialog templates and
+// their controls. The framework's standard command ids come from platform/framework/framework_ids.h.
+#pragma once
+
+#include "platform/framework/framework_ids.h"
+
+// Resource 128 names the main window's description string, its menu and its icon.
+constexpr int IDR_MAIN_WINDOW = 128;
+
+// Commands.
+constexpr int ID_FILE_QUIT = 32771;
+constexpr int ID_FILE_LOAD = 32772;
+constexpr int ID_FUNC_DELAY = 32774;
+constexpr int ID_FUNC_RESET = 32776;
+constexpr int ID_FUNC_FRAMEEDIT = 32777;
+
+// Dialog templates.
+constexpr int IDD_ABOUT = 100;
+constexpr int IDD_EXIT_CONFIRM = 130;
+constexpr int IDD_FRAME_DELAY = 131;
+constexpr int IDD_FRAME_EDIT = 134;
+
+// Controls.
+constexpr int IDC_DELAY_VALUE = 1001;
+constexpr int IDC_FRAME_LIST = 1010;
+constexpr int IDC_SELECT_ALL = 1011;
+constexpr int IDC_SELECT_EVEN = 1012;
+constexpr int IDC_SELECT_ODD = 1013;
+constexpr int IDC_SAVE_FRAMES = 1014;

@@ -1,0 +1,56 @@
+// CVantoView: the single view. Holds the animation state (sprite table, play list, delay, flags), the
+// overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
+// chosen files (SpriteLoading.cpp) and handles the animation keys and the menu commands routed to
+// it. It owns its font and every surface in its table and releases them explicitly, never in its
+// destructor. It reaches the main frame as the application's main window.
+#pragma once
+
+#include "display/OverlayFont.h"
+#include "display/SurfaceLoader.h"
+#include "platform/framework/view.h"
+#include "viewer/AnimationState.h"
+
+class CMainFrame;
+
+class CVantoView : public CView, public CAnimationState {
+  DECLARE_DYNCREATE(CVantoView)
+
+ public:
+  CVantoView();
+  ~CVantoView() override;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The base, then the overlay font (height 16) and the initial animation state.
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;  // nothing: frames reach the window through the display screen
+
+  // One frame: 1 when composed and presented, 0 when the application is inactive (nothing done).
+  LONG RenderFrame();
+  // Every surface released and the state emptied, then the font deleted. A second run does nothing.
+  void ReleaseResources();
+
+  // File selection: 1 when the user confirmed and the names were collected, 0 when nothing changed.
+  LONG ChooseSpriteFiles();
+  // Sorts the chosen names byte-wise, loads every file and pauses on the first frame. Returns 1.
+  LONG LoadSprites();
+
+  COverlayFont m_font;
+  CSurfaceLoader m_loader;
+
+  // Command handlers.
+  void OnFileLoad();
+  void OnFileQuit();
+  void OnFuncDelay();
+  void OnFuncFrameEdit();
+  void OnFuncReset();
+
+ protected:
+  void DrawOverlay();
+  // The main frame when it is there: the application's main window, else the frame holding the view.
+  CMainFrame* MainFrame() const;
+
+  void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  void OnDestroy();
+
+  DECLARE_MESSAGE_MAP()
+};
