@@ -17,7 +17,8 @@ constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
-// Text alignment.
+// Text alignment. Only the top-left placement (0) is supported.
+constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
 constexpr UINT TA_NOUPDATECP = 0;
 constexpr UINT TA_LEFT = 0;
 constexpr UINT TA_TOP = 0;
@@ -80,9 +81,20 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
                   DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision, DWORD quality,
                   DWORD pitchAndFamily, LPCSTR faceName);
 
+// Each returns the previous setting: 0, GDI_ERROR or CLR_INVALID on failure.
 int SetBkMode(HDC dc, int mode);
 UINT SetTextAlign(HDC dc, UINT align);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 
 // Draws `count` bytes of UTF-8 text with the selected font; the point is placed as the alignment says.
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+
+namespace platform::testing {
+
+// How many bitmaps, fonts and device contexts exist now.
+int LiveGdiHandles();
+
+// While set, CreateCompatibleDC fails.
+void SetCreateCompatibleDCFails(bool fails);
+
+}  // namespace platform::testing

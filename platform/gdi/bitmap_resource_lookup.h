@@ -1,0 +1,11 @@
+// Inside the drawing services only: finding a registered bitmap resource by name.
+#pragma once
+
+#include "platform/gdi/bitmap_resources.h"
+
+namespace platform::gdi {
+
+// The newest registered resource of that name (ASCII case ignored), or null.
+const BitmapResource* FindBitmapResource(const char* name);
+
+}  // namespace platform::gdi

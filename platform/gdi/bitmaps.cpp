@@ -1,0 +1,76 @@
+// LoadImageA and GetModuleHandleA: bitmaps from the program's resources or from BMP files.
+// Only IMAGE_BITMAP, only the program's own module; every bitmap is a 32-bit DIB, so
+// LR_CREATEDIBSECTION changes nothing. A size other than 0 stretches the picture (nearest neighbour).
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+
+#include "platform/gdi/bitmap_resource_lookup.h"
+#include "platform/gdi/bmp_decode.h"
+#include "platform/gdi/bmp_header.h"
+#include "platform/gdi/gdi_internal.h"
+
+namespace platform::gdi {
+namespace {
+
+// Stands for the program's module; its address is the handle, nothing is ever read through it.
+const char g_programModule = 0;
+
+QImage LoadResource(const char* name) {
+  const BitmapResource* resource = FindBitmapResource(name);
+  if (resource == nullptr) return {};
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource->bytes),
+                                             static_cast<qsizetype>(resource->size));
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  return DecodeBmp(buffer);
+}
+
+QImage LoadFile(const char* path) {
+  QFile file(QFile::decodeName(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return DecodeBmp(file);
+}
+
+}  // namespace
+}  // namespace platform::gdi
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  if (moduleName != nullptr) {
+    platform::gdi::Unsupported("GetModuleHandleA of a module other than the program");
+    return nullptr;
+  }
+  return reinterpret_cast<HMODULE>(const_cast<char*>(&platform::gdi::g_programModule));
+}
+
+HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+  if (type != IMAGE_BITMAP) {
+    platform::gdi::Unsupported("LoadImageA of anything but IMAGE_BITMAP");
+    return nullptr;
+  }
+  if ((flags & ~(LR_LOADFROMFILE | LR_CREATEDIBSECTION)) != 0) {
+    platform::gdi::Unsupported("LoadImageA flags other than LR_LOADFROMFILE and LR_CREATEDIBSECTION");
+    return nullptr;
+  }
+  if (name == nullptr || cx < 0 || cy < 0 || cx > platform::gdi::kMaxBmpSide || cy > platform::gdi::kMaxBmpSide) {
+    return nullptr;
+  }
+
+  QImage picture;
+  if ((flags & LR_LOADFROMFILE) != 0) {
+    picture = platform::gdi::LoadFile(name);
+  } else if (module == GetModuleHandleA(nullptr)) {
+    picture = platform::gdi::LoadResource(name);
+  } else {
+    platform::gdi::Unsupported("LoadImageA of another module's or the system's bitmaps");
+    return nullptr;
+  }
+  if (picture.isNull()) return nullptr;
+  if ((cx != 0 && cx != picture.width()) || (cy != 0 && cy != picture.height())) {
+    picture = picture.scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(), Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+    if (picture.isNull()) return nullptr;
+  }
+  HGDIOBJ bitmap = platform::gdi::Handles().Add(std::make_unique<platform::gdi::Bitmap>(std::move(picture)));
+  return static_cast<HBITMAP>(bitmap);
+}

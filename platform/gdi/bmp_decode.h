@@ -1,0 +1,16 @@
+// Inside the drawing services only: a whole BMP file into an upright XRGB8888 picture.
+// Qt's BMP decoder does the decoding, with the format forced to BMP so that any other kind of image
+// is refused. It hands back only pixels the file defines: the headers are checked first (bmp_header.h),
+// and the decoder writes into a picture that was cleared beforehand, so pixels an RLE stream skips are
+// colour index 0, never leftover memory.
+#pragma once
+
+#include <QIODevice>
+#include <QImage>
+
+namespace platform::gdi {
+
+// The picture, or a null image when the device does not hold a whole, well-formed BMP within the limits.
+QImage DecodeBmp(QIODevice& device);
+
+}  // namespace platform::gdi

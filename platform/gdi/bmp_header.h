@@ -1,0 +1,34 @@
+// Inside the drawing services only: checks a BMP file's headers against the file's size before any
+// decoder sees it, so that nothing is decoded from a file that cannot hold the picture it announces.
+// Plain C++; reads only the bytes it is given. It does not check pixel values or RLE streams.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace platform::gdi {
+
+// The longest side of a picture that is loaded. It keeps a picture within 1 GiB at 32 bits per pixel.
+constexpr int kMaxBmpSide = 16384;
+constexpr std::uint64_t kMaxBmpBytes = std::uint64_t{1} << 30;
+static_assert(std::uint64_t{kMaxBmpSide} * kMaxBmpSide * 4 <= kMaxBmpBytes);
+
+// The file header, the largest info header and its colour masks: all that the checks read.
+constexpr std::size_t kBmpHeadBytes = 14 + 124 + 12;
+
+struct BmpLayout {
+  int width = 0;
+  int height = 0;  // always positive; topDown says which way the rows run
+  bool topDown = false;
+  int bitsPerPixel = 0;
+  std::uint32_t compression = 0;
+};
+
+// The picture's layout when the headers are consistent with each other and with fileSize: a known
+// header, one plane, a supported depth and compression, a size within the limits, a palette and pixel
+// data that lie inside the file. `head` is the start of the file (up to kBmpHeadBytes).
+std::optional<BmpLayout> CheckBmpHeaders(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+
+}  // namespace platform::gdi

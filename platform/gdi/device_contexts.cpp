@@ -1,0 +1,114 @@
+// Device contexts: memory contexts that draw into a selected bitmap, contexts over surface memory for
+// DirectDraw's GetDC, and SelectObject.
+// A 16-bit target gets no QPainter: Qt 6.4 garbles non-antialiased glyphs drawn into RGB16, so text
+// reaches such memory another way (text.cpp). Memory contexts are always 32-bit.
+#include <QtGlobal>
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/surface_dc.h"
+
+namespace platform::gdi {
+namespace {
+
+bool g_compatibleDCFails = false;
+
+}  // namespace
+
+HDC AddDC(HDC__::Kind kind) { return Handles().Add(std::make_unique<HDC__>(kind)); }
+
+void DestroyDC(HDC__& dc) {
+  dc.Retarget({}, nullptr);
+  if (dc.bitmap != nullptr) dc.bitmap->selectedInto = nullptr;
+  if (dc.font != nullptr) --dc.font->selections;
+  Handles().Remove(&dc);
+}
+
+}  // namespace platform::gdi
+
+void HDC__::Retarget(const platform::gdi::PixelTarget& pixels, QImage* image) {
+  m_painter.End();
+  m_view = QImage();
+  target = pixels;
+  m_image = image;
+}
+
+QPainter* HDC__::Painter(const platform::gdi::Font& textFont, QRgb color) {
+  if (target.bitsPerPixel != 32 || target.width == 0) return nullptr;
+  if (!m_painter.IsActive()) {
+    if (m_image == nullptr) {
+      m_view = QImage(target.bits, target.width, target.height, target.pitch, QImage::Format_RGB32);
+      m_image = &m_view;
+    }
+    if (!m_painter.Begin(m_image)) return nullptr;
+  }
+  return &m_painter.Prepare(textFont, color);
+}
+
+using platform::gdi::Handles;
+
+HDC CreateCompatibleDC(HDC dc) {
+  if (platform::gdi::g_compatibleDCFails) return nullptr;
+  if (dc != nullptr && Handles().FindDC(dc) == nullptr) return nullptr;
+  return platform::gdi::AddDC(HDC__::Kind::Memory);
+}
+
+BOOL DeleteDC(HDC dc) {
+  HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr) return FALSE;
+  if (context->kind != HDC__::Kind::Memory) {
+    platform::gdi::Unsupported("DeleteDC on a surface's device context (give it back to the surface)");
+    return FALSE;
+  }
+  platform::gdi::DestroyDC(*context);
+  return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr) return nullptr;
+  if (platform::gdi::Font* font = Handles().FindFont(object)) {
+    platform::gdi::Font* previous = context->font;
+    if (previous != nullptr) --previous->selections;
+    ++font->selections;
+    context->font = font;
+    return previous;
+  }
+  platform::gdi::Bitmap* bitmap = Handles().FindBitmap(object);
+  if (bitmap == nullptr) return nullptr;
+  if (context->kind != HDC__::Kind::Memory) {
+    platform::gdi::Unsupported("selecting a bitmap into a surface's device context");
+    return nullptr;
+  }
+  platform::gdi::Bitmap* previous = context->bitmap;
+  if (bitmap == previous) return previous;
+  if (bitmap->selectedInto != nullptr) return nullptr;  // a bitmap is in one device context at a time
+  if (previous != nullptr) previous->selectedInto = nullptr;
+  bitmap->selectedInto = dc;
+  context->bitmap = bitmap;
+  QImage& image = bitmap->image;
+  context->Retarget({image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), 32},
+                    &image);
+  return previous;
+}
+
+namespace platform {
+
+HDC CreateSurfaceDC(const SurfaceMemory& memory) {
+  const bool knownFormat = memory.bitsPerPixel == 16 || memory.bitsPerPixel == 32;
+  if (memory.bits == nullptr || memory.width <= 0 || memory.height <= 0 || !knownFormat ||
+      memory.pitch < memory.width * (memory.bitsPerPixel / 8) || memory.pitch % 4 != 0) {
+    return nullptr;
+  }
+  HDC dc = gdi::AddDC(HDC__::Kind::Surface);
+  dc->Retarget({memory.bits, memory.width, memory.height, memory.pitch, memory.bitsPerPixel}, nullptr);
+  return dc;
+}
+
+void DestroySurfaceDC(HDC dc) {
+  HDC__* context = gdi::Handles().FindDC(dc);
+  if (context != nullptr && context->kind == HDC__::Kind::Surface) gdi::DestroyDC(*context);
+}
+
+}  // namespace platform
+
+void platform::testing::SetCreateCompatibleDCFails(bool fails) { platform::gdi::g_compatibleDCFails = fails; }

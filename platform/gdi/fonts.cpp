@@ -1,0 +1,98 @@
+// CreateFontA: Windows font values onto a QFont, with the Windows faces that the program names
+// resolved to fonts that Debian ships.
+// A positive height is the character cell (ascent + descent), a negative one the character height.
+// Character set, precisions and pitch are not used to choose the face: the face named decides. A font of
+// a chosen width or with rotated text is not supported; nor is one taller than kMaxFontHeight pixels.
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/gdi_internal.h"
+
+namespace platform::gdi {
+namespace {
+
+// Windows faces and the families that stand in for them, tried in order. A single family name would
+// let Qt fall back to a Latin face for "굴림체"; the list reaches the Korean fixed-width one.
+struct FaceFamilies {
+  const char* face;
+  const char* families[3];
+};
+constexpr FaceFamilies kFaceFamilies[] = {
+    {"굴림체", {"굴림체", "GulimChe", "NanumGothicCoding"}},
+};
+
+QStringList FamiliesFor(const QString& face) {
+  for (const FaceFamilies& entry : kFaceFamilies) {
+    if (face != QString::fromUtf8(entry.face)) continue;
+    QStringList families;
+    for (const char* family : entry.families) families << QString::fromUtf8(family);
+    return families;
+  }
+  return {face};
+}
+
+// The pixel size whose ascent plus descent comes to the cell height asked for.
+void FitCellHeight(QFont& font, int cellHeight) {
+  font.setPixelSize(cellHeight);
+  const int measured = QFontMetrics(font).height();
+  if (measured > 0 && measured != cellHeight) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(double(cellHeight) * cellHeight / measured))));
+  }
+}
+
+constexpr std::int64_t kMaxFontHeight = 16384;
+
+std::uint64_t g_nextFontId = 0;
+
+}  // namespace
+
+Font::Font(const QFont& qfont) : font(qfont), metrics(qfont), id(++g_nextFontId) {}
+
+const Font& StockFont() {
+  static const Font* const stock = new Font(QGuiApplication::font());  // never destroyed, as the table
+  return *stock;
+}
+
+}  // namespace platform::gdi
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD /*charSet*/, DWORD /*outputPrecision*/, DWORD /*clipPrecision*/,
+                  DWORD quality, DWORD /*pitchAndFamily*/, LPCSTR faceName) {
+  if (width != 0) {
+    platform::gdi::Unsupported("CreateFontA with a width");
+    return nullptr;
+  }
+  if (escapement != 0 || orientation != 0) {
+    platform::gdi::Unsupported("CreateFontA with rotated text");
+    return nullptr;
+  }
+  if (faceName == nullptr || *faceName == '\0') return nullptr;
+  if (std::abs(static_cast<std::int64_t>(height)) > platform::gdi::kMaxFontHeight) return nullptr;
+  const QStringList families = platform::gdi::FamiliesFor(QString::fromUtf8(faceName));
+  if (std::none_of(families.begin(), families.end(), [](const QString& f) { return QFontDatabase::hasFamily(f); })) {
+    return nullptr;
+  }
+
+  QFont font;
+  font.setFamilies(families);
+  font.setWeight(weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::min(weight, 1000)));
+  font.setItalic(italic != 0);
+  font.setUnderline(underline != 0);
+  font.setStrikeOut(strikeOut != 0);
+  if (quality == NONANTIALIASED_QUALITY) font.setStyleStrategy(QFont::NoAntialias);
+  if (quality == ANTIALIASED_QUALITY) font.setStyleStrategy(QFont::PreferAntialias);
+  if (height > 0) {
+    platform::gdi::FitCellHeight(font, height);
+  } else if (height < 0) {
+    font.setPixelSize(-height);
+  } else {
+    font.setPixelSize(QFontInfo(QGuiApplication::font()).pixelSize());
+  }
+  return static_cast<HFONT>(
+      platform::gdi::Handles().Add(std::make_unique<platform::gdi::Font>(font)));
+}

@@ -1,0 +1,87 @@
+// The handle table, and what works on any drawing object: GetObjectA and DeleteObject.
+// Fonts' sizes cannot be read back (no LOGFONT here); an object selected into a device context is not
+// deleted, as the context still draws with it.
+#include <QtGlobal>
+
+#include "platform/gdi/gdi_internal.h"
+
+namespace platform::gdi {
+
+HGDIOBJ HandleTable::Add(std::unique_ptr<HGDIOBJ__> object) {
+  HGDIOBJ handle = object.get();
+  m_objects.emplace(handle, std::move(object));
+  return handle;
+}
+
+HDC HandleTable::Add(std::unique_ptr<HDC__> dc) {
+  HDC handle = dc.get();
+  m_dcs.emplace(handle, std::move(dc));
+  return handle;
+}
+
+Bitmap* HandleTable::FindBitmap(HGDIOBJ object) const {
+  const auto it = m_objects.find(object);
+  return it == m_objects.end() ? nullptr : dynamic_cast<Bitmap*>(it->second.get());
+}
+
+Font* HandleTable::FindFont(HGDIOBJ object) const {
+  const auto it = m_objects.find(object);
+  return it == m_objects.end() ? nullptr : dynamic_cast<Font*>(it->second.get());
+}
+
+HDC__* HandleTable::FindDC(HDC dc) const {
+  const auto it = m_dcs.find(dc);
+  return it == m_dcs.end() ? nullptr : it->second.get();
+}
+
+void HandleTable::Remove(HGDIOBJ object) { m_objects.erase(object); }
+
+void HandleTable::Remove(HDC dc) { m_dcs.erase(dc); }
+
+// Never destroyed: fonts must not be torn down after the GUI application, and the table stays
+// reachable to the end, so objects still alive at exit are not leaks.
+HandleTable& Handles() {
+  static auto* table = new HandleTable;
+  return *table;
+}
+
+void Unsupported(const char* what) { qWarning("GDI does not support %s", what); }
+
+}  // namespace platform::gdi
+
+using platform::gdi::Handles;
+
+int GetObjectA(HGDIOBJ object, int size, void* buffer) {
+  const platform::gdi::Bitmap* bitmap = Handles().FindBitmap(object);
+  if (bitmap == nullptr) {
+    if (Handles().FindFont(object) != nullptr) platform::gdi::Unsupported("GetObjectA on a font");
+    return 0;
+  }
+  constexpr int kSize = static_cast<int>(sizeof(BITMAP));
+  if (buffer == nullptr) return kSize;
+  if (size < kSize) return 0;
+  BITMAP record;
+  record.bmType = 0;
+  record.bmWidth = bitmap->image.width();
+  record.bmHeight = bitmap->image.height();
+  record.bmWidthBytes = static_cast<LONG>(bitmap->image.bytesPerLine());
+  record.bmPlanes = 1;
+  record.bmBitsPixel = 32;
+  record.bmBits = nullptr;  // rows are top-down here; pixels are reached through a device context
+  *static_cast<BITMAP*>(buffer) = record;
+  return kSize;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  if (const auto* bitmap = Handles().FindBitmap(object)) {
+    if (bitmap->selectedInto != nullptr) return FALSE;
+  } else if (const auto* font = Handles().FindFont(object)) {
+    if (font->selections > 0) return FALSE;
+  } else {
+    return FALSE;
+  }
+  Handles().Remove(object);
+  return TRUE;
+}
+
+int platform::testing::LiveGdiHandles() { return Handles().Count(); }

@@ -1,0 +1,105 @@
+// Single pixels and StretchBlt, straight on the pixel memory of device contexts.
+// StretchBlt converts into the destination's format and scales by nearest neighbour; it does only
+// SRCCOPY, does not mirror (sizes must be positive) and leaves destination pixels whose source lies
+// outside the source picture untouched.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/gdi_internal.h"
+
+using platform::gdi::Handles;
+using platform::gdi::PixelTarget;
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  const HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr || !context->target.Contains(x, y)) return CLR_INVALID;
+  return platform::gdi::ToColorRef(platform::gdi::ReadPixel(context->target, x, y));
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+  const HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr || !context->target.Contains(x, y)) return CLR_INVALID;
+  platform::gdi::WritePixel(context->target, x, y, platform::gdi::FromColorRef(color));
+  return platform::gdi::ToColorRef(platform::gdi::ReadPixel(context->target, x, y));
+}
+
+namespace {
+
+// Copies one row of already mapped source columns, converting between the two formats.
+void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& source, int sourceY,
+             const std::vector<int>& columns) {
+  const std::uint8_t* in = source.Row(sourceY);
+  std::uint8_t* out = dest.Row(destY);
+  const auto count = static_cast<int>(columns.size());
+  if (dest.bitsPerPixel == 32 && source.bitsPerPixel == 32) {
+    auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(in);
+    for (int i = 0; i < count; ++i) to[i] = 0xFF000000u | from[columns[i]];
+  } else if (dest.bitsPerPixel == 16 && source.bitsPerPixel == 16) {
+    auto* to = reinterpret_cast<std::uint16_t*>(out) + destX;
+    const auto* from = reinterpret_cast<const std::uint16_t*>(in);
+    for (int i = 0; i < count; ++i) to[i] = from[columns[i]];
+  } else if (dest.bitsPerPixel == 16) {
+    auto* to = reinterpret_cast<std::uint16_t*>(out) + destX;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(in);
+    for (int i = 0; i < count; ++i) to[i] = platform::gdi::Pack565(from[columns[i]]);
+  } else {
+    auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
+    const auto* from = reinterpret_cast<const std::uint16_t*>(in);
+    for (int i = 0; i < count; ++i) to[i] = platform::gdi::Expand565(from[columns[i]]);
+  }
+}
+
+// Nearest source coordinate of destination step i of n over a source span of length m starting at s.
+std::int64_t SourceAt(int s, int i, int m, int n) {
+  return s + (static_cast<std::int64_t>(i) * m) / n;
+}
+
+}  // namespace
+
+BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+  if (rop != SRCCOPY) {
+    platform::gdi::Unsupported("StretchBlt with a raster operation other than SRCCOPY");
+    return FALSE;
+  }
+  const HDC__* to = Handles().FindDC(dest);
+  const HDC__* from = Handles().FindDC(source);
+  if (to == nullptr || from == nullptr || to->target.width == 0 || from->target.width == 0) return FALSE;
+  if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
+    platform::gdi::Unsupported("StretchBlt with an empty or mirrored rectangle");
+    return FALSE;
+  }
+  const PixelTarget& out = to->target;
+  const PixelTarget& in = from->target;
+
+  // Only the part of the destination rectangle that lies on the destination is visited.
+  const auto span = [](int start, int length, int limit, std::int64_t* first, std::int64_t* last) {
+    *first = std::max<std::int64_t>(0, -static_cast<std::int64_t>(start));
+    *last = std::min<std::int64_t>(length, static_cast<std::int64_t>(limit) - start);
+  };
+  std::int64_t firstI = 0, lastI = 0, firstJ = 0, lastJ = 0;
+  span(destX, destWidth, out.width, &firstI, &lastI);
+  span(destY, destHeight, out.height, &firstJ, &lastJ);
+
+  // Source columns grow with the destination column, so those that read the picture are contiguous.
+  static std::vector<int> columns;  // reused: a copy allocates nothing once it has grown
+  columns.clear();
+  int firstColumn = -1;
+  for (auto i = static_cast<int>(firstI); i < lastI; ++i) {
+    const std::int64_t sx = SourceAt(sourceX, i, sourceWidth, destWidth);
+    if (sx >= in.width) break;
+    if (sx < 0) continue;
+    if (firstColumn < 0) firstColumn = destX + i;
+    columns.push_back(static_cast<int>(sx));
+  }
+  if (columns.empty()) return TRUE;
+
+  for (auto j = static_cast<int>(firstJ); j < lastJ; ++j) {
+    const std::int64_t sy = SourceAt(sourceY, j, sourceHeight, destHeight);
+    if (sy >= in.height) break;
+    if (sy < 0) continue;
+    CopyRow(out, destY + j, firstColumn, in, static_cast<int>(sy), columns);
+  }
+  return TRUE;
+}

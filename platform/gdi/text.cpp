@@ -1,0 +1,179 @@
+// Text: background mode, alignment and colour of a device context, and TextOutA.
+// The text is UTF-8 and placed with its top-left corner at the point (the only alignment supported).
+// On 32-bit targets QPainter draws straight into the memory. On 16-bit targets it draws into a 32-bit
+// scratch copy of the area the text covers, which is then written back as RGB565: Qt 6.4's own RGB16
+// glyph blit garbles non-antialiased text, and this way the result is the 32-bit rendering, pixel for
+// pixel. An opaque background is white (there is no SetBkColor). Drawing allocates nothing once the
+// scratch buffers have grown to the longest text.
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/gdi_internal.h"
+
+namespace platform::gdi {
+
+bool TextPainter::Begin(QImage* image) {
+  if (!m_painter.begin(image)) return false;
+  m_fontId = 0;
+  m_hasColor = false;
+  return true;
+}
+
+void TextPainter::End() {
+  if (m_painter.isActive()) m_painter.end();
+}
+
+QPainter& TextPainter::Prepare(const Font& font, QRgb color) {
+  if (m_fontId != font.id) {
+    m_painter.setFont(font.font);
+    m_fontId = font.id;
+  }
+  if (!m_hasColor || m_color != color) {
+    m_painter.setPen(QColor::fromRgb(color));
+    m_color = color;
+    m_hasColor = true;
+  }
+  return m_painter;
+}
+
+namespace {
+
+constexpr QRgb kOpaqueBackground = 0xFFFFFFFFu;
+
+// Decodes 8-bit text into a reused buffer and shows it as a QString without copying it again.
+class Utf8Text {
+ public:
+  const QString& Decode(const char* text, int count) {
+    const QByteArrayView bytes(text, count);
+    m_buffer.resize(std::max<std::size_t>(m_buffer.size(), static_cast<std::size_t>(m_decoder.requiredSpace(count))));
+    const QChar* end = m_decoder.appendToBuffer(m_buffer.data(), bytes);
+    m_text = QString::fromRawData(m_buffer.data(), end - m_buffer.data());
+    return m_text;
+  }
+
+ private:
+  QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+  std::vector<QChar> m_buffer;
+  QString m_text;
+};
+
+// The 32-bit picture that text for 16-bit memory is drawn into; it only ever grows.
+struct Scratch {
+  QImage image;
+  TextPainter painter;
+
+  QPainter* Painter(QSize size, const Font& font, QRgb color) {
+    if (image.width() < size.width() || image.height() < size.height()) {
+      painter.End();
+      image = QImage(std::max(image.width(), size.width()), std::max(image.height(), size.height()),
+                     QImage::Format_RGB32);
+      if (image.isNull() || !painter.Begin(&image)) return nullptr;
+    }
+    return &painter.Prepare(font, color);
+  }
+};
+
+// Never destroyed: the painter holds a font, which must not be torn down after the GUI application.
+Utf8Text& DecodedText() {
+  static auto* text = new Utf8Text;
+  return *text;
+}
+Scratch& TextScratch() {
+  static auto* scratch = new Scratch;
+  return *scratch;
+}
+
+// The part of the target that the text and its background can touch: the ink's bounds with a margin
+// for the rounding of hinted glyphs, and the background cell when it is opaque.
+QRect TextArea(const PixelTarget& target, const QFontMetrics& metrics, const QString& text, int x, int y,
+               const QRect& background) {
+  QRect area = metrics.boundingRect(text).translated(x, y + metrics.ascent()).adjusted(-2, -2, 2, 2);
+  if (!background.isNull()) area |= background;
+  return area & QRect(0, 0, target.width, target.height);
+}
+
+bool DrawIntoRgb565(const PixelTarget& target, const Font& font, QRgb color, const QString& text, int x, int y,
+                    const QRect& background) {
+  const QRect area = TextArea(target, font.metrics, text, x, y, background);
+  if (area.isEmpty()) return true;
+  Scratch& scratch = TextScratch();
+  QPainter* painter = scratch.Painter(area.size(), font, color);
+  if (painter == nullptr) return false;
+  for (int row = 0; row < area.height(); ++row) {
+    const auto* from = reinterpret_cast<const std::uint16_t*>(target.Row(area.top() + row)) + area.left();
+    auto* to = reinterpret_cast<QRgb*>(scratch.image.scanLine(row));
+    for (int i = 0; i < area.width(); ++i) to[i] = Expand565(from[i]);
+  }
+  if (!background.isNull()) painter->fillRect(background.translated(-area.topLeft()), QColor::fromRgb(kOpaqueBackground));
+  painter->drawText(QPoint(x - area.left(), y + font.metrics.ascent() - area.top()), text);
+  for (int row = 0; row < area.height(); ++row) {
+    const auto* from = reinterpret_cast<const QRgb*>(scratch.image.constScanLine(row));
+    auto* to = reinterpret_cast<std::uint16_t*>(target.Row(area.top() + row)) + area.left();
+    for (int i = 0; i < area.width(); ++i) to[i] = Pack565(from[i]);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace platform::gdi
+
+using platform::gdi::Handles;
+
+int SetBkMode(HDC dc, int mode) {
+  HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  const int previous = context->backgroundMode;
+  context->backgroundMode = mode;
+  return previous;
+}
+
+UINT SetTextAlign(HDC dc, UINT align) {
+  HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr) return GDI_ERROR;
+  if (align != (TA_LEFT | TA_TOP | TA_NOUPDATECP)) {
+    platform::gdi::Unsupported("text alignment other than TA_LEFT | TA_TOP");
+    return GDI_ERROR;
+  }
+  const UINT previous = context->textAlign;
+  context->textAlign = align;
+  return previous;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr) return CLR_INVALID;
+  const COLORREF previous = context->textColor;
+  context->textColor = color;
+  return previous;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
+  HDC__* context = Handles().FindDC(dc);
+  if (context == nullptr || count < 0 || (count > 0 && text == nullptr)) return FALSE;
+  if (count == 0) return TRUE;
+  const platform::gdi::PixelTarget& target = context->target;
+  if (target.width == 0) return FALSE;
+
+  const platform::gdi::Font& font = context->font != nullptr ? *context->font : platform::gdi::StockFont();
+  const QFontMetrics& metrics = font.metrics;
+  const QString& line = platform::gdi::DecodedText().Decode(text, count);
+  // Nothing of a text that starts past the target, or ends before it, can show.
+  const std::int64_t reach = static_cast<std::int64_t>(line.size()) * metrics.maxWidth() + metrics.height();
+  if (x >= target.width || y >= target.height || x + reach < 0 || y + 2 * std::int64_t{metrics.height()} < 0) {
+    return TRUE;
+  }
+
+  const QRgb color = platform::gdi::FromColorRef(context->textColor);
+  const QRect background =
+      context->backgroundMode == OPAQUE ? QRect(x, y, metrics.horizontalAdvance(line), metrics.height()) : QRect();
+  if (target.bitsPerPixel == 16) {
+    return platform::gdi::DrawIntoRgb565(target, font, color, line, x, y, background) ? TRUE : FALSE;
+  }
+  QPainter* painter = context->Painter(font, color);
+  if (painter == nullptr) return FALSE;
+  if (!background.isNull()) painter->fillRect(background, QColor::fromRgb(platform::gdi::kOpaqueBackground));
+  painter->drawText(QPoint(x, y + metrics.ascent()), line);
+  return TRUE;
+}

@@ -1,0 +1,17 @@
+#include "res/bitmaps.h"
+
+#include <array>
+
+#include "platform/gdi/bitmap_resources.h"
+
+namespace res {
+namespace {
+
+// Name, bytes of a whole BMP file, size.
+constexpr std::array<platform::BitmapResource, 0> kBitmaps{};
+
+}  // namespace
+
+void RegisterBitmaps() { platform::RegisterBitmapResources(kBitmaps); }
+
+}  // namespace res

@@ -1,0 +1,140 @@
+// The BMP header checks that run before any decoder: which headers are taken and which are refused.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/bmp_header.h"
+
+namespace {
+
+using platform::gdi::BmpLayout;
+using platform::gdi::CheckBmpHeaders;
+
+// The fields of a file header and a 40-byte (or other) info header; pixel data is not needed, the
+// file's size is given on its own.
+struct Header {
+  char signature[2] = {'B', 'M'};
+  std::uint32_t headerSize = 40;
+  std::int32_t width = 4;
+  std::int32_t height = 2;
+  std::uint16_t planes = 1;
+  std::uint16_t bits = 24;
+  std::uint32_t compression = 0;
+  std::uint32_t dataSize = 0;
+  std::uint32_t colorsUsed = 0;
+  std::uint32_t pixelOffset = 54;
+
+  std::vector<std::uint8_t> Bytes() const {
+    std::vector<std::uint8_t> b(14 + std::max<std::uint32_t>(headerSize, 40), 0);
+    auto put = [&b](std::size_t at, std::uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    b[0] = static_cast<std::uint8_t>(signature[0]);
+    b[1] = static_cast<std::uint8_t>(signature[1]);
+    put(10, pixelOffset, 4);
+    put(14, headerSize, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, planes, 2);
+    put(28, bits, 2);
+    put(30, compression, 4);
+    put(34, dataSize, 4);
+    put(46, colorsUsed, 4);
+    return b;
+  }
+};
+
+// 4 x 2 at 24 bits: rows of 12 bytes after 54 bytes of headers.
+constexpr std::uint64_t kWholeFile = 54 + 2 * 12;
+
+struct Case {
+  const char* name;
+  std::function<void(Header&)> change;
+  std::uint64_t fileSize;
+};
+
+const Case kRefused[] = {
+    {"wrong signature", [](Header& h) { h.signature[0] = 'P'; }, kWholeFile},
+    {"one byte short of the pixel data", [](Header&) {}, kWholeFile - 1},
+    {"unknown info header size", [](Header& h) { h.headerSize = 41; }, kWholeFile},
+    {"two planes", [](Header& h) { h.planes = 2; }, kWholeFile},
+    {"zero width", [](Header& h) { h.width = 0; }, kWholeFile},
+    {"negative width", [](Header& h) { h.width = -4; }, kWholeFile},
+    {"zero height", [](Header& h) { h.height = 0; }, kWholeFile},
+    {"wider than 16384", [](Header& h) { h.width = 16385; h.height = 1; }, 1u << 20},
+    {"taller than 16384", [](Header& h) { h.width = 1; h.height = -16385; }, 1u << 20},
+    {"3 bits per pixel", [](Header& h) { h.bits = 3; }, kWholeFile},
+    {"JPEG inside", [](Header& h) { h.compression = 4; h.dataSize = 10; }, kWholeFile},
+    {"PNG inside", [](Header& h) { h.compression = 5; h.dataSize = 10; }, kWholeFile},
+    {"RLE8 at 24 bits", [](Header& h) { h.compression = 1; h.dataSize = 10; }, kWholeFile},
+    {"top-down RLE8",
+     [](Header& h) { h.bits = 8; h.compression = 1; h.dataSize = 10; h.height = -2; h.pixelOffset = 54 + 1024; },
+     54 + 1024 + 10},
+    {"RLE8 data beyond the file",
+     [](Header& h) { h.bits = 8; h.compression = 1; h.dataSize = 11; h.pixelOffset = 54 + 1024; }, 54 + 1024 + 10},
+    {"RLE8 without a data size", [](Header& h) { h.bits = 8; h.compression = 1; h.pixelOffset = 54 + 1024; },
+     54 + 1024 + 10},
+    {"more colours than 8 bits index", [](Header& h) { h.bits = 8; h.colorsUsed = 257; h.pixelOffset = 54 + 1028; },
+     4096},
+    {"palette running into the pixels", [](Header& h) { h.bits = 8; h.pixelOffset = 54 + 1020; }, 4096},
+    {"bit-field masks missing", [](Header& h) { h.bits = 32; h.compression = 3; }, 4096},
+    {"pixel offset inside the headers", [](Header& h) { h.pixelOffset = 40; }, kWholeFile},
+    {"pixel offset beyond the file", [](Header& h) { h.pixelOffset = 4096; }, kWholeFile},
+};
+
+TEST(BmpHeaderTest, RefusesHeadersThatDoNotFitTheFile) {
+  for (const Case& c : kRefused) {
+    SCOPED_TRACE(c.name);
+    Header header;
+    c.change(header);
+    EXPECT_FALSE(CheckBmpHeaders(header.Bytes(), c.fileSize).has_value());
+  }
+}
+
+TEST(BmpHeaderTest, RefusesTooFewBytes) {
+  const std::vector<std::uint8_t> bytes = Header().Bytes();
+  for (std::size_t size : {std::size_t{0}, std::size_t{14}, std::size_t{17}, std::size_t{40}}) {
+    SCOPED_TRACE(size);
+    EXPECT_FALSE(CheckBmpHeaders(std::span(bytes.data(), size), kWholeFile).has_value());
+  }
+}
+
+struct Accepted {
+  const char* name;
+  std::function<void(Header&)> change;
+  std::uint64_t fileSize;
+  BmpLayout expected;
+};
+
+const Accepted kAccepted[] = {
+    {"bottom-up 24-bit", [](Header&) {}, kWholeFile, {4, 2, false, 24, 0}},
+    {"top-down 24-bit", [](Header& h) { h.height = -2; }, kWholeFile, {4, 2, true, 24, 0}},
+    {"16384 square at 1 bit", [](Header& h) { h.width = h.height = 16384; h.bits = 1; h.pixelOffset = 62; },
+     62 + 2048ull * 16384, {16384, 16384, false, 1, 0}},
+    {"8-bit with a short palette", [](Header& h) { h.bits = 8; h.colorsUsed = 2; h.pixelOffset = 62; }, 62 + 8,
+     {4, 2, false, 8, 0}},
+    {"RLE4 with its data inside", [](Header& h) { h.bits = 4; h.compression = 2; h.dataSize = 6; h.pixelOffset = 118; },
+     124, {4, 2, false, 4, 2}},
+    {"32-bit bit fields after the header",
+     [](Header& h) { h.bits = 32; h.compression = 3; h.pixelOffset = 66; }, 66 + 32, {4, 2, false, 32, 3}},
+    {"V5 header", [](Header& h) { h.headerSize = 124; h.pixelOffset = 138; }, 138 + 24, {4, 2, false, 24, 0}},
+};
+
+TEST(BmpHeaderTest, TakesConsistentHeaders) {
+  for (const Accepted& c : kAccepted) {
+    SCOPED_TRACE(c.name);
+    Header header;
+    c.change(header);
+    const std::optional<BmpLayout> layout = CheckBmpHeaders(header.Bytes(), c.fileSize);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->width, c.expected.width);
+    EXPECT_EQ(layout->height, c.expected.height);
+    EXPECT_EQ(layout->topDown, c.expected.topDown);
+    EXPECT_EQ(layout->bitsPerPixel, c.expected.bitsPerPixel);
+    EXPECT_EQ(layout->compression, c.expected.compression);
+  }
+}
+
+}  // namespace
