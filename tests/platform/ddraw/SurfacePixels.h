@@ -1,0 +1,96 @@
+// Reading and writing single pixels of a DirectDraw surface through Lock, in the surface's own
+// format (16 or 32 bits), for tests that check blits pixel by pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include "platform/ddraw/ddraw.h"
+
+namespace surface_pixels {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  int bits = 0;
+};
+
+inline DDSURFACEDESC Locked(IDirectDrawSurface* surface) {
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+  return desc;
+}
+
+inline DWORD Read(const DDSURFACEDESC& desc, int x, int y) {
+  const auto* row = static_cast<const std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
+  if (desc.ddpfPixelFormat.dwRGBBitCount == 16) {
+    std::uint16_t value;
+    std::memcpy(&value, row + 2 * x, 2);
+    return value;
+  }
+  std::uint32_t value;
+  std::memcpy(&value, row + 4 * x, 4);
+  return value;
+}
+
+inline void Write(const DDSURFACEDESC& desc, int x, int y, DWORD value) {
+  auto* row = static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
+  if (desc.ddpfPixelFormat.dwRGBBitCount == 16) {
+    const auto narrow = static_cast<std::uint16_t>(value);
+    std::memcpy(row + 2 * x, &narrow, 2);
+  } else {
+    std::memcpy(row + 4 * x, &value, 4);
+  }
+}
+
+// Sets every pixel to pixel(x, y).
+inline void Fill(IDirectDrawSurface* surface, const std::function<DWORD(int, int)>& pixel) {
+  const DDSURFACEDESC desc = Locked(surface);
+  for (DWORD y = 0; y < desc.dwHeight; ++y) {
+    for (DWORD x = 0; x < desc.dwWidth; ++x) Write(desc, x, y, pixel(x, y));
+  }
+  surface->Unlock(nullptr);
+}
+
+inline DWORD At(IDirectDrawSurface* surface, int x, int y) {
+  const DDSURFACEDESC desc = Locked(surface);
+  const DWORD value = Read(desc, x, y);
+  surface->Unlock(nullptr);
+  return value;
+}
+
+// Calls visit(x, y, value) for every pixel.
+inline void ForEach(IDirectDrawSurface* surface, const std::function<void(int, int, DWORD)>& visit) {
+  const DDSURFACEDESC desc = Locked(surface);
+  for (DWORD y = 0; y < desc.dwHeight; ++y) {
+    for (DWORD x = 0; x < desc.dwWidth; ++x) visit(x, y, Read(desc, x, y));
+  }
+  surface->Unlock(nullptr);
+}
+
+// A plain off-screen surface in the display's format (bits 0) or in RGB565 / XRGB8888 (16 / 32).
+inline IDirectDrawSurface* MakeOffScreen(IDirectDraw* directDraw, int width, int height, int bits = 0) {
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  desc.dwWidth = width;
+  desc.dwHeight = height;
+  if (bits != 0) {
+    desc.dwFlags |= DDSD_PIXELFORMAT;
+    desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
+    desc.ddpfPixelFormat.dwRGBBitCount = bits;
+    desc.ddpfPixelFormat.dwRBitMask = bits == 16 ? 0xF800 : 0xFF0000;
+    desc.ddpfPixelFormat.dwGBitMask = bits == 16 ? 0x07E0 : 0x00FF00;
+    desc.ddpfPixelFormat.dwBBitMask = bits == 16 ? 0x001F : 0x0000FF;
+  }
+  IDirectDrawSurface* surface = nullptr;
+  EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
+  return surface;
+}
+
+}  // namespace surface_pixels
