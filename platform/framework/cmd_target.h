@@ -58,6 +58,20 @@ enum class MessageSignature {
 
 using AFX_PMSG = void (CCmdTarget::*)();
 
+// A handler of another signature stored as AFX_PMSG, and restored to its own type to be called.
+// The cast is deliberate: each entry keeps the signature it was stored with.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+template <typename Handler>
+AFX_PMSG EraseHandler(Handler handler) {
+  return reinterpret_cast<AFX_PMSG>(handler);
+}
+template <typename Handler>
+Handler RestoreHandler(AFX_PMSG handler) {
+  return reinterpret_cast<Handler>(handler);
+}
+#pragma GCC diagnostic pop
+
 struct MessageMapEntry {
   UINT message;  // WM_COMMAND for commands and control notifications
   UINT code;     // notification code (0 for menu commands and BN_CLICKED)
@@ -95,7 +109,7 @@ class CCmdTarget : public CObject {
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                       \
   const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const MessageMap* theClass::GetThisMessageMap() {                                 \
-    using ThisClass = theClass;                                                     \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
     using TheBaseClass = baseClass;                                                 \
     static const MessageMapEntry entries[] = {
 
@@ -115,14 +129,14 @@ class CCmdTarget : public CObject {
    static_cast<AFX_PMSG>(&ThisClass::handler)},
 #define ON_WM_CREATE()                                                                                 \
   {WM_CREATE, 0, 0, MessageSignature::Create,                                                           \
-   reinterpret_cast<AFX_PMSG>(static_cast<int (CWnd::*)(CREATESTRUCT*)>(&ThisClass::OnCreate))},
+   EraseHandler(static_cast<int (CWnd::*)(CREATESTRUCT*)>(&ThisClass::OnCreate))},
 #define ON_WM_DESTROY() \
   {WM_DESTROY, 0, 0, MessageSignature::Void, static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnDestroy))},
 #define ON_WM_CLOSE() \
   {WM_CLOSE, 0, 0, MessageSignature::Void, static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnClose))},
 #define ON_WM_ACTIVATEAPP()                                                                          \
   {WM_ACTIVATEAPP, 0, 0, MessageSignature::ActivateApp,                                              \
-   reinterpret_cast<AFX_PMSG>(static_cast<void (CWnd::*)(BOOL, DWORD)>(&ThisClass::OnActivateApp))},
+   EraseHandler(static_cast<void (CWnd::*)(BOOL, DWORD)>(&ThisClass::OnActivateApp))},
 #define ON_WM_KEYDOWN()                                                                             \
   {WM_KEYDOWN, 0, 0, MessageSignature::Key,                                                         \
-   reinterpret_cast<AFX_PMSG>(static_cast<void (CWnd::*)(UINT, UINT, UINT)>(&ThisClass::OnKeyDown))},
+   EraseHandler(static_cast<void (CWnd::*)(UINT, UINT, UINT)>(&ThisClass::OnKeyDown))},

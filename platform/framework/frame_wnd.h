@@ -13,6 +13,9 @@ class CDocTemplate;
 class CDocument;
 class CView;
 
+// Sent to a frame just before one of its menus opens.
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
+
 // What the framework hands a new frame: the view class to create and the document it shows.
 struct CCreateContext {
   const CRuntimeClass* m_pNewViewClass = nullptr;

@@ -11,6 +11,8 @@
 
 #include "platform/win32/win32_types.h"
 
+struct HMENU__;
+
 namespace platform {
 
 struct MenuItemResource {

@@ -78,6 +78,9 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // Framework initialisation: the command line and the application's name. TRUE on success.
 BOOL AfxWinInit(CWinApp* app, int argc, char** argv);
+// The end of the process: destroys the main window if the program left it open (after the quit
+// message), with its document and views, and frees what was deleted later.
+void AfxWinTerm();
 // Dialogs may host ActiveX controls: there are none here, so it does nothing.
 void AfxEnableControlContainer();
 // A message box owned by the main window, with the application's name as caption.

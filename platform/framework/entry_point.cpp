@@ -1,0 +1,30 @@
+// The process entry point: Qt, the program's resources and its one application object (which
+// exists already, with static storage), then InitInstance and the message loop. The exit code is
+// the quit message's code. Whatever the program left open is closed before Qt goes.
+#include <QApplication>
+
+#include <cstdio>
+
+#include "platform/framework/resources.h"
+#include "platform/framework/win_app.h"
+#include "platform/framework/wnd.h"
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) {
+    std::fputs("There is no application object.\n", stderr);
+    return 1;
+  }
+  platform::RegisterProgramResources();
+  AfxWinInit(app, argc, argv);
+  int exitCode;
+  if (app->InitInstance()) {
+    exitCode = app->Run();
+  } else {
+    if (CWnd* main = AfxGetMainWnd()) main->DestroyWindow();
+    exitCode = app->ExitInstance();
+  }
+  AfxWinTerm();
+  return exitCode;
+}

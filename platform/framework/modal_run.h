@@ -1,0 +1,11 @@
+// Inside the platform only: what the framework does when one of its modal runs (a dialog, a message
+// box, the file dialog) has ended. The window system does not always hand the activation back to the
+// main window (offscreen and window-manager-less X don't), so the framework does it itself; the view
+// then has the keyboard focus again.
+#pragma once
+
+namespace platform {
+
+void ReactivateMainWindow();
+
+}  // namespace platform

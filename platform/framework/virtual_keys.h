@@ -1,0 +1,17 @@
+// Inside the platform only: Qt keys as the window system's virtual-key codes, for WM_KEYDOWN.
+#pragma once
+
+#include <QKeyEvent>
+
+#include "platform/win32/win32_types.h"
+
+namespace platform {
+
+// The virtual-key code of the key, or 0 for a key with no code here. Keys pressed with Alt, Alt
+// itself and F10 belong to the menu bar and are system keys: they have no code either.
+UINT VirtualKeyOf(const QKeyEvent& event);
+
+// WM_KEYDOWN's second parameter: the repeat count, and bit 30 set for an auto-repeated key.
+LPARAM KeyDownParam(const QKeyEvent& event);
+
+}  // namespace platform

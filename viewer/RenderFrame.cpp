@@ -1,0 +1,84 @@
+// One frame: clear, advance, blit the current sprite centred on (320, 240), draw the information
+// overlay into the back surface and present. Nothing here allocates: numbers go through fixed buffers.
+#include <cstdio>
+
+#include "app/MainFrame.h"
+#include "viewer/VantoView.h"
+
+namespace {
+
+constexpr LONG kCentreX = 320;
+constexpr LONG kCentreY = 240;
+constexpr LONG kFpsSlot = 99;
+constexpr LONG kFpsRate = 1000;  // one second of the timer
+
+// Composition's own values, one each for the whole program.
+LONG g_frameCounter = 0;
+char g_fpsText[16] = "";
+char g_valueText[12] = "";
+
+const char* Decimal(LONG value) {
+  std::snprintf(g_valueText, sizeof(g_valueText), "%d", static_cast<int>(value));
+  return g_valueText;
+}
+
+constexpr char kAnimationOff[] = "'Space' Key : Animation Off - Use to 'Left' or 'Right' Key";
+constexpr char kAnimationOn[] = "'Space' Key : Animation On";
+
+}  // namespace
+
+LONG CVantoView::RenderFrame() {
+  CMainFrame* frame = MainFrame();
+  if (frame == nullptr || frame->m_appActive == 0) return 0;
+  CDisplayScreen& screen = frame->m_screen;
+
+  screen.ClearBackSurface();
+  if (m_loaded == 1) {
+    if (m_animating == 1) AdvanceAnimation();
+    // A row whose file could not be loaded has no surface: it is not drawn.
+    if (LPDIRECTDRAWSURFACE surface = CurrentSprite().surface) {
+      const LONG height = m_loader.GetSurfaceHeight(surface);
+      const LONG width = m_loader.GetSurfaceWidth(surface);
+      const RECT source{0, 0, width, height};
+      screen.BltClipped(kCentreX - width / 2, kCentreY - height / 2, surface, source, 0);
+    }
+  }
+  DrawOverlay();
+  screen.Present();
+  return 1;
+}
+
+void CVantoView::DrawOverlay() {
+  ++g_frameCounter;
+  if (m_timer.CheckGate(kFpsSlot, kFpsRate) == 1) {
+    std::snprintf(g_fpsText, sizeof(g_fpsText), "%d", static_cast<int>(g_frameCounter));
+    g_frameCounter = 0;
+  }
+
+  LPDIRECTDRAWSURFACE back = MainFrame()->m_screen.GetBackSurface();
+  HDC dc = nullptr;
+  // Without a device context there is nothing to draw the texts on this frame.
+  if (back == nullptr || FAILED(back->GetDC(&dc)) || dc == nullptr) return;
+
+  const SpriteEntry& sprite = CurrentSprite();
+  m_font.PutText(dc, 0, 0, "File Name", 0);
+  m_font.PutText(dc, 110, 0, sprite.name.c_str(), 0);
+  m_font.PutText(dc, 0, 20, "Sprite Size                 x", 0);
+  m_font.PutText(dc, 110, 20, Decimal(sprite.width), 0);
+  m_font.PutText(dc, 160, 20, Decimal(sprite.height), 0);
+  m_font.PutText(dc, 0, 40, "File Count", 0);
+  m_font.PutText(dc, 110, 40, Decimal(m_fileCount), 0);
+  m_font.PutText(dc, 0, 60, "Frame Number", 0);
+  m_font.PutText(dc, 110, 60, Decimal(sprite.index), 0);
+  m_font.PutText(dc, 0, 80, "Sprite Count", 0);
+  m_font.PutText(dc, 110, 80, Decimal(m_playList.count), 0);
+  m_font.PutText(dc, 0, 100, "Sprite Number", 0);
+  m_font.PutText(dc, 110, 100, Decimal(m_playList.cursor), 0);
+  m_font.PutText(dc, 0, 120, "Frame Delay", 0);
+  m_font.PutText(dc, 110, 120, Decimal(m_frameDelay), 0);
+  m_font.PutText(dc, 0, 140, "FPS", 0);
+  m_font.PutText(dc, 110, 140, g_fpsText, 0);
+  m_font.PutText(dc, 0, 460, m_animating == 0 ? kAnimationOff : kAnimationOn, 0);
+  if (m_loaded == 0) m_font.PutText(dc, 260, 220, "No Sprite Load...", 0);
+  back->ReleaseDC(dc);
+}

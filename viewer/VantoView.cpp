@@ -1,0 +1,65 @@
+// CVantoView as an object: creation, initial update, release, the animation keys, the screen reset
+// and the routing of its commands and messages.
+#include "viewer/VantoView.h"
+
+#include "app/MainFrame.h"
+#include "platform/framework/win_app.h"
+#include "res/resource.h"
+
+IMPLEMENT_DYNCREATE(CVantoView, CView)
+
+BEGIN_MESSAGE_MAP(CVantoView, CView)
+  ON_COMMAND(ID_FILE_LOAD, OnFileLoad)
+  ON_COMMAND(ID_FILE_QUIT, OnFileQuit)
+  ON_COMMAND(ID_FUNC_DELAY, OnFuncDelay)
+  ON_COMMAND(ID_FUNC_FRAMEEDIT, OnFuncFrameEdit)
+  ON_COMMAND(ID_FUNC_RESET, OnFuncReset)
+  ON_WM_KEYDOWN()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr LONG kFontHeight = 16;
+
+}  // namespace
+
+CVantoView::CVantoView() = default;
+
+// Releasing is ReleaseResources' job, run before the view goes.
+CVantoView::~CVantoView() = default;
+
+BOOL CVantoView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }
+
+void CVantoView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  m_font.CreateOverlayFont(kFontHeight, 0);
+  InitAnimationState();
+}
+
+void CVantoView::OnDraw(CDC*) {}
+
+void CVantoView::ReleaseResources() {
+  ResetAnimationState();
+  m_font.DeleteOverlayFont();
+}
+
+CMainFrame* CVantoView::MainFrame() const {
+  // The main window is the frame holding the view, except while start-up has not made it the main
+  // window yet (a document that could not be opened destroys the frame before that).
+  CWnd* main = AfxGetMainWnd();
+  return static_cast<CMainFrame*>(main != nullptr ? main : GetParentFrame());
+}
+
+void CVantoView::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  ApplyKey(key);
+  CView::OnKeyDown(key, repeatCount, flags);
+}
+
+void CVantoView::OnFuncReset() { ResetAnimationState(); }
+
+void CVantoView::OnDestroy() {
+  CView::OnDestroy();
+  ReleaseResources();
+  if (CMainFrame* frame = MainFrame()) frame->ReleaseScreen();
+}
