@@ -86,8 +86,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   bitmap->selectedInto = dc;
   context->bitmap = bitmap;
   QImage& image = bitmap->image;
-  context->Retarget({image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), 32},
-                    &image);
+  context->Retarget(
+      {image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), 32, 0xFF000000u}, &image);
   return previous;
 }
 
@@ -100,7 +100,7 @@ HDC CreateSurfaceDC(const SurfaceMemory& memory) {
     return nullptr;
   }
   HDC dc = gdi::AddDC(HDC__::Kind::Surface);
-  dc->Retarget({memory.bits, memory.width, memory.height, memory.pitch, memory.bitsPerPixel}, nullptr);
+  dc->Retarget({memory.bits, memory.width, memory.height, memory.pitch, memory.bitsPerPixel, 0}, nullptr);
   return dc;
 }
 

@@ -2,7 +2,7 @@
 // resolved to fonts that Debian ships.
 // A positive height is the character cell (ascent + descent), a negative one the character height.
 // Character set, precisions and pitch are not used to choose the face: the face named decides. A font of
-// a chosen width or with rotated text is not supported; nor is one taller than kMaxFontHeight pixels.
+// a chosen width or with rotated text is not supported, nor one taller than 16384 pixels.
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
@@ -51,7 +51,7 @@ std::uint64_t g_nextFontId = 0;
 
 }  // namespace
 
-Font::Font(const QFont& qfont) : font(qfont), metrics(qfont), id(++g_nextFontId) {}
+Font::Font(const QFont& qfont) : font(qfont), metrics(qfont), raw(QRawFont::fromFont(qfont)), id(++g_nextFontId) {}
 
 const Font& StockFont() {
   static const Font* const stock = new Font(QGuiApplication::font());  // never destroyed, as the table

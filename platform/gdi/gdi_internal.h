@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 
 #include <cstdint>
 #include <memory>
@@ -26,11 +27,13 @@ struct Bitmap final : HBITMAP__ {
   HDC selectedInto = nullptr;
 };
 
-// A font with its metrics. `id` tells fonts apart even when an address is reused after a deletion.
+// A font with its metrics and the face that draws it. `id` tells fonts apart even when an address is
+// reused after a deletion.
 struct Font final : HFONT__ {
   explicit Font(const QFont& qfont);
   QFont font;
   QFontMetrics metrics;
+  QRawFont raw;
   std::uint64_t id;
   int selections = 0;  // device contexts that have it selected
 };
@@ -38,14 +41,16 @@ struct Font final : HFONT__ {
 // The font of a device context that has none selected: the application's default face.
 const Font& StockFont();
 
-// Pixel memory that a device context reads and writes. 32-bit pixels are written as 0xFFRRGGBB, as
-// QImage::Format_RGB32 has them; 16-bit pixels are RGB565.
+// Pixel memory that a device context reads and writes: RGB565, or XRGB8888 whose unused top byte is
+// written as `topByte` and ignored when read. Surfaces get 0 there, as GDI writes 32-bit DIBs and as
+// their memory starts; bitmaps get 0xFF, which QImage::Format_RGB32 expects.
 struct PixelTarget {
   std::uint8_t* bits = nullptr;
   int width = 0;
   int height = 0;
   int pitch = 0;
   int bitsPerPixel = 32;
+  std::uint32_t topByte = 0;
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::uint8_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * pitch; }
@@ -74,7 +79,7 @@ inline void WritePixel(const PixelTarget& t, int x, int y, QRgb c) {
   if (t.bitsPerPixel == 16) {
     reinterpret_cast<std::uint16_t*>(row)[x] = Pack565(c);
   } else {
-    reinterpret_cast<std::uint32_t*>(row)[x] = 0xFF000000u | (c & 0x00FFFFFFu);
+    reinterpret_cast<std::uint32_t*>(row)[x] = t.topByte | (c & 0x00FFFFFFu);
   }
 }
 

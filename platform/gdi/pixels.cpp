@@ -34,7 +34,7 @@ void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& s
   if (dest.bitsPerPixel == 32 && source.bitsPerPixel == 32) {
     auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint32_t*>(in);
-    for (int i = 0; i < count; ++i) to[i] = 0xFF000000u | from[columns[i]];
+    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (from[columns[i]] & 0x00FFFFFFu);
   } else if (dest.bitsPerPixel == 16 && source.bitsPerPixel == 16) {
     auto* to = reinterpret_cast<std::uint16_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint16_t*>(in);
@@ -46,7 +46,7 @@ void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& s
   } else {
     auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint16_t*>(in);
-    for (int i = 0; i < count; ++i) to[i] = platform::gdi::Expand565(from[columns[i]]);
+    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (platform::gdi::Expand565(from[columns[i]]) & 0x00FFFFFFu);
   }
 }
 

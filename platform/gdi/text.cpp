@@ -3,8 +3,10 @@
 // On 32-bit targets QPainter draws straight into the memory. On 16-bit targets it draws into a 32-bit
 // scratch copy of the area the text covers, which is then written back as RGB565: Qt 6.4's own RGB16
 // glyph blit garbles non-antialiased text, and this way the result is the 32-bit rendering, pixel for
-// pixel. An opaque background is white (there is no SetBkColor). Drawing allocates nothing once the
-// scratch buffers have grown to the longest text.
+// pixel. An opaque background is white (there is no SetBkColor). Printable ASCII is drawn as a glyph
+// run laid out here, which allocates nothing once the buffers have grown to the longest text; other
+// text goes through QPainter's own shaping, which allocates.
+#include <QGlyphRun>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -42,21 +44,82 @@ namespace {
 
 constexpr QRgb kOpaqueBackground = 0xFFFFFFFFu;
 
-// Decodes 8-bit text into a reused buffer and shows it as a QString without copying it again.
-class Utf8Text {
+// One line of 8-bit text, ready to draw. Printable ASCII whose glyphs the font has needs no shaping:
+// it is laid out here, glyph by glyph with kerned advances, into reused buffers and drawn as a glyph
+// run, which allocates nothing. Any other text is decoded from UTF-8 and left to QPainter to shape
+// (and to fall back to other faces for characters the font lacks).
+class TextLine {
  public:
-  const QString& Decode(const char* text, int count) {
-    const QByteArrayView bytes(text, count);
-    m_buffer.resize(std::max<std::size_t>(m_buffer.size(), static_cast<std::size_t>(m_decoder.requiredSpace(count))));
-    const QChar* end = m_decoder.appendToBuffer(m_buffer.data(), bytes);
-    m_text = QString::fromRawData(m_buffer.data(), end - m_buffer.data());
-    return m_text;
+  void Lay(const Font& font, const char* text, int count) {
+    m_chars.resize(std::max<std::size_t>(m_chars.size(), static_cast<std::size_t>(count)));
+    m_asGlyphs = std::all_of(text, text + count, [](char c) { return c >= 0x20 && c <= 0x7E; }) &&
+                 font.raw.isValid() && LayGlyphs(font, text, count);
+    if (m_asGlyphs) return;
+    const auto needed = static_cast<std::size_t>(m_decoder.requiredSpace(count));
+    m_chars.resize(std::max(m_chars.size(), needed));
+    const QChar* end = m_decoder.appendToBuffer(m_chars.data(), QByteArrayView(text, count));
+    m_text = QString::fromRawData(m_chars.data(), end - m_chars.data());
+  }
+
+  // Where ink can fall, relative to the origin on the baseline.
+  QRect InkBounds(const Font& font) const {
+    if (!m_asGlyphs) return font.metrics.boundingRect(m_text);
+    QRectF ink;
+    for (int i = 0; i < m_glyphCount; ++i) ink |= font.raw.boundingRect(m_glyphs[i]).translated(m_positions[i]);
+    return ink.toAlignedRect();
+  }
+
+  int Advance(const Font& font) const {
+    return m_asGlyphs ? qRound(m_advance) : font.metrics.horizontalAdvance(m_text);
+  }
+
+  void Draw(QPainter& painter, QPoint baselineOrigin) const {
+    if (m_asGlyphs) {
+      painter.drawGlyphRun(baselineOrigin, m_run);
+    } else {
+      painter.drawText(baselineOrigin, m_text);
+    }
   }
 
  private:
+  bool LayGlyphs(const Font& font, const char* text, int count) {
+    for (int i = 0; i < count; ++i) m_chars[i] = QLatin1Char(text[i]);
+    m_glyphs.resize(std::max<std::size_t>(m_glyphs.size(), static_cast<std::size_t>(count)));
+    m_positions.resize(std::max<std::size_t>(m_positions.size(), static_cast<std::size_t>(count)));
+    int glyphs = count;
+    if (!font.raw.glyphIndexesForChars(m_chars.data(), count, m_glyphs.data(), &glyphs) || glyphs != count) {
+      return false;
+    }
+    if (std::find(m_glyphs.begin(), m_glyphs.begin() + count, 0u) != m_glyphs.begin() + count) return false;
+    font.raw.advancesForGlyphIndexes(m_glyphs.data(), m_positions.data(), count, QRawFont::KernedAdvances);
+    QPointF pen;  // advances in, positions out
+    for (int i = 0; i < count; ++i) {
+      const QPointF advance = m_positions[i];
+      m_positions[i] = pen;
+      pen += advance;
+    }
+    m_advance = pen.x();
+    m_glyphCount = count;
+    if (m_runFontId != font.id) {
+      m_run.setRawFont(font.raw);
+      m_run.setUnderline(font.font.underline());
+      m_run.setStrikeOut(font.font.strikeOut());
+      m_runFontId = font.id;
+    }
+    m_run.setRawData(m_glyphs.data(), m_positions.data(), count);
+    return true;
+  }
+
+  bool m_asGlyphs = false;
+  std::vector<QChar> m_chars;
+  QString m_text;  // over m_chars, when not drawn as glyphs
   QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-  std::vector<QChar> m_buffer;
-  QString m_text;
+  std::vector<quint32> m_glyphs;
+  std::vector<QPointF> m_positions;
+  int m_glyphCount = 0;
+  qreal m_advance = 0;
+  QGlyphRun m_run;
+  std::uint64_t m_runFontId = 0;
 };
 
 // The 32-bit picture that text for 16-bit memory is drawn into; it only ever grows.
@@ -76,9 +139,9 @@ struct Scratch {
 };
 
 // Never destroyed: the painter holds a font, which must not be torn down after the GUI application.
-Utf8Text& DecodedText() {
-  static auto* text = new Utf8Text;
-  return *text;
+TextLine& Line() {
+  static auto* line = new TextLine;
+  return *line;
 }
 Scratch& TextScratch() {
   static auto* scratch = new Scratch;
@@ -87,16 +150,16 @@ Scratch& TextScratch() {
 
 // The part of the target that the text and its background can touch: the ink's bounds with a margin
 // for the rounding of hinted glyphs, and the background cell when it is opaque.
-QRect TextArea(const PixelTarget& target, const QFontMetrics& metrics, const QString& text, int x, int y,
+QRect TextArea(const PixelTarget& target, const Font& font, const TextLine& line, int x, int y,
                const QRect& background) {
-  QRect area = metrics.boundingRect(text).translated(x, y + metrics.ascent()).adjusted(-2, -2, 2, 2);
+  QRect area = line.InkBounds(font).translated(x, y + font.metrics.ascent()).adjusted(-2, -2, 2, 2);
   if (!background.isNull()) area |= background;
   return area & QRect(0, 0, target.width, target.height);
 }
 
-bool DrawIntoRgb565(const PixelTarget& target, const Font& font, QRgb color, const QString& text, int x, int y,
+bool DrawIntoRgb565(const PixelTarget& target, const Font& font, QRgb color, const TextLine& line, int x, int y,
                     const QRect& background) {
-  const QRect area = TextArea(target, font.metrics, text, x, y, background);
+  const QRect area = TextArea(target, font, line, x, y, background);
   if (area.isEmpty()) return true;
   Scratch& scratch = TextScratch();
   QPainter* painter = scratch.Painter(area.size(), font, color);
@@ -107,7 +170,7 @@ bool DrawIntoRgb565(const PixelTarget& target, const Font& font, QRgb color, con
     for (int i = 0; i < area.width(); ++i) to[i] = Expand565(from[i]);
   }
   if (!background.isNull()) painter->fillRect(background.translated(-area.topLeft()), QColor::fromRgb(kOpaqueBackground));
-  painter->drawText(QPoint(x - area.left(), y + font.metrics.ascent() - area.top()), text);
+  line.Draw(*painter, QPoint(x - area.left(), y + font.metrics.ascent() - area.top()));
   for (int row = 0; row < area.height(); ++row) {
     const auto* from = reinterpret_cast<const QRgb*>(scratch.image.constScanLine(row));
     auto* to = reinterpret_cast<std::uint16_t*>(target.Row(area.top() + row)) + area.left();
@@ -158,22 +221,23 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
 
   const platform::gdi::Font& font = context->font != nullptr ? *context->font : platform::gdi::StockFont();
   const QFontMetrics& metrics = font.metrics;
-  const QString& line = platform::gdi::DecodedText().Decode(text, count);
   // Nothing of a text that starts past the target, or ends before it, can show.
-  const std::int64_t reach = static_cast<std::int64_t>(line.size()) * metrics.maxWidth() + metrics.height();
+  const std::int64_t reach = static_cast<std::int64_t>(count) * metrics.maxWidth() + metrics.height();
   if (x >= target.width || y >= target.height || x + reach < 0 || y + 2 * std::int64_t{metrics.height()} < 0) {
     return TRUE;
   }
 
+  platform::gdi::TextLine& line = platform::gdi::Line();
+  line.Lay(font, text, count);
   const QRgb color = platform::gdi::FromColorRef(context->textColor);
   const QRect background =
-      context->backgroundMode == OPAQUE ? QRect(x, y, metrics.horizontalAdvance(line), metrics.height()) : QRect();
+      context->backgroundMode == OPAQUE ? QRect(x, y, line.Advance(font), metrics.height()) : QRect();
   if (target.bitsPerPixel == 16) {
     return platform::gdi::DrawIntoRgb565(target, font, color, line, x, y, background) ? TRUE : FALSE;
   }
   QPainter* painter = context->Painter(font, color);
   if (painter == nullptr) return FALSE;
   if (!background.isNull()) painter->fillRect(background, QColor::fromRgb(platform::gdi::kOpaqueBackground));
-  painter->drawText(QPoint(x, y + metrics.ascent()), line);
+  line.Draw(*painter, QPoint(x, y + metrics.ascent()));
   return TRUE;
 }

@@ -97,7 +97,7 @@ TEST_F(PixelsTest, SurfacePixelsKeepTheirFormat) {
     COLORREF written;
   };
   const Case cases[] = {
-      {32, RGB(1, 2, 3), 0xFF010203u, RGB(1, 2, 3)},
+      {32, RGB(1, 2, 3), 0x010203u, RGB(1, 2, 3)},
       {16, RGB(255, 255, 255), 0xFFFFu, RGB(255, 255, 255)},
       {16, RGB(7, 3, 7), 0x0000u, RGB(0, 0, 0)},
       {16, RGB(0x84, 0x86, 0x88), 0x8431u, RGB(0x84, 0x86, 0x8C)},
@@ -130,7 +130,7 @@ TEST_F(PixelsTest, StretchBltCopiesIntoTheDestinationsFormat) {
     ASSERT_TRUE(StretchBlt(surface.dc(), 0, 0, 4, 3, source, 0, 0, 4, 3, SRCCOPY));
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 4; ++x) {
-        const std::uint32_t expected = bits == 32 ? (0xFF000000u | Rgb(x, y)) : As565(Color(x, y));
+        const std::uint32_t expected = bits == 32 ? Rgb(x, y) : As565(Color(x, y));
         EXPECT_EQ(surface.Raw(x, y), expected) << x << "," << y;
       }
     }
@@ -162,7 +162,7 @@ TEST_F(PixelsTest, StretchBltScalesByNearestNeighbourAndClips) {
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 8; ++x) {
         const auto [fx, fy] = c.from(x, y);
-        const std::uint32_t expected = fx < 0 ? 0x12345678u : 0xFF000000u | Rgb(fx, fy);
+        const std::uint32_t expected = fx < 0 ? 0x12345678u : Rgb(fx, fy);
         EXPECT_EQ(surface.Raw(x, y), expected) << x << "," << y;
       }
     }

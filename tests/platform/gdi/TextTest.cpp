@@ -112,7 +112,7 @@ TEST_F(TextTest, ThePointIsTheTopLeftCornerOfTheCharacterCell) {
 }
 
 TEST_F(TextTest, BackgroundModesPaintGlyphsOnlyOrTheWholeCell) {
-  constexpr std::uint32_t kPattern = 0xFF204060u;
+  constexpr std::uint32_t kPattern = 0x204060u;
   struct Case {
     int mode;
     bool cellIsWhiteOrText;
@@ -125,9 +125,9 @@ TEST_F(TextTest, BackgroundModesPaintGlyphsOnlyOrTheWholeCell) {
     int text = 0, white = 0, pattern = 0;
     for (int y = 5; y < 21; ++y) {
       for (int x = 4; x < 20; ++x) {  // the two 8-pixel cells
-        const std::uint32_t p = surface.Raw(x, y);
-        text += p == 0xFFFF0000u;
-        white += p == 0xFFFFFFFFu;
+        const std::uint32_t p = surface.Raw(x, y) & 0xFFFFFFu;
+        text += p == 0xFF0000u;
+        white += p == 0xFFFFFFu;
         pattern += p == kPattern;
       }
     }
@@ -161,7 +161,7 @@ TEST_F(TextTest, SixteenBitMemoryGetsThe32BitRenderingPixelForPixel) {
             const std::uint16_t p = static_cast<std::uint16_t>(x * 397 + y * 1031);
             narrow.SetRaw(x, y, p);
             const unsigned r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-            wide.SetRaw(x, y, 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2));
+            wide.SetRaw(x, y, ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2));
           }
         }
         Draw(wide, font, place.x, place.y, text, place.mode, RGB(250, 200, 10));
@@ -179,6 +179,22 @@ TEST_F(TextTest, SixteenBitMemoryGetsThe32BitRenderingPixelForPixel) {
     }
     EXPECT_TRUE(DeleteObject(font));
   }
+}
+
+TEST_F(TextTest, AsciiLaidOutHereLooksAsQtShapesIt) {
+  // Printable ASCII is laid out by the drawing services; one character beyond ASCII hands the whole
+  // line to Qt's shaping. Everything left of that last character must be the same.
+  const std::string ascii = "AVATAR Wo.To fi ffl 1234.5 /home/user/walk_0017.bmp";
+  SurfaceBuffer own(500, 20, 32), shaped(500, 20, 32);
+  Draw(own, m_font, 0, 0, ascii);
+  Draw(shaped, m_font, 0, 0, ascii + "\xC3\xA9");  // + é
+  const int compared = 8 * static_cast<int>(ascii.size()) - 2;
+  int differ = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < compared; ++x) differ += own.Raw(x, y) != shaped.Raw(x, y);
+  }
+  EXPECT_FALSE(Ink(own).isEmpty());
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(TextTest, DrawsExactlyTheBytesCounted) {

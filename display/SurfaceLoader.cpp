@@ -1,0 +1,133 @@
+#include "display/SurfaceLoader.h"
+
+#include "platform/win32/kernel.h"
+
+LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurface(LPDIRECTDRAW directDraw, LPCSTR name) {
+  LPDIRECTDRAWSURFACE surface = CreateSurfaceFromBitmap(directDraw, name, 0, 0);
+  if (surface != nullptr) SetSourceColorKey(surface, m_colorKey);
+  return surface;
+}
+
+LPDIRECTDRAWSURFACE CSurfaceLoader::CreateSurfaceFromBitmap(LPDIRECTDRAW directDraw, LPCSTR name, LONG width,
+                                                            LONG height) {
+  auto bitmap = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, width, height, LR_CREATEDIBSECTION));
+  if (bitmap == nullptr) {
+    bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, name, IMAGE_BITMAP, width, height, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+  }
+  if (bitmap == nullptr) return nullptr;
+
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  desc.dwWidth = static_cast<DWORD>(info.bmWidth);
+  desc.dwHeight = static_cast<DWORD>(info.bmHeight);
+  LPDIRECTDRAWSURFACE surface = nullptr;
+  // Without a DirectDraw object (the display was never set up) no surface can be made either.
+  if (directDraw == nullptr || FAILED(directDraw->CreateSurface(&desc, &surface, nullptr))) {
+    OutputDebugStringA("CreateSurface failed");
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+
+  CopyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
+  DeleteObject(bitmap);
+  return surface;
+}
+
+HRESULT CSurfaceLoader::CopyBitmapToSurface(LPDIRECTDRAWSURFACE surface, HBITMAP bitmap, LONG x, LONG y, LONG width,
+                                            LONG height) {
+  if (bitmap == nullptr || surface == nullptr) return E_FAIL;
+  surface->Restore();
+
+  HDC memoryDC = CreateCompatibleDC(nullptr);
+  if (memoryDC == nullptr) OutputDebugStringA("CreateCompatible DC Failed\n");
+  SelectObject(memoryDC, bitmap);
+
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  if (width == 0) width = info.bmWidth;
+  if (height == 0) height = info.bmHeight;
+
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+  surface->GetSurfaceDesc(&desc);
+
+  HDC surfaceDC = nullptr;
+  const HRESULT result = surface->GetDC(&surfaceDC);
+  if (SUCCEEDED(result)) {
+    StretchBlt(surfaceDC, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), memoryDC, x, y, width,
+               height, SRCCOPY);
+    surface->ReleaseDC(surfaceDC);
+  }
+  DeleteDC(memoryDC);  // the bitmap is still selected; deleting the context lets it go
+  return result;
+}
+
+DWORD CSurfaceLoader::MatchColor(LPDIRECTDRAWSURFACE surface, COLORREF rgb) {
+  if (surface == nullptr) return CLR_INVALID;
+  DWORD result = CLR_INVALID;
+  COLORREF saved = CLR_INVALID;
+  HDC dc = nullptr;
+  if (rgb != CLR_INVALID && SUCCEEDED(surface->GetDC(&dc))) {
+    saved = GetPixel(dc, 0, 0);
+    SetPixel(dc, 0, 0, rgb);
+    surface->ReleaseDC(dc);
+  }
+
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  HRESULT locked;
+  while ((locked = surface->Lock(nullptr, &desc, 0, nullptr)) == DDERR_WASSTILLDRAWING) {
+  }
+  if (SUCCEEDED(locked)) {
+    const auto* bytes = static_cast<const BYTE*>(desc.lpSurface);
+    result = static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) | (static_cast<DWORD>(bytes[2]) << 16) |
+             (static_cast<DWORD>(bytes[3]) << 24);
+    const DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;
+    if (bits < 32) result &= (DWORD{1} << bits) - 1;
+    surface->Unlock(nullptr);
+  }
+
+  if (rgb != CLR_INVALID && SUCCEEDED(surface->GetDC(&dc))) {
+    if (saved != CLR_INVALID) SetPixel(dc, 0, 0, saved);
+    surface->ReleaseDC(dc);
+  }
+  return result;
+}
+
+HRESULT CSurfaceLoader::SetSourceColorKey(LPDIRECTDRAWSURFACE surface, COLORREF rgb) {
+  if (surface == nullptr) return DDERR_INVALIDOBJECT;
+  DDCOLORKEY key;
+  key.dwColorSpaceLowValue = key.dwColorSpaceHighValue = MatchColor(surface, rgb);
+  return surface->SetColorKey(DDCKEY_SRCBLT, &key);
+}
+
+void* CSurfaceLoader::LockSurface(LPDIRECTDRAWSURFACE surface) {
+  m_lockDesc = DDSURFACEDESC{};
+  m_lockDesc.dwSize = DDSURFACEDESC_SIZE;
+  if (surface == nullptr || FAILED(surface->Lock(nullptr, &m_lockDesc, DDLOCK_WAIT, nullptr))) return nullptr;
+  return m_lockDesc.lpSurface;
+}
+
+void CSurfaceLoader::UnlockSurface(LPDIRECTDRAWSURFACE surface) {
+  if (surface != nullptr) surface->Unlock(nullptr);
+}
+
+LONG CSurfaceLoader::GetSurfaceWidth(LPDIRECTDRAWSURFACE surface) {
+  const LONG width = LockSurface(surface) != nullptr ? static_cast<LONG>(m_lockDesc.dwWidth) : 0;
+  UnlockSurface(surface);
+  return width;
+}
+
+LONG CSurfaceLoader::GetSurfaceHeight(LPDIRECTDRAWSURFACE surface) {
+  const LONG height = LockSurface(surface) != nullptr ? static_cast<LONG>(m_lockDesc.dwHeight) : 0;
+  UnlockSurface(surface);
+  return height;
+}
