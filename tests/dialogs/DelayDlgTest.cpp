@@ -1,0 +1,131 @@
+// The frame delay command through its real dialog: what it shows, what it stores, what it refuses.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QLineEdit>
+
+#include "res/resource.h"
+#include "tests/dialogs/DialogCommands.h"
+
+namespace test_dialogs {
+namespace {
+
+using DelayDlgTest = DialogCommandTest;
+
+TEST_F(DelayDlgTest, OpensOverTheMainWindowShowingTheDelayOfStartUpSelected) {
+  Command(ID_FUNC_DELAY, [](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("지연시간"));
+    EXPECT_EQ(dialog->parentWidget(), test_app::FrameWidget());
+    auto* edit = Control<QLineEdit>(dialog, IDC_DELAY_VALUE);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "30");
+    EXPECT_EQ(FocusedId(), IDC_DELAY_VALUE);
+    EXPECT_EQ(edit->selectedText(), "30");
+    Press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(view->m_frameDelay, 30);
+}
+
+enum class Entry { Typed, Pasted };
+
+struct DelayCase {
+  const char* name;
+  Entry entry;
+  const char* text;    // replaces the selected field
+  int stored;          // the frame delay afterwards
+  const char* prompt;  // the validation message, or null when the dialog closes with OK
+};
+
+void PrintTo(const DelayCase& c, std::ostream* out) { *out << c.name; }
+
+class DelayEntryTest : public DialogCommandTest, public ::testing::WithParamInterface<DelayCase> {};
+
+// The value goes in, "확인" is clicked; a refused value leaves the dialog open with the field
+// selected, and "취소" then leaves the delay as it was.
+TEST_P(DelayEntryTest, StoresWhatValidatesCappedAt1000) {
+  const DelayCase& c = GetParam();
+  Command(ID_FUNC_DELAY, [&](QWidget* dialog) {
+    auto* edit = Control<QLineEdit>(dialog, IDC_DELAY_VALUE);
+    if (c.entry == Entry::Typed) {
+      QTest::keyClicks(edit, c.text);
+      if (*c.text == '\0') Press(Qt::Key_Backspace);
+    } else {
+      QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+      Press(Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.text));
+    Click(dialog, IDOK);
+    if (c.prompt == nullptr) return;
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(FocusedId(), IDC_DELAY_VALUE);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, platform::HandleOfWidget(dialog));
+    Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(view->m_frameDelay, c.stored);
+  if (c.prompt == nullptr) {
+    EXPECT_TRUE(boxes.empty());
+    return;
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, c.prompt);
+  EXPECT_EQ(boxes[0].caption, "Vanto");
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+}
+
+constexpr const char* kNotAnInteger = "Please enter an integer.";
+constexpr const char* kOutOfRange = "Please enter an integer between 1 and 2147483647.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DelayEntryTest,
+    ::testing::Values(DelayCase{"One", Entry::Typed, "1", 1, nullptr},
+                      DelayCase{"Thousand", Entry::Typed, "1000", 1000, nullptr},
+                      DelayCase{"AboveThousandIsCapped", Entry::Typed, "1001", 1000, nullptr},
+                      DelayCase{"TooLargeFor32BitsIsCapped", Entry::Typed, "99999999999", 1000, nullptr},
+                      DelayCase{"Zero", Entry::Typed, "0", 30, kOutOfRange},
+                      DelayCase{"Empty", Entry::Typed, "", 30, kNotAnInteger},
+                      DelayCase{"PlusZero", Entry::Pasted, "+0", 30, kNotAnInteger},
+                      DelayCase{"BlanksAround", Entry::Pasted, " 25 ", 25, nullptr},
+                      DelayCase{"LetterAfter", Entry::Pasted, "25a", 30, kNotAnInteger},
+                      DelayCase{"PastedNegative", Entry::Pasted, "-5", 30, kOutOfRange}),
+    [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
+
+struct CancelCase {
+  const char* name;
+  std::function<void(QWidget*)> cancel;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
+
+class DelayCancelTest : public DialogCommandTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(DelayCancelTest, LeavesTheDelayAfterTyping) {
+  Command(ID_FUNC_DELAY, [this](QWidget* dialog) {
+    QTest::keyClicks(Control(dialog, IDC_DELAY_VALUE), "500");
+    GetParam().cancel(dialog);
+  });
+  EXPECT_EQ(view->m_frameDelay, 30);
+  EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DelayCancelTest,
+                         ::testing::Values(CancelCase{"CancelButton", [](QWidget* d) { Click(d, IDCANCEL); }},
+                                           CancelCase{"Escape", [](QWidget*) { Press(Qt::Key_Escape); }},
+                                           CancelCase{"CloseBox", [](QWidget* d) { d->close(); }}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DelayDlgTest, ConfirmingChangesOnlyTheSpeed) {
+  Load(3, {0, 1, 2});
+  Command(ID_FUNC_DELAY, [](QWidget*) {
+    QTest::keyClicks(QApplication::focusWidget(), "250");
+    Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(view->m_frameDelay, 250);
+  EXPECT_EQ(view->m_animating, 1);
+  EXPECT_EQ(view->m_playList.cursor, 1);
+  EXPECT_EQ(PlayList(), (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace test_dialogs

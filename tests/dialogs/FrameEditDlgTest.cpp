@@ -1,0 +1,176 @@
+// The frame edit command through its real dialog: the list it shows, the toggles, the captures and
+// the play list that the view receives.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "res/resource.h"
+#include "tests/dialogs/DialogCommands.h"
+
+namespace test_dialogs {
+namespace {
+
+using FrameEditDlgTest = DialogCommandTest;
+
+TEST_F(FrameEditDlgTest, RefusesWhileNothingIsLoaded) {
+  view->m_animating = 1;
+  SendMessageA(test_app::Frame()->m_hWnd, WM_COMMAND, ID_FUNC_FRAMEEDIT, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "로드된 화일이 없습니다.");
+  EXPECT_EQ(boxes[0].caption, "프레임 편집");
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(boxes[0].owner, view->m_hWnd);
+  EXPECT_EQ(view->m_animating, 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FrameEditDlgTest, ListsTheFilesInTableOrderWithThePlayListSelected) {
+  Load(4, {3, 1});
+  view->m_sprites[0].name = "/b/Z.bmp";  // a sorted list would move these rows
+  view->m_sprites[1].name = "/b/a.bmp";
+  Command(ID_FUNC_FRAMEEDIT, [this](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("프레임 편집"));
+    EXPECT_EQ(view->m_animating, 0);  // paused and rewound before the dialog opened
+    EXPECT_EQ(view->m_playList.cursor, 0);
+    auto* list = Control<QListWidget>(dialog, IDC_FRAME_LIST);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(list->item(row)->text().toStdString(), view->m_sprites[row].name);
+    EXPECT_EQ(SelectedRows(list), (std::vector<int>{1, 3}));
+    EXPECT_EQ(FocusedId(), IDC_FRAME_LIST);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(PlayList(), (std::vector<int>{1, 3}));
+}
+
+struct EditCase {
+  const char* name;
+  int files;
+  std::vector<int> opened;    // the play list the dialog opens with
+  std::function<void(QWidget*, QListWidget*)> steps;  // they end the dialog
+  std::vector<int> received;  // the play list afterwards
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameEditCaseTest : public DialogCommandTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(FrameEditCaseTest, GivesTheViewThePlayListOfTheLastCaptureThatFoundRows) {
+  const EditCase& c = GetParam();
+  Load(c.files, c.opened);
+  Command(ID_FUNC_FRAMEEDIT, [&](QWidget* dialog) { c.steps(dialog, Control<QListWidget>(dialog, IDC_FRAME_LIST)); });
+  EXPECT_EQ(PlayList(), c.received);
+  EXPECT_EQ(view->m_playList.cursor, 0);
+  EXPECT_EQ(view->m_animating, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+using Rows = std::vector<int>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameEditCaseTest,
+    ::testing::Values(
+        EditCase{"OKUntouched", 5, {0, 1, 2, 3, 4},
+                 [](QWidget* d, QListWidget*) { Click(d, IDOK); }, {0, 1, 2, 3, 4}},
+        EditCase{"CancelAfterChanges", 5, {0, 1, 2, 3, 4},
+                 [](QWidget* d, QListWidget* list) {
+                   Click(d, IDC_SELECT_EVEN);
+                   ClickRow(list, 1, Qt::ControlModifier);
+                   Click(d, IDCANCEL);
+                 },
+                 {0, 1, 2, 3, 4}},
+        EditCase{"OddWithOneFileSelectsNothingAndKeepsThePlayList", 1, {0},
+                 [](QWidget* d, QListWidget* list) {
+                   Click(d, IDC_SELECT_ODD);
+                   EXPECT_EQ(SelectedRows(list), Rows{});
+                   Click(d, IDOK);
+                 },
+                 {0}},
+        EditCase{"EvenWithFive", 5, {0, 1, 2, 3, 4},
+                 [](QWidget* d, QListWidget* list) {
+                   Click(d, IDC_SELECT_EVEN);
+                   EXPECT_EQ(SelectedRows(list), (Rows{0, 2, 4}));
+                   Click(d, IDOK);
+                 },
+                 {0, 2, 4}},
+        EditCase{"SelectAllTwiceReturnsThePlayListItOpenedWith", 5, {1, 3},
+                 [](QWidget* d, QListWidget* list) {
+                   Click(d, IDC_SELECT_ALL);
+                   EXPECT_EQ(SelectedRows(list), (Rows{0, 1, 2, 3, 4}));
+                   Click(d, IDC_SELECT_ALL);
+                   EXPECT_EQ(SelectedRows(list), Rows{});
+                   Click(d, IDOK);
+                 },
+                 {1, 3}},
+        EditCase{"SelectAllThenByHandThenSelectAllDeselectsEverything", 5, {0, 1, 2, 3, 4},
+                 [](QWidget* d, QListWidget* list) {
+                   Click(d, IDC_SELECT_ALL);
+                   ClickRow(list, 1, Qt::ControlModifier);
+                   ClickRow(list, 3, Qt::ControlModifier);
+                   EXPECT_EQ(SelectedRows(list), (Rows{0, 2, 4}));
+                   Click(d, IDC_SELECT_ALL);  // takes the focus off the list, which captures 0, 2, 4
+                   EXPECT_EQ(SelectedRows(list), Rows{});
+                   Click(d, IDOK);
+                 },
+                 {0, 2, 4}},
+        EditCase{"EvenWhileSelectAllIsOnThenSelectAllAgain", 5, {1},
+                 [](QWidget* d, QListWidget* list) {
+                   Click(d, IDC_SELECT_ALL);
+                   Click(d, IDC_SELECT_EVEN);
+                   EXPECT_EQ(SelectedRows(list), (Rows{0, 2, 4}));
+                   Click(d, IDC_SELECT_ALL);
+                   EXPECT_EQ(SelectedRows(list), (Rows{0, 1, 2, 3, 4}));
+                   Click(d, IDOK);  // the focus moves on to the list, which captures as the dialog closes
+                 },
+                 {0, 1, 2, 3, 4}},
+        EditCase{"ClickOnOKAfterPickingByHand", 5, {1, 3},
+                 [](QWidget* d, QListWidget* list) {
+                   ClickRow(list, 0);
+                   ClickRow(list, 4, Qt::ControlModifier);
+                   Click(d, IDOK);
+                 },
+                 {0, 4}},
+        EditCase{"EnterInTheListAfterPickingByHand", 5, {1, 3},
+                 [](QWidget*, QListWidget* list) {
+                   ClickRow(list, 0);
+                   ClickRow(list, 4, Qt::ControlModifier);
+                   Press(Qt::Key_Return);
+                 },
+                 {0, 4}},
+        EditCase{"EnterOnAToggleButtonPressesIt", 5, {0, 1, 2, 3, 4},
+                 [](QWidget* d, QListWidget* list) {
+                   Press(Qt::Key_Tab);
+                   Press(Qt::Key_Tab);
+                   EXPECT_EQ(FocusedId(), IDC_SELECT_EVEN);
+                   Press(Qt::Key_Return);
+                   EXPECT_TRUE(d->isVisible());
+                   EXPECT_EQ(SelectedRows(list), (Rows{0, 2, 4}));
+                   Press(Qt::Key_Escape);
+                 },
+                 {0, 1, 2, 3, 4}}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FrameEditDlgTest, SaveButtonAnswersThatItIsNotSupportedAndChangesNothing) {
+  Load(3, {0, 1, 2});
+  Command(ID_FUNC_FRAMEEDIT, [this](QWidget* dialog) {
+    auto* list = Control<QListWidget>(dialog, IDC_FRAME_LIST);
+    Click(dialog, IDC_SAVE_FRAMES);
+    Click(dialog, IDC_SAVE_FRAMES);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(SelectedRows(list), (Rows{0, 1, 2}));
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) {
+      EXPECT_EQ(box.text, "죄송합니다. 아직 지원하지 않습니다.");
+      EXPECT_EQ(box.caption, "Sorry");
+      EXPECT_EQ(box.type, static_cast<UINT>(MB_OK));
+      EXPECT_EQ(box.owner, platform::HandleOfWidget(dialog));
+    }
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(PlayList(), (Rows{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace test_dialogs
