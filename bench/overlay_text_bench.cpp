@@ -45,9 +45,25 @@ constexpr bool kCounts = false;
 namespace {
 
 const char* const kLines[19] = {
-    "File Name", "/home/user/sprites/walk/walk_0017.bmp", "Sprite Width", "64", "Sprite Height", "48",
-    "File Count", "24", "Frame Number", "17", "Frame Count", "24", "Sprite Number", "17", "Frame Delay", "30",
-    "FPS", "1234.5", "Space : Pause/Play   Left/Right : Step",
+    "File Name",
+    "/home/user/sprites/walk/walk_0017.bmp",
+    "Sprite Width",
+    "64",
+    "Sprite Height",
+    "48",
+    "File Count",
+    "24",
+    "Frame Number",
+    "17",
+    "Frame Count",
+    "24",
+    "Sprite Number",
+    "17",
+    "Frame Delay",
+    "30",
+    "FPS",
+    "1234.5",
+    "Space : Pause/Play   Left/Right : Step",
 };
 
 void Measure(int bitsPerPixel, COverlayFont& font) {

@@ -19,8 +19,8 @@ const char g_programModule = 0;
 QImage LoadResource(const char* name) {
   const BitmapResource* resource = FindBitmapResource(name);
   if (resource == nullptr) return {};
-  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource->bytes),
-                                             static_cast<qsizetype>(resource->size));
+  QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(resource->bytes), static_cast<qsizetype>(resource->size));
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
   return DecodeBmp(buffer);

@@ -17,9 +17,7 @@ constexpr std::uint32_t kInfoHeaderSizes[] = {kCoreHeader, 16, 40, 52, 56, 64, 1
 std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
 }
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-  return U16(b, at) | (U16(b, at + 2) << 16);
-}
+std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) { return U16(b, at) | (U16(b, at + 2) << 16); }
 
 bool KnownHeaderSize(std::uint32_t size) {
   for (std::uint32_t known : kInfoHeaderSizes) {

@@ -9,7 +9,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -36,13 +37,19 @@ QStringList FamiliesFor(const QString& face) {
   return {face};
 }
 
-// The pixel size whose ascent plus descent comes to the cell height asked for.
+// The largest pixel size whose ascent plus descent fits the cell height asked for, found from the
+// proportional guess in a step or two.
 void FitCellHeight(QFont& font, int cellHeight) {
-  font.setPixelSize(cellHeight);
-  const int measured = QFontMetrics(font).height();
-  if (measured > 0 && measured != cellHeight) {
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(double(cellHeight) * cellHeight / measured))));
-  }
+  const auto cellAt = [&font](int pixels) {
+    font.setPixelSize(pixels);
+    return QFontMetrics(font).height();
+  };
+  const int measured = cellAt(cellHeight);
+  int pixels =
+      measured > 0 ? std::max(1, static_cast<int>(std::int64_t{cellHeight} * cellHeight / measured)) : cellHeight;
+  while (pixels > 1 && cellAt(pixels) > cellHeight) --pixels;
+  while (pixels < cellHeight && cellAt(pixels + 1) <= cellHeight) ++pixels;
+  font.setPixelSize(pixels);
 }
 
 constexpr std::int64_t kMaxFontHeight = 16384;
@@ -61,8 +68,8 @@ const Font& StockFont() {
 }  // namespace platform::gdi
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strikeOut, DWORD /*charSet*/, DWORD /*outputPrecision*/, DWORD /*clipPrecision*/,
-                  DWORD quality, DWORD /*pitchAndFamily*/, LPCSTR faceName) {
+                  DWORD strikeOut, DWORD /*charSet*/, DWORD /*outputPrecision*/, DWORD /*clipPrecision*/, DWORD quality,
+                  DWORD /*pitchAndFamily*/, LPCSTR faceName) {
   if (width != 0) {
     platform::gdi::Unsupported("CreateFontA with a width");
     return nullptr;
@@ -93,6 +100,5 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
   } else {
     font.setPixelSize(QFontInfo(QGuiApplication::font()).pixelSize());
   }
-  return static_cast<HFONT>(
-      platform::gdi::Handles().Add(std::make_unique<platform::gdi::Font>(font)));
+  return static_cast<HFONT>(platform::gdi::Handles().Add(std::make_unique<platform::gdi::Font>(font)));
 }

@@ -126,8 +126,8 @@ struct HDC__ {
   COLORREF textColor = RGB(0, 0, 0);
 
  private:
-  QImage* m_image = nullptr;  // what the painter paints: the bitmap's picture, or m_view
-  QImage m_view;              // surface memory seen as a QImage; made on first use
+  QImage* m_image = nullptr;             // what the painter paints: the bitmap's picture, or m_view
+  QImage m_view;                         // surface memory seen as a QImage; made on first use
   platform::gdi::TextPainter m_painter;  // declared last: ends before the images go
 };
 

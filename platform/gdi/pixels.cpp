@@ -51,9 +51,7 @@ void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& s
 }
 
 // Nearest source coordinate of destination step i of n over a source span of length m starting at s.
-std::int64_t SourceAt(int s, int i, int m, int n) {
-  return s + (static_cast<std::int64_t>(i) * m) / n;
-}
+std::int64_t SourceAt(int s, int i, int m, int n) { return s + (static_cast<std::int64_t>(i) * m) / n; }
 
 }  // namespace
 

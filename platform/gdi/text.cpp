@@ -52,8 +52,8 @@ class TextLine {
  public:
   void Lay(const Font& font, const char* text, int count) {
     m_chars.resize(std::max<std::size_t>(m_chars.size(), static_cast<std::size_t>(count)));
-    m_asGlyphs = std::all_of(text, text + count, [](char c) { return c >= 0x20 && c <= 0x7E; }) &&
-                 font.raw.isValid() && LayGlyphs(font, text, count);
+    m_asGlyphs = std::all_of(text, text + count, [](char c) { return c >= 0x20 && c <= 0x7E; }) && font.raw.isValid() &&
+                 LayGlyphs(font, text, count);
     if (m_asGlyphs) return;
     const auto needed = static_cast<std::size_t>(m_decoder.requiredSpace(count));
     m_chars.resize(std::max(m_chars.size(), needed));
@@ -130,8 +130,8 @@ struct Scratch {
   QPainter* Painter(QSize size, const Font& font, QRgb color) {
     if (image.width() < size.width() || image.height() < size.height()) {
       painter.End();
-      image = QImage(std::max(image.width(), size.width()), std::max(image.height(), size.height()),
-                     QImage::Format_RGB32);
+      image =
+          QImage(std::max(image.width(), size.width()), std::max(image.height(), size.height()), QImage::Format_RGB32);
       if (image.isNull() || !painter.Begin(&image)) return nullptr;
     }
     return &painter.Prepare(font, color);
@@ -169,7 +169,8 @@ bool DrawIntoRgb565(const PixelTarget& target, const Font& font, QRgb color, con
     auto* to = reinterpret_cast<QRgb*>(scratch.image.scanLine(row));
     for (int i = 0; i < area.width(); ++i) to[i] = Expand565(from[i]);
   }
-  if (!background.isNull()) painter->fillRect(background.translated(-area.topLeft()), QColor::fromRgb(kOpaqueBackground));
+  if (!background.isNull())
+    painter->fillRect(background.translated(-area.topLeft()), QColor::fromRgb(kOpaqueBackground));
   line.Draw(*painter, QPoint(x - area.left(), y + font.metrics.ascent() - area.top()));
   for (int row = 0; row < area.height(); ++row) {
     const auto* from = reinterpret_cast<const QRgb*>(scratch.image.constScanLine(row));

@@ -17,7 +17,8 @@ using display_test::TestDisplay;
 // A surface of the display to draw on, filled with one value, and its device context while drawing.
 class Canvas {
  public:
-  Canvas(TestDisplay& display, int width, int height, std::uint32_t fill = 0) : m_surface(display.Surface(width, height)) {
+  Canvas(TestDisplay& display, int width, int height, std::uint32_t fill = 0)
+      : m_surface(display.Surface(width, height)) {
     DDSURFACEDESC desc{};
     desc.dwSize = DDSURFACEDESC_SIZE;
     if (m_surface == nullptr || FAILED(m_surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) return;
@@ -78,7 +79,8 @@ class OverlayFontTest : public ::testing::Test {
   }
   display_test::Pixels Put(int width, const std::string& text, int x = 0, int y = 0) {
     Canvas canvas(m_display, width, 20);
-    canvas.With([&](HDC dc) { EXPECT_EQ(m_font.PutText(dc, x, y, text.c_str(), TA_LEFT | TA_TOP | TA_NOUPDATECP), 1); });
+    canvas.With(
+        [&](HDC dc) { EXPECT_EQ(m_font.PutText(dc, x, y, text.c_str(), TA_LEFT | TA_TOP | TA_NOUPDATECP), 1); });
     return canvas.Pixels();
   }
 

@@ -118,8 +118,10 @@ TEST_P(SurfaceLoaderTest, MatchColorRetriesALockThatIsStillDrawing) {
 }
 
 TEST_P(SurfaceLoaderTest, ConvertsDeeperPicturesAndScalesToARequestedSize) {
-  const std::string file = Write("wide.bmp", bmp_bytes::Make(4, 2, [](int x, int y) { return 0x0F1E2Du * (x + 4 * y + 1); }, 32));
-  IDirectDrawSurface* surface = m_display.Keep(m_loader.CreateSurfaceFromBitmap(m_display.directDraw(), file.c_str(), 8, 2));
+  const std::string file = Write("wide.bmp", bmp_bytes::Make(
+                                                 4, 2, [](int x, int y) { return 0x0F1E2Du * (x + 4 * y + 1); }, 32));
+  IDirectDrawSurface* surface =
+      m_display.Keep(m_loader.CreateSurfaceFromBitmap(m_display.directDraw(), file.c_str(), 8, 2));
   ASSERT_NE(surface, nullptr);
   const display_test::Pixels pixels = ReadPixels(surface);
   ASSERT_EQ(pixels.width, 8);
@@ -187,7 +189,8 @@ TEST_P(SurfaceLoaderTest, CopyBitmapToSurfaceNeedsBothAndReportsTheDeviceContext
   EXPECT_EQ(m_loader.CopyBitmapToSurface(surface, bitmap, 1, 1, 2, 2), DD_OK);
   const display_test::Pixels pixels = ReadPixels(surface);
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixels.at(x, y), Encode(Sprite(1 + x / 2, 1 + y / 2), Bits())) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(pixels.at(x, y), Encode(Sprite(1 + x / 2, 1 + y / 2), Bits())) << x << "," << y;
   }
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_EQ(platform::testing::LiveGdiHandles(), m_handlesBefore);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/gdi/bmp_header.h"
@@ -51,45 +50,45 @@ constexpr std::uint64_t kWholeFile = 54 + 2 * 12;
 
 struct Case {
   const char* name;
-  std::function<void(Header&)> change;
+  Header header;
   std::uint64_t fileSize;
 };
 
+// 8-bit pictures carry a 256-entry palette unless told otherwise: pixels from 54 + 1024.
+constexpr std::uint32_t kAfterPalette = 54 + 1024;
+
 const Case kRefused[] = {
-    {"wrong signature", [](Header& h) { h.signature[0] = 'P'; }, kWholeFile},
-    {"one byte short of the pixel data", [](Header&) {}, kWholeFile - 1},
-    {"unknown info header size", [](Header& h) { h.headerSize = 41; }, kWholeFile},
-    {"two planes", [](Header& h) { h.planes = 2; }, kWholeFile},
-    {"zero width", [](Header& h) { h.width = 0; }, kWholeFile},
-    {"negative width", [](Header& h) { h.width = -4; }, kWholeFile},
-    {"zero height", [](Header& h) { h.height = 0; }, kWholeFile},
-    {"wider than 16384", [](Header& h) { h.width = 16385; h.height = 1; }, 1u << 20},
-    {"taller than 16384", [](Header& h) { h.width = 1; h.height = -16385; }, 1u << 20},
-    {"3 bits per pixel", [](Header& h) { h.bits = 3; }, kWholeFile},
-    {"JPEG inside", [](Header& h) { h.compression = 4; h.dataSize = 10; }, kWholeFile},
-    {"PNG inside", [](Header& h) { h.compression = 5; h.dataSize = 10; }, kWholeFile},
-    {"RLE8 at 24 bits", [](Header& h) { h.compression = 1; h.dataSize = 10; }, kWholeFile},
+    {"wrong signature", {.signature = {'P', 'M'}}, kWholeFile},
+    {"one byte short of the pixel data", {}, kWholeFile - 1},
+    {"unknown info header size", {.headerSize = 41}, kWholeFile},
+    {"two planes", {.planes = 2}, kWholeFile},
+    {"zero width", {.width = 0}, kWholeFile},
+    {"negative width", {.width = -4}, kWholeFile},
+    {"zero height", {.height = 0}, kWholeFile},
+    {"wider than 16384", {.width = 16385, .height = 1}, 1u << 20},
+    {"taller than 16384", {.width = 1, .height = -16385}, 1u << 20},
+    {"3 bits per pixel", {.bits = 3}, kWholeFile},
+    {"JPEG inside", {.compression = 4, .dataSize = 10}, kWholeFile},
+    {"PNG inside", {.compression = 5, .dataSize = 10}, kWholeFile},
+    {"RLE8 at 24 bits", {.compression = 1, .dataSize = 10}, kWholeFile},
     {"top-down RLE8",
-     [](Header& h) { h.bits = 8; h.compression = 1; h.dataSize = 10; h.height = -2; h.pixelOffset = 54 + 1024; },
-     54 + 1024 + 10},
+     {.height = -2, .bits = 8, .compression = 1, .dataSize = 10, .pixelOffset = kAfterPalette},
+     kAfterPalette + 10},
     {"RLE8 data beyond the file",
-     [](Header& h) { h.bits = 8; h.compression = 1; h.dataSize = 11; h.pixelOffset = 54 + 1024; }, 54 + 1024 + 10},
-    {"RLE8 without a data size", [](Header& h) { h.bits = 8; h.compression = 1; h.pixelOffset = 54 + 1024; },
-     54 + 1024 + 10},
-    {"more colours than 8 bits index", [](Header& h) { h.bits = 8; h.colorsUsed = 257; h.pixelOffset = 54 + 1028; },
-     4096},
-    {"palette running into the pixels", [](Header& h) { h.bits = 8; h.pixelOffset = 54 + 1020; }, 4096},
-    {"bit-field masks missing", [](Header& h) { h.bits = 32; h.compression = 3; }, 4096},
-    {"pixel offset inside the headers", [](Header& h) { h.pixelOffset = 40; }, kWholeFile},
-    {"pixel offset beyond the file", [](Header& h) { h.pixelOffset = 4096; }, kWholeFile},
+     {.bits = 8, .compression = 1, .dataSize = 11, .pixelOffset = kAfterPalette},
+     kAfterPalette + 10},
+    {"RLE8 without a data size", {.bits = 8, .compression = 1, .pixelOffset = kAfterPalette}, kAfterPalette + 10},
+    {"more colours than 8 bits index", {.bits = 8, .colorsUsed = 257, .pixelOffset = 54 + 1028}, 4096},
+    {"palette running into the pixels", {.bits = 8, .pixelOffset = kAfterPalette - 4}, 4096},
+    {"bit-field masks missing", {.bits = 32, .compression = 3}, 4096},
+    {"pixel offset inside the headers", {.pixelOffset = 40}, kWholeFile},
+    {"pixel offset beyond the file", {.pixelOffset = 4096}, kWholeFile},
 };
 
 TEST(BmpHeaderTest, RefusesHeadersThatDoNotFitTheFile) {
   for (const Case& c : kRefused) {
     SCOPED_TRACE(c.name);
-    Header header;
-    c.change(header);
-    EXPECT_FALSE(CheckBmpHeaders(header.Bytes(), c.fileSize).has_value());
+    EXPECT_FALSE(CheckBmpHeaders(c.header.Bytes(), c.fileSize).has_value());
   }
 }
 
@@ -103,31 +102,34 @@ TEST(BmpHeaderTest, RefusesTooFewBytes) {
 
 struct Accepted {
   const char* name;
-  std::function<void(Header&)> change;
+  Header header;
   std::uint64_t fileSize;
   BmpLayout expected;
 };
 
 const Accepted kAccepted[] = {
-    {"bottom-up 24-bit", [](Header&) {}, kWholeFile, {4, 2, false, 24, 0}},
-    {"top-down 24-bit", [](Header& h) { h.height = -2; }, kWholeFile, {4, 2, true, 24, 0}},
-    {"16384 square at 1 bit", [](Header& h) { h.width = h.height = 16384; h.bits = 1; h.pixelOffset = 62; },
-     62 + 2048ull * 16384, {16384, 16384, false, 1, 0}},
-    {"8-bit with a short palette", [](Header& h) { h.bits = 8; h.colorsUsed = 2; h.pixelOffset = 62; }, 62 + 8,
-     {4, 2, false, 8, 0}},
-    {"RLE4 with its data inside", [](Header& h) { h.bits = 4; h.compression = 2; h.dataSize = 6; h.pixelOffset = 118; },
-     124, {4, 2, false, 4, 2}},
+    {"bottom-up 24-bit", {}, kWholeFile, {4, 2, false, 24, 0}},
+    {"top-down 24-bit", {.height = -2}, kWholeFile, {4, 2, true, 24, 0}},
+    {"16384 square at 1 bit",
+     {.width = 16384, .height = 16384, .bits = 1, .pixelOffset = 62},
+     62 + 2048ull * 16384,
+     {16384, 16384, false, 1, 0}},
+    {"8-bit with a short palette", {.bits = 8, .colorsUsed = 2, .pixelOffset = 62}, 62 + 8, {4, 2, false, 8, 0}},
+    {"RLE4 with its data inside",
+     {.bits = 4, .compression = 2, .dataSize = 6, .pixelOffset = 118},
+     124,
+     {4, 2, false, 4, 2}},
     {"32-bit bit fields after the header",
-     [](Header& h) { h.bits = 32; h.compression = 3; h.pixelOffset = 66; }, 66 + 32, {4, 2, false, 32, 3}},
-    {"V5 header", [](Header& h) { h.headerSize = 124; h.pixelOffset = 138; }, 138 + 24, {4, 2, false, 24, 0}},
+     {.bits = 32, .compression = 3, .pixelOffset = 66},
+     66 + 32,
+     {4, 2, false, 32, 3}},
+    {"V5 header", {.headerSize = 124, .pixelOffset = 138}, 138 + 24, {4, 2, false, 24, 0}},
 };
 
 TEST(BmpHeaderTest, TakesConsistentHeaders) {
   for (const Accepted& c : kAccepted) {
     SCOPED_TRACE(c.name);
-    Header header;
-    c.change(header);
-    const std::optional<BmpLayout> layout = CheckBmpHeaders(header.Bytes(), c.fileSize);
+    const std::optional<BmpLayout> layout = CheckBmpHeaders(c.header.Bytes(), c.fileSize);
     ASSERT_TRUE(layout.has_value());
     EXPECT_EQ(layout->width, c.expected.width);
     EXPECT_EQ(layout->height, c.expected.height);

@@ -1,7 +1,6 @@
 // The BMP conformance set: good files decode to their reference renderings; questionable and bad
 // files never crash and never hand back pixels that the file does not define.
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <QDir>
@@ -37,9 +36,8 @@ const std::map<std::string, Tolerance> kTolerances = {
 // Files that must give null: the pixel data is cut short, the sizes are beyond the limit, or the
 // headers contradict the file.
 const char* const kMustRefuse[] = {
-    "b/shortfile.bmp",   "b/reallybig.bmp",     "b/rletopdown.bmp",  "b/badwidth.bmp",
-    "b/badplanes.bmp",   "b/badbitcount.bmp",   "b/badheadersize.bmp", "b/badpalettesize.bmp",
-    "q/pal8os2sp.bmp",
+    "b/shortfile.bmp",   "b/reallybig.bmp",     "b/rletopdown.bmp",     "b/badwidth.bmp",  "b/badplanes.bmp",
+    "b/badbitcount.bmp", "b/badheadersize.bmp", "b/badpalettesize.bmp", "q/pal8os2sp.bmp",
 };
 
 // "g/pal8rle.bmp" -> "pal8.png", from the set's own mapping.

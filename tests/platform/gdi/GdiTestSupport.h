@@ -69,7 +69,8 @@ inline QImage ReadBitmap(HBITMAP bitmap) {
 }
 
 inline HBITMAP LoadBitmapFile(const std::string& path) {
-  return static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  return static_cast<HBITMAP>(
+      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
 }  // namespace gdi_test

@@ -66,9 +66,8 @@ TEST_F(PixelsTest, MemoryContextDrawsIntoItsSelectedBitmap) {
 TEST_F(PixelsTest, SelectObjectReturnsWhatWasSelectedBefore) {
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, m_bitmap);
-  HBITMAP second = static_cast<HBITMAP>(
-      LoadImageA(nullptr, QDir(m_dir.path()).filePath("grid.bmp").toUtf8().constData(), IMAGE_BITMAP, 0, 0,
-                 LR_LOADFROMFILE));
+  HBITMAP second = static_cast<HBITMAP>(LoadImageA(
+      nullptr, QDir(m_dir.path()).filePath("grid.bmp").toUtf8().constData(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(SelectObject(dc, second), m_bitmap);
   EXPECT_TRUE(DeleteObject(m_bitmap));  // no longer selected
@@ -82,7 +81,7 @@ TEST_F(PixelsTest, SelectObjectReturnsWhatWasSelectedBefore) {
   EXPECT_EQ(SelectObject(dc, next), first);
   EXPECT_EQ(SelectObject(dc, nullptr), nullptr);
   EXPECT_TRUE(DeleteObject(first));
-  EXPECT_FALSE(DeleteObject(next));  // still selected
+  EXPECT_FALSE(DeleteObject(next));   // still selected
   EXPECT_FALSE(DeleteObject(first));  // already gone
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_TRUE(DeleteObject(next));
@@ -115,7 +114,7 @@ TEST_F(PixelsTest, SurfacePixelsKeepTheirFormat) {
 TEST_F(PixelsTest, CreateSurfaceDCRefusesMemoryItCannotDescribe) {
   std::vector<std::uint8_t> bytes(64);
   const platform::SurfaceMemory bad[] = {
-      {nullptr, 2, 2, 8, 32}, {bytes.data(), 0, 2, 8, 32}, {bytes.data(), 2, 2, 6, 32},
+      {nullptr, 2, 2, 8, 32},      {bytes.data(), 0, 2, 8, 32}, {bytes.data(), 2, 2, 6, 32},
       {bytes.data(), 3, 2, 6, 16}, {bytes.data(), 2, 2, 8, 24},
   };
   for (const platform::SurfaceMemory& memory : bad) EXPECT_EQ(platform::CreateSurfaceDC(memory), nullptr);
@@ -148,16 +147,32 @@ TEST_F(PixelsTest, StretchBltScalesByNearestNeighbourAndClips) {
     std::function<std::pair<int, int>(int, int)> from;
   };
   const Case cases[] = {
-      {"doubled", 0, 0, 8, 6, 0, 0, 4, 3, [](int x, int y) { return std::pair{x / 2, y / 2}; }},
-      {"halved", 0, 0, 2, 2, 0, 0, 4, 3, [](int x, int y) { return x < 2 && y < 2 ? std::pair{2 * x, (3 * y) / 2} : std::pair{-1, -1}; }},
-      {"part of the source", 1, 1, 2, 1, 2, 1, 2, 1, [](int x, int y) { return y == 1 && x >= 1 && x <= 2 ? std::pair{x + 1, 1} : std::pair{-1, -1}; }},
-      {"hanging off the top left", -1, -2, 4, 3, 0, 0, 4, 3, [](int x, int y) { return x < 3 && y < 1 ? std::pair{x + 1, y + 2} : std::pair{-1, -1}; }},
-      {"source beyond the picture", 0, 0, 4, 3, 2, 1, 4, 3, [](int x, int y) { return x < 2 && y < 2 ? std::pair{x + 2, y + 1} : std::pair{-1, -1}; }},
+      {"doubled", 0, 0, 8, 6, 0, 0, 4, 3,
+       [](int x, int y) {
+         return std::pair{x / 2, y / 2};
+       }},
+      {"halved", 0, 0, 2, 2, 0, 0, 4, 3,
+       [](int x, int y) {
+         return x < 2 && y < 2 ? std::pair{2 * x, (3 * y) / 2} : std::pair{-1, -1};
+       }},
+      {"part of the source", 1, 1, 2, 1, 2, 1, 2, 1,
+       [](int x, int y) {
+         return y == 1 && x >= 1 && x <= 2 ? std::pair{x + 1, 1} : std::pair{-1, -1};
+       }},
+      {"hanging off the top left", -1, -2, 4, 3, 0, 0, 4, 3,
+       [](int x, int y) {
+         return x < 3 && y < 1 ? std::pair{x + 1, y + 2} : std::pair{-1, -1};
+       }},
+      {"source beyond the picture", 0, 0, 4, 3, 2, 1, 4, 3,
+       [](int x, int y) {
+         return x < 2 && y < 2 ? std::pair{x + 2, y + 1} : std::pair{-1, -1};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SurfaceBuffer surface(8, 6, 32);
-    for (int y = 0; y < 6; ++y) for (int x = 0; x < 8; ++x) surface.SetRaw(x, y, 0x12345678u);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) surface.SetRaw(x, y, 0x12345678u);
     ASSERT_TRUE(StretchBlt(surface.dc(), c.dx, c.dy, c.dw, c.dh, source, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 8; ++x) {

@@ -78,6 +78,31 @@ TEST_F(TextTest, FacesThatResolveToNothingGiveNoFont) {
   EXPECT_EQ(CreateFontA(16, 8, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, kGulimChe), nullptr);  // a chosen width
 }
 
+TEST_F(TextTest, APositiveHeightIsTheCellANegativeOneTheCharacter) {
+  // NanumGothic at 16 pixels a character has a 19-pixel cell; NanumGothicCoding's cell is its character.
+  struct Case {
+    const char* face;
+    int cell;
+    int character;
+  };
+  for (const Case& c : {Case{"NanumGothic", 19, 16}, Case{"NanumGothicCoding", 16, 16}}) {
+    SCOPED_TRACE(c.face);
+    HFONT byCell = OverlayLikeFont(c.face, NONANTIALIASED_QUALITY, c.cell);
+    HFONT byCharacter = OverlayLikeFont(c.face, NONANTIALIASED_QUALITY, -c.character);
+    HFONT smaller = OverlayLikeFont(c.face, NONANTIALIASED_QUALITY, c.cell - 2);
+    {
+      SurfaceBuffer a(100, 30, 32), b(100, 30, 32), d(100, 30, 32);
+      Draw(a, byCell, 0, 0, "Hg 12");
+      Draw(b, byCharacter, 0, 0, "Hg 12");
+      Draw(d, smaller, 0, 0, "Hg 12");
+      EXPECT_FALSE(Ink(a).isEmpty());
+      EXPECT_EQ(a.bytes(), b.bytes());
+      EXPECT_NE(a.bytes(), d.bytes());
+    }
+    for (HFONT font : {byCell, byCharacter, smaller}) EXPECT_TRUE(DeleteObject(font));
+  }
+}
+
 TEST_F(TextTest, NonAntialiasedTextHasOnlyTheTextColour) {
   struct Case {
     DWORD quality;
@@ -90,7 +115,8 @@ TEST_F(TextTest, NonAntialiasedTextHasOnlyTheTextColour) {
       SurfaceBuffer surface(200, 20, 32);
       Draw(surface, font, 2, 2, "Smooth edges? @#&");
       std::set<std::uint32_t> colours;
-      for (int y = 0; y < 20; ++y) for (int x = 0; x < 200; ++x) colours.insert(surface.Raw(x, y) & 0xFFFFFFu);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x) colours.insert(surface.Raw(x, y) & 0xFFFFFFu);
       EXPECT_EQ(colours.size() == 2, c.twoColours) << colours.size();
     }
     EXPECT_TRUE(DeleteObject(font));
@@ -105,8 +131,8 @@ TEST_F(TextTest, ThePointIsTheTopLeftCornerOfTheCharacterCell) {
   const QRect ink = Ink(corner);
   ASSERT_FALSE(ink.isEmpty());
   EXPECT_GE(ink.top(), 0);
-  EXPECT_LE(ink.top(), 3);       // capitals reach up to near the cell's top
-  EXPECT_LE(ink.bottom(), 15);   // descenders stay inside the 16-pixel cell
+  EXPECT_LE(ink.top(), 3);      // capitals reach up to near the cell's top
+  EXPECT_LE(ink.bottom(), 15);  // descenders stay inside the 16-pixel cell
   EXPECT_LE(ink.left(), 2);
   EXPECT_EQ(Ink(moved), ink.translated(7, 11));  // nothing was cut off at the corner
 }
@@ -120,7 +146,8 @@ TEST_F(TextTest, BackgroundModesPaintGlyphsOnlyOrTheWholeCell) {
   for (const Case& c : {Case{TRANSPARENT, false}, Case{OPAQUE, true}}) {
     SCOPED_TRACE(c.mode);
     SurfaceBuffer surface(100, 30, 32);
-    for (int y = 0; y < 30; ++y) for (int x = 0; x < 100; ++x) surface.SetRaw(x, y, kPattern);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 100; ++x) surface.SetRaw(x, y, kPattern);
     Draw(surface, m_font, 4, 5, "Ab", c.mode, RGB(255, 0, 0));
     int text = 0, white = 0, pattern = 0;
     for (int y = 5; y < 21; ++y) {
@@ -170,7 +197,8 @@ TEST_F(TextTest, SixteenBitMemoryGetsThe32BitRenderingPixelForPixel) {
         for (int y = 0; y < 40; ++y) {
           for (int x = 0; x < 180; ++x) {
             const std::uint32_t c = wide.Raw(x, y);
-            const auto packed = static_cast<std::uint32_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F));
+            const auto packed =
+                static_cast<std::uint32_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F));
             differ += packed != narrow.Raw(x, y);
           }
         }
