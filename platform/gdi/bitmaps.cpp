@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/gdi/bitmap_resource_lookup.h"
 #include "platform/gdi/bmp_decode.h"
@@ -27,7 +28,10 @@ QImage LoadResource(const char* name) {
 }
 
 QImage LoadFile(const char* path) {
-  QFile file(QFile::decodeName(path));
+  const QString name = QFile::decodeName(path);
+  // Only regular files: opening a named pipe would wait for a writer that never comes.
+  if (!QFileInfo(name).isFile()) return {};
+  QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return DecodeBmp(file);
 }

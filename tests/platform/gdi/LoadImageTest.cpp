@@ -1,5 +1,6 @@
 // LoadImageA: BMP files and the program's bitmap resources, and everything that must give null.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QImage>
@@ -76,6 +77,8 @@ TEST_F(LoadImageTest, GivesNullForAnythingButAWholeBitmap) {
   ASSERT_TRUE(picture.save(QString::fromStdString(Path("png.bmp")), "PNG"));
   ASSERT_TRUE(picture.save(QString::fromStdString(Path("jpeg.bmp")), "JPEG"));
 
+  ASSERT_EQ(mkfifo(Path("pipe.bmp").c_str(), 0600), 0);  // opening it would wait for a writer
+
   const std::string files[] = {
       Write("empty.bmp", {}),
       Write("short.bmp", std::vector<std::uint8_t>(good.begin(), good.end() - 1)),
@@ -85,6 +88,7 @@ TEST_F(LoadImageTest, GivesNullForAnythingButAWholeBitmap) {
       Path("jpeg.bmp"),
       Path("missing.bmp"),
       m_dir.path().toStdString(),
+      Path("pipe.bmp"),
   };
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
