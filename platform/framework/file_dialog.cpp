@@ -33,15 +33,21 @@ QString QtPatterns(const char* patterns) {
   return list.join(' ');
 }
 
+struct NameFilter {
+  QString display;  // as the dialog shows it
+  QString qt;       // the display text with the patterns appended in parentheses
+};
+
 // The pairs of a zero-separated filter as Qt name filters. The patterns are appended in parentheses
 // and hidden again (HideNameFilterDetails), so each entry reads exactly as its display text.
-QStringList NameFilters(LPCSTR filter) {
-  QStringList filters;
+std::vector<NameFilter> NameFilters(LPCSTR filter) {
+  std::vector<NameFilter> filters;
   if (filter == nullptr) return filters;
   for (const char* text = filter; *text != '\0';) {
     const char* patterns = text + std::strlen(text) + 1;
     if (*patterns == '\0') break;
-    filters << QString::fromUtf8(text) + " (" + QtPatterns(patterns) + ")";
+    const QString display = QString::fromUtf8(text);
+    filters.push_back({display, display + " (" + QtPatterns(patterns) + ")"});
     text = patterns + std::strlen(patterns) + 1;
   }
   return filters;
@@ -102,13 +108,13 @@ int CFileDialog::DoModal() {
   if (m_ofn.lpstrTitle != nullptr) dialog.setWindowTitle(QString::fromUtf8(m_ofn.lpstrTitle));
   if (m_ofn.lpstrInitialDir != nullptr) dialog.setDirectory(QDir(FromSetting(m_ofn.lpstrInitialDir)).absolutePath());
   dialog.setDefaultSuffix(DefaultSuffix(m_ofn.lpstrDefExt));
-  const QStringList filters = NameFilters(m_ofn.lpstrFilter);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    const int index = m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= static_cast<DWORD>(filters.size())
-                          ? static_cast<int>(m_ofn.nFilterIndex) - 1
-                          : 0;
-    dialog.selectNameFilter(filters[index]);
+  const std::vector<NameFilter> filters = NameFilters(m_ofn.lpstrFilter);
+  if (!filters.empty()) {
+    QStringList qtFilters;
+    for (const NameFilter& filter : filters) qtFilters << filter.qt;
+    dialog.setNameFilters(qtFilters);
+    const std::size_t index = m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= filters.size() ? m_ofn.nFilterIndex - 1 : 0;
+    dialog.selectNameFilter(filters[index].qt);
   }
   if (m_ofn.lpstrFile[0] != '\0') dialog.selectFile(FromSetting(m_ofn.lpstrFile));
 
@@ -118,7 +124,9 @@ int CFileDialog::DoModal() {
 
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return IDCANCEL;
-  m_ofn.nFilterIndex = static_cast<DWORD>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    if (filters[i].display == dialog.selectedNameFilter()) m_ofn.nFilterIndex = static_cast<DWORD>(i + 1);
+  }
 
   // One file: its full path. Several: the folder, then each name relative to it.
   std::vector<std::string> parts;

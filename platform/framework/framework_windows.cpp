@@ -1,10 +1,12 @@
 #include "platform/framework/framework_windows.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/framework/frame_wnd.h"
@@ -49,10 +51,8 @@ class FrameWindow final : public QWidget {
     m_handle.wnd = &frame;
 
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT) move(cs.x, cs.y);
-    if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT) {
-      m_outerSize = QSize(cs.cx, cs.cy);
-      FitOuterSize();
-    }
+    m_outerSize = cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT ? QSize(cs.cx, cs.cy) : DefaultOuterSize();
+    FitOuterSize();
   }
 
   ~FrameWindow() override { m_handle.wnd = nullptr; }
@@ -104,8 +104,13 @@ class FrameWindow final : public QWidget {
     return bar;
   }
 
+  // A size left to the window system: three quarters of the screen, as a new window gets it.
+  static QSize DefaultOuterSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableSize() * 3 / 4 : QSize(640, 480);
+  }
+
   void FitOuterSize() {
-    if (!m_outerSize.isValid()) return;
     const QSize margins = frameGeometry().size() - size();
     if (margins == m_appliedMargins) return;
     m_appliedMargins = margins;

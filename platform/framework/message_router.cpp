@@ -34,8 +34,10 @@ void MessageRouter::SendActivateApp(bool active) {
 
 bool MessageRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // A change of the application's activation is a message in its own right, however it came.
   if (watched == QCoreApplication::instance() &&
       (type == QEvent::ApplicationActivate || type == QEvent::ApplicationDeactivate)) {
+    m_wake = true;
     SendActivateApp(type == QEvent::ApplicationActivate);
   }
   if (!event->spontaneous()) return false;

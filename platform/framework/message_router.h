@@ -1,8 +1,8 @@
 // Inside the platform only: the application-wide event filter of the framework. It turns Qt's
 // application activation into WM_ACTIVATEAPP for every top-level framework window, and tells the
-// message loop whether a message arrived that restarts the idle count: an event from the window
-// system other than painting, exposure or a mouse move to the same place. Internal events (timers,
-// meta-calls, layout requests, deferred deletions) do not count.
+// message loop whether a message arrived that restarts the idle count: a change of activation, or an
+// event from the window system other than painting, exposure or a mouse move to the same place.
+// Internal events (timers, meta-calls, layout requests, deferred deletions) do not count.
 #pragma once
 
 #include <QObject>
