@@ -1,0 +1,103 @@
+// The two ends of a run that this program has without its dialogs: the close box, and a document
+// named on the command line (opened, or not openable).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/framework/document.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win32/user.h"
+#include "res/resource.h"
+#include "tests/app/AppSession.h"
+#include "tests/platform/framework/FileDialogDriver.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+using namespace test_app;
+using platform::testing::LiveDirectDrawClippers;
+using platform::testing::LiveDirectDrawObjects;
+using platform::testing::LiveDirectDrawSurfaces;
+using platform::testing::LiveGdiHandles;
+
+QString SamplesDir() { return QString::fromStdString(test_paths::SourceDir()) + "/samples"; }
+
+class ShutDownTest : public AppTest {
+ protected:
+  void TearDown() override {
+    platform::testing::SetMessageBoxHook(nullptr);
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(ShutDownTest, TheCloseBoxReleasesEverySurfaceTheFontAndTheDisplayAndEndsWithCodeZero) {
+  QDir::setCurrent(SamplesDir());
+  ASSERT_TRUE(Start());
+  int surfacesWhileLoaded = 0;
+  int gdiWhileLoaded = 0;
+  Script script;
+  script.WaitUntil([] { return Frame()->m_appActive != 0; }, "the activation")
+      .Then([] {
+        file_dialog_driver::WhenModalOpens([](QWidget* modal) {
+          QFileDialog* dialog = file_dialog_driver::AsFileDialog(modal);
+          ASSERT_NE(dialog, nullptr);
+          file_dialog_driver::SelectAllListed(dialog, 12);
+          file_dialog_driver::PressOpen(dialog);
+        });
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_LOAD);
+      })
+      .Then([&] {
+        EXPECT_EQ(View()->m_fileCount, 12);
+        surfacesWhileLoaded = LiveDirectDrawSurfaces();
+        gdiWhileLoaded = LiveGdiHandles();
+        FrameWidget()->close();
+      });
+  EXPECT_EQ(script.Run(), 0);
+  EXPECT_EQ(surfacesWhileLoaded, 12 + 2);  // the sprites, the primary and the back surface
+  EXPECT_GE(gdiWhileLoaded, 1);            // the overlay font
+  EXPECT_EQ(AfxGetMainWnd(), nullptr);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 0);
+  EXPECT_EQ(LiveDirectDrawClippers(), 0);
+  EXPECT_EQ(LiveDirectDrawObjects(), 0);
+  EXPECT_EQ(LiveGdiHandles(), 0);
+}
+
+TEST_F(ShutDownTest, AFileOnTheCommandLineIsOpenedAsTheDocumentAndSavedInTheRecentFileList) {
+  const std::string path = (SamplesDir() + "/frame03.bmp").toStdString();
+  ASSERT_TRUE(Start({path}));
+  CDocument* document = View()->GetDocument();
+  EXPECT_EQ(document->GetPathName(), path);
+  EXPECT_EQ(document->GetTitle(), "frame03.bmp");
+  EXPECT_EQ(FrameWidget()->windowTitle(), "Vanto Version1.0");
+  EXPECT_EQ(View()->m_fileCount, 0);  // the document reads nothing
+  Script script;
+  script.Then([] { FrameWidget()->close(); });
+  EXPECT_EQ(script.Run(), 0);
+  const QString settingsFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               "/Local AppWizard-Generated Applications/Vanto.conf";
+  EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value("Recent File List/File1").toString().toStdString(),
+            path);
+}
+
+TEST_F(ShutDownTest, AFileThatCannotBeOpenedEndsStartUpWithTheFrameworksMessageAndLeavesNothing) {
+  std::vector<platform::testing::MessageBoxCall> boxes;
+  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
+    boxes.push_back(call);
+    return IDOK;
+  });
+  EXPECT_FALSE(Start({"/no/such/folder/frame.bmp"}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Failed to open document.");
+  EXPECT_EQ(boxes[0].caption, "Vanto");
+  EXPECT_EQ(AfxGetMainWnd(), nullptr);
+  // The frame was destroyed before the view's initial update: the view's destroy handler found
+  // nothing of its own and still gave back the frame's display screen.
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 0);
+  EXPECT_EQ(LiveDirectDrawObjects(), 0);
+  EXPECT_EQ(LiveGdiHandles(), 0);
+}
+
+}  // namespace
