@@ -1,6 +1,7 @@
 // The frame edit dialog: filling the list, the capture, the toggles and the confirmation.
 #include "dialogs/FrameEditDlg.h"
 
+#include "platform/win32/user.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CFrameEditDlg, CDialog)
@@ -52,7 +53,9 @@ void CFrameEditDlg::OnSelectEven() { PressToggle(SelectionToggle::Even); }
 
 void CFrameEditDlg::OnSelectOdd() { PressToggle(SelectionToggle::Odd); }
 
-void CFrameEditDlg::OnSaveFrames() { MessageBox("죄송합니다. 아직 지원하지 않습니다.", "Sorry", MB_OK); }
+// Not CWnd::MessageBox, which hands the activation to the main window afterwards: the box belongs to
+// the dialog, which takes the activation back itself.
+void CFrameEditDlg::OnSaveFrames() { MessageBoxA(m_hWnd, "죄송합니다. 아직 지원하지 않습니다.", "Sorry", MB_OK); }
 
 void CFrameEditDlg::OnOK() {
   NextDlgCtrl();

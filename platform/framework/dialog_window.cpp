@@ -152,6 +152,11 @@ void DialogWindow::done(int result) {
   QDialog::done(result);
 }
 
+bool DialogWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowUnblocked && isVisible()) activateWindow();
+  return QDialog::event(event);
+}
+
 void DialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   activateWindow();

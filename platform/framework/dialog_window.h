@@ -45,7 +45,10 @@ class DialogWindow final : private DialogHandle, public QDialog {
   void reject() override;
 
  protected:
-  void showEvent(QShowEvent* event) override;  // a dialog takes the activation when it shows
+  // A dialog takes the activation when it shows, and back when a modal run over it (a message box)
+  // ends: the window system does not always hand it back.
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

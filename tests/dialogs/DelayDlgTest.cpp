@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "res/resource.h"
 #include "tests/dialogs/DialogCommands.h"
@@ -125,6 +126,31 @@ TEST_F(DelayDlgTest, ConfirmingChangesOnlyTheSpeed) {
   EXPECT_EQ(view->m_animating, 1);
   EXPECT_EQ(view->m_playList.cursor, 1);
   EXPECT_EQ(PlayList(), (std::vector<int>{0, 1, 2}));
+}
+
+// The real box over the dialog: the application's name, the exclamation icon, OK; once it is closed
+// the dialog is active again with the whole field selected.
+TEST_F(DelayDlgTest, RefusedValueShowsARealWarningBoxAndGivesTheFieldBack) {
+  platform::testing::SetMessageBoxHook(nullptr);
+  Command(ID_FUNC_DELAY, [](QWidget* dialog) {
+    QTest::keyClicks(QApplication::focusWidget(), "0");
+    test_modal::WhenModalOpens([](QWidget* box) {
+      auto* messageBox = qobject_cast<QMessageBox*>(box);
+      ASSERT_NE(messageBox, nullptr);
+      EXPECT_EQ(messageBox->windowTitle(), "Vanto");
+      EXPECT_EQ(messageBox->text(), "Please enter an integer between 1 and 2147483647.");
+      EXPECT_EQ(messageBox->icon(), QMessageBox::Warning);
+      EXPECT_EQ(messageBox->buttons().size(), 1);
+      Press(Qt::Key_Return);
+    });
+    Click(dialog, IDOK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+    EXPECT_EQ(FocusedId(), IDC_DELAY_VALUE);
+    EXPECT_EQ(Control<QLineEdit>(dialog, IDC_DELAY_VALUE)->selectedText(), "0");
+    QTest::keyClicks(QApplication::focusWidget(), "40");
+    Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(view->m_frameDelay, 40);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "res/resource.h"
@@ -151,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {0, 1, 2, 3, 4}}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FrameEditDlgTest, SaveButtonShowsARealBoxAfterWhichTheDialogIsActiveAgain) {
+  platform::testing::SetMessageBoxHook(nullptr);
+  Load(3, {0, 1, 2});
+  Command(ID_FUNC_FRAMEEDIT, [](QWidget* dialog) {
+    test_modal::WhenModalOpens([](QWidget* box) {
+      auto* messageBox = qobject_cast<QMessageBox*>(box);
+      ASSERT_NE(messageBox, nullptr);
+      EXPECT_EQ(messageBox->windowTitle(), "Sorry");
+      EXPECT_EQ(messageBox->icon(), QMessageBox::NoIcon);
+      Press(Qt::Key_Return);
+    });
+    Click(dialog, IDC_SAVE_FRAMES);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+    Press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
 TEST_F(FrameEditDlgTest, SaveButtonAnswersThatItIsNotSupportedAndChangesNothing) {
   Load(3, {0, 1, 2});
