@@ -29,7 +29,6 @@ QWidget* OwnerWidget(CWnd* parent) {
 }  // namespace
 
 int CDialog::DoModal() {
-  if (m_window != nullptr) return -1;  // already running
   const DialogTemplate* tmpl = platform::FindDialogTemplate(static_cast<int>(m_templateId));
   if (tmpl == nullptr) {
     qWarning("Dialog %u not created: no such template", m_templateId);
