@@ -1,0 +1,188 @@
+// Prints how fast frames are composed the way the viewer composes them, against the bare ceiling of
+// the same work done with plain memory operations. A frame: ClearBackSurface, one 64 x 64 sprite
+// through BltClipped, the 19 overlay texts through COverlayFont::PutText on the back surface's device
+// context, and Present into a 638 x 456 client area on the offscreen platform. The ceiling: a memset
+// of the back surface, the sprite's rows copied in, and a nearest-neighbour copy of the frame into a
+// 638 x 456 buffer. It also counts heap allocations per composed frame, by standing in for malloc,
+// which a sanitizer build cannot. Figures only; it never passes or fails.
+#include <QApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "display/DisplayScreen.h"
+#include "display/OverlayFont.h"
+#include "platform/win32/window_qt.h"
+
+namespace {
+
+long g_allocations = 0;
+bool g_counting = false;
+
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* malloc(std::size_t size) {
+  if (g_counting) ++g_allocations;
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  if (g_counting) ++g_allocations;
+  return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) {
+  if (g_counting) ++g_allocations;
+  return __libc_realloc(pointer, size);
+}
+}
+constexpr bool kCountsAllocations = true;
+#else
+constexpr bool kCountsAllocations = false;
+#endif
+
+namespace {
+
+constexpr int kClientWidth = 638;
+constexpr int kClientHeight = 456;
+constexpr int kSprite = 64;
+constexpr double kSeconds = 2.0;
+
+struct Text {
+  LONG x, y;
+  const char* text;
+};
+
+// The viewer's overlay, laid out as it lays it out.
+constexpr Text kTexts[19] = {
+    {0, 0, "File Name"},
+    {110, 0, "/home/user/sprites/walk/walk_0017.bmp"},
+    {0, 20, "Sprite Size                 x"},
+    {110, 20, "64"},
+    {160, 20, "64"},
+    {0, 40, "File Count"},
+    {110, 40, "24"},
+    {0, 60, "Frame Number"},
+    {110, 60, "17"},
+    {0, 80, "Sprite Count"},
+    {110, 80, "24"},
+    {0, 100, "Sprite Number"},
+    {110, 100, "17"},
+    {0, 120, "Frame Delay"},
+    {110, 120, "30"},
+    {0, 140, "FPS"},
+    {110, 140, "1234"},
+    {0, 460, "'Space' Key : Animation On"},
+    {260, 220, "No Sprite Load..."},
+};
+
+// Runs frame() for about kSeconds after a warm-up; frames per second.
+template <typename Frame>
+double FramesPerSecond(Frame frame) {
+  for (int i = 0; i < 100; ++i) frame();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  long frames = 0;
+  double elapsed = 0;
+  do {
+    for (int i = 0; i < 100; ++i) frame();
+    frames += 100;
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (elapsed < kSeconds);
+  return frames / elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+
+  HWND__ handle;
+  QWidget window;
+  handle.window = &window;
+  auto* client = new platform::ClientArea(&handle, &window);
+  handle.client = client;
+  client->setGeometry(0, 0, kClientWidth, kClientHeight);
+  window.resize(kClientWidth, kClientHeight);
+  window.show();
+  QApplication::processEvents();
+
+  CDisplayScreen screen;
+  if (screen.Init(&handle, 640, 480, MODE_WINDOWED) == 0) {
+    std::printf("no display\n");
+    return 1;
+  }
+  COverlayFont font;
+  if (font.CreateOverlayFont(16, 0) == 0) {
+    std::printf("no overlay font\n");
+    return 1;
+  }
+
+  DDSURFACEDESC spriteDesc{};
+  spriteDesc.dwSize = DDSURFACEDESC_SIZE;
+  spriteDesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  spriteDesc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  spriteDesc.dwWidth = spriteDesc.dwHeight = kSprite;
+  LPDIRECTDRAWSURFACE sprite = nullptr;
+  if (FAILED(screen.GetDirectDraw()->CreateSurface(&spriteDesc, &sprite, nullptr))) {
+    std::printf("no sprite surface\n");
+    return 1;
+  }
+  sprite->Lock(nullptr, &spriteDesc, DDLOCK_WAIT, nullptr);
+  std::memset(spriteDesc.lpSurface, 0x5A, static_cast<std::size_t>(spriteDesc.lPitch) * kSprite);
+  sprite->Unlock(nullptr);
+
+  auto composeFrame = [&] {
+    screen.ClearBackSurface();
+    screen.BltClipped(320 - kSprite / 2, 240 - kSprite / 2, sprite, RECT{0, 0, kSprite, kSprite}, 0);
+    HDC dc = nullptr;
+    if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
+      for (const Text& text : kTexts) font.PutText(dc, text.x, text.y, text.text, 0);
+      screen.GetBackSurface()->ReleaseDC(dc);
+    }
+    screen.Present();
+  };
+  const double compose = FramesPerSecond(composeFrame);
+  g_counting = true;
+  for (int i = 0; i < 100; ++i) composeFrame();
+  g_counting = false;
+
+  // The ceiling works on the same memory: the back surface and a client-sized picture.
+  screen.LockBackSurface();
+  auto* back = static_cast<std::uint8_t*>(screen.m_desc.lpSurface);
+  const std::size_t pitch = static_cast<std::size_t>(screen.m_desc.lPitch);
+  screen.UnlockBackSurface();
+  std::vector<std::uint32_t> spritePixels(kSprite * kSprite, 0x5A5A5A5Au);
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+  std::vector<int> columns(kClientWidth);
+  for (int x = 0; x < kClientWidth; ++x) columns[x] = (2 * x + 1) * 640 / (2 * kClientWidth);
+  const double ceiling = FramesPerSecond([&] {
+    std::memset(back, 0, pitch * 480);
+    for (int y = 0; y < kSprite; ++y) {
+      std::memcpy(back + (208 + y) * pitch + 288 * 4, &spritePixels[y * kSprite], kSprite * 4);
+    }
+    for (int y = 0; y < kClientHeight; ++y) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(back + (2 * y + 1) * 480 / (2 * kClientHeight) * pitch);
+      std::uint32_t* out = &shown[static_cast<std::size_t>(y) * kClientWidth];
+      for (int x = 0; x < kClientWidth; ++x) out[x] = in[columns[x]] | 0xFF000000u;
+    }
+  });
+
+  if (shown[kClientWidth * 200 + 300] != 0xFF5A5A5Au) std::printf("ceiling copy went wrong\n");
+
+  font.DeleteOverlayFont();
+  sprite->Release();
+  screen.ReleaseAll();
+  std::printf("compose: %.0f us per frame; ceiling: %.0f us per frame\n", 1e6 / compose, 1e6 / ceiling);
+  if (kCountsAllocations) std::printf("compose: %.2f heap allocations per frame\n", g_allocations / 100.0);
+  std::printf("compose: %.0f frames/s, ceiling %.0f frames/s, ratio %.2f\n", compose, ceiling, compose / ceiling);
+  return 0;
+}
