@@ -1,0 +1,267 @@
+// Helpers for the viewer's tests on the running program: loading names straight into the table (as
+// the file dialog would leave them), reading surfaces as pixels, writing small BMP files, and the
+// frame that composition must produce, drawn independently with the same pen and surfaces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display/OverlayFont.h"
+#include "platform/win32/kernel.h"
+#include "tests/app/AppSession.h"
+#include "tests/support/test_paths.h"
+
+namespace viewer_test {
+
+inline std::string SamplePath(int number) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "/samples/frame%02d.bmp", number);
+  return test_paths::SourceDir() + name;
+}
+
+// Starts the program and waits until it is active; the performance counter stands at `counter`, so
+// that no gate opens unless the test moves it.
+inline bool StartActive(std::int64_t counter = 0) {
+  platform::testing::SetPerformanceCounter(counter);
+  if (!test_app::Start()) return false;
+  return QTest::qWaitFor([] { return test_app::Frame()->m_appActive != 0; });
+}
+
+// Puts the names into the table as a confirmed file dialog does, then loads them.
+inline void LoadNames(const std::vector<std::string>& names) {
+  CVantoView& view = *test_app::View();
+  view.m_fileCount = 0;
+  for (SpriteEntry& row : view.m_sprites) row.name.clear();
+  for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
+  view.LoadSprites();
+}
+
+inline void LoadSamples(int count = 12) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back(SamplePath(i));
+  LoadNames(names);
+}
+
+// A 24-bit BMP whose pixels are never black: red and green follow x and y, blue is fixed.
+inline void WriteBmp(const std::string& path, int width, int height) {
+  const int rowBytes = (width * 3 + 3) & ~3;
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(rowBytes) * height);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = &data[static_cast<std::size_t>(height - 1 - y) * rowBytes];  // bottom-up
+    for (int x = 0; x < width; ++x) {
+      row[x * 3 + 0] = 200;
+      row[x * 3 + 1] = static_cast<std::uint8_t>(1 + (y * 5) % 250);
+      row[x * 3 + 2] = static_cast<std::uint8_t>(1 + (x * 7) % 250);
+    }
+  }
+  auto le32 = [](std::ofstream& out, std::uint32_t v) {
+    const std::uint8_t b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+    out.write(reinterpret_cast<const char*>(b), 4);
+  };
+  auto le16 = [](std::ofstream& out, std::uint16_t v) {
+    const std::uint8_t b[2] = {std::uint8_t(v), std::uint8_t(v >> 8)};
+    out.write(reinterpret_cast<const char*>(b), 2);
+  };
+  std::ofstream out(path, std::ios::binary);
+  out.write("BM", 2);
+  le32(out, static_cast<std::uint32_t>(54 + data.size()));
+  le32(out, 0);
+  le32(out, 54);
+  le32(out, 40);
+  le32(out, static_cast<std::uint32_t>(width));
+  le32(out, static_cast<std::uint32_t>(height));
+  le16(out, 1);
+  le16(out, 24);
+  le32(out, 0);
+  le32(out, static_cast<std::uint32_t>(data.size()));
+  le32(out, 2835);
+  le32(out, 2835);
+  le32(out, 0);
+  le32(out, 0);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> values;  // raw pixel values, row by row
+  std::uint32_t At(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+};
+
+inline Pixels Read(LPDIRECTDRAWSURFACE surface) {
+  Pixels pixels;
+  DDSURFACEDESC desc;
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  if (surface == nullptr || surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
+    ADD_FAILURE() << "the surface cannot be read";
+    return pixels;
+  }
+  pixels.width = static_cast<int>(desc.dwWidth);
+  pixels.height = static_cast<int>(desc.dwHeight);
+  const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount) / 8;
+  for (int y = 0; y < pixels.height; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
+    for (int x = 0; x < pixels.width; ++x) {
+      std::uint32_t value = 0;
+      std::memcpy(&value, row + x * bytes, bytes);
+      pixels.values.push_back(value);
+    }
+  }
+  surface->Unlock(nullptr);
+  return pixels;
+}
+
+inline Pixels BackSurface() { return Read(test_app::Frame()->m_screen.GetBackSurface()); }
+
+struct Text {
+  int x;
+  int y;
+  std::string text;
+};
+
+// What the overlay shows for these values: the labels and values at their places.
+struct OverlayValues {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  int fileCount = 0;
+  int frameNumber = 0;
+  int spriteCount = 0;
+  int spriteNumber = 0;
+  int delay = 30;
+  std::string fps;
+  bool animating = false;
+  bool loaded = false;
+};
+
+inline std::vector<Text> OverlayTexts(const OverlayValues& v) {
+  std::vector<Text> texts = {
+      {0, 0, "File Name"},
+      {110, 0, v.name},
+      {0, 20, "Sprite Size                 x"},
+      {110, 20, std::to_string(v.width)},
+      {160, 20, std::to_string(v.height)},
+      {0, 40, "File Count"},
+      {110, 40, std::to_string(v.fileCount)},
+      {0, 60, "Frame Number"},
+      {110, 60, std::to_string(v.frameNumber)},
+      {0, 80, "Sprite Count"},
+      {110, 80, std::to_string(v.spriteCount)},
+      {0, 100, "Sprite Number"},
+      {110, 100, std::to_string(v.spriteNumber)},
+      {0, 120, "Frame Delay"},
+      {110, 120, std::to_string(v.delay)},
+      {0, 140, "FPS"},
+      {110, 140, v.fps},
+      {0, 460, v.animating ? "'Space' Key : Animation On" : "'Space' Key : Animation Off - Use to 'Left' or 'Right' Key"},
+  };
+  if (!v.loaded) texts.push_back({260, 220, "No Sprite Load..."});
+  return texts;
+}
+
+// A sprite placed at (x, y) of the frame, clipped to the 640 x 480 area.
+struct Placed {
+  LPDIRECTDRAWSURFACE surface = nullptr;
+  int x = 0;
+  int y = 0;
+};
+
+// The frame composition must produce: black, the sprite (if any), the texts in the overlay's pen.
+inline Pixels ExpectedFrame(const std::vector<Text>& texts, Placed sprite = {}) {
+  LPDIRECTDRAW directDraw = test_app::Frame()->m_screen.GetDirectDraw();
+  DDSURFACEDESC desc;
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  desc.dwWidth = 640;
+  desc.dwHeight = 480;
+  LPDIRECTDRAWSURFACE scratch = nullptr;
+  if (directDraw == nullptr || directDraw->CreateSurface(&desc, &scratch, nullptr) != DD_OK) {
+    ADD_FAILURE() << "no scratch surface";
+    return {};
+  }
+  DDSURFACEDESC lock;
+  lock.dwSize = DDSURFACEDESC_SIZE;
+  scratch->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+  std::memset(lock.lpSurface, 0, static_cast<std::size_t>(lock.lPitch) * lock.dwHeight);
+  scratch->Unlock(nullptr);
+  if (sprite.surface != nullptr) {
+    DDSURFACEDESC spriteDesc;
+    spriteDesc.dwSize = DDSURFACEDESC_SIZE;
+    sprite.surface->GetSurfaceDesc(&spriteDesc);
+    const int left = std::max(sprite.x, 0);
+    const int top = std::max(sprite.y, 0);
+    const int right = std::min(sprite.x + static_cast<int>(spriteDesc.dwWidth), 640);
+    const int bottom = std::min(sprite.y + static_cast<int>(spriteDesc.dwHeight), 480);
+    const RECT dest{left, top, right, bottom};
+    const RECT source{left - sprite.x, top - sprite.y, right - sprite.x, bottom - sprite.y};
+    EXPECT_EQ(scratch->Blt(&dest, sprite.surface, &source, DDBLT_WAIT, nullptr), DD_OK);
+  }
+  HDC dc = nullptr;
+  EXPECT_EQ(scratch->GetDC(&dc), DD_OK);
+  COverlayFont font;
+  EXPECT_EQ(font.CreateOverlayFont(16, 0), 1);
+  for (const Text& text : texts) font.PutText(dc, text.x, text.y, text.text.c_str(), 0);
+  font.DeleteOverlayFont();
+  scratch->ReleaseDC(dc);
+  Pixels pixels = Read(scratch);
+  scratch->Release();
+  return pixels;
+}
+
+// Equal pixel for pixel; on a difference, where and how much.
+inline ::testing::AssertionResult SameFrame(const Pixels& actual, const Pixels& expected) {
+  if (actual.width != expected.width || actual.height != expected.height) {
+    return ::testing::AssertionFailure() << "sizes differ";
+  }
+  int differences = 0;
+  int firstX = -1;
+  int firstY = -1;
+  for (int y = 0; y < actual.height; ++y) {
+    for (int x = 0; x < actual.width; ++x) {
+      if (actual.At(x, y) != expected.At(x, y) && differences++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+    }
+  }
+  if (differences == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differences << " pixels differ, the first at (" << firstX << ", " << firstY
+                                       << "): " << std::hex << actual.At(firstX, firstY) << " instead of "
+                                       << expected.At(firstX, firstY);
+}
+
+// Pixels that are not black, in a rectangle.
+inline int Lit(const Pixels& pixels, int left, int top, int right, int bottom) {
+  int lit = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) lit += pixels.At(x, y) != 0 ? 1 : 0;
+  }
+  return lit;
+}
+
+// The program's test end, with the counter back on the clock and the loader's output back.
+class ViewerTest : public test_app::AppTest {
+ protected:
+  void SetUp() override {
+    platform::testing::SetDebugOutputSink([this](const std::string& text) { debugOutput += text; });
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    platform::testing::SetPerformanceCounter(std::nullopt);
+    platform::testing::SetDebugOutputSink(nullptr);
+    platform::testing::SetMessageBoxHook(nullptr);
+  }
+  std::string debugOutput;
+};
+
+}  // namespace viewer_test
