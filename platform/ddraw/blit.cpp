@@ -88,8 +88,8 @@ struct Job {
   const RECT& dest;
   const RECT& clip;
   DWORD key;
-  DWORD keyMask;       // the bits of a pixel that a colour key compares
-  const int* columns;  // source column for each clipped destination column
+  DWORD keyMask;  // the bits of a pixel that a colour key compares
+  const std::vector<ColumnRun>& runs;
 };
 
 // Source row (or column) for destination position d: the source pixel under the destination
@@ -107,7 +107,6 @@ void StretchRows(const Job& job) {
   const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
   const int count = job.clip.right - job.clip.left;
   const std::size_t rowBytes = static_cast<std::size_t>(count) * sizeof(Dst);
-  const int* const columns = job.columns;
   const std::uint8_t* const fromBits = job.from.bits;
   const int fromPitch = job.from.pitch;
   std::uint8_t* const toFirst = job.to.bits + static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
@@ -125,10 +124,14 @@ void StretchRows(const Job& job) {
       continue;
     }
     const std::uint8_t* in = fromBits + static_cast<std::ptrdiff_t>(sourceRow) * fromPitch;
-    for (int i = 0; i < count; ++i) {
-      const Src value = Load<Src>(in + static_cast<std::ptrdiff_t>(columns[i]) * sizeof(Src));
-      if (Keyed && (value & keyMask) == key) continue;
-      Store<Dst>(out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst), Convert<Src, Dst, Opaque>(value));
+    for (const ColumnRun& run : job.runs) {
+      const std::uint8_t* runIn = in + static_cast<std::ptrdiff_t>(run.source) * sizeof(Src);
+      std::uint8_t* runOut = out + static_cast<std::ptrdiff_t>(run.dest) * sizeof(Dst);
+      for (int i = 0; i < run.length; ++i) {
+        const Src value = Load<Src>(runIn + static_cast<std::ptrdiff_t>(i) * sizeof(Src));
+        if (Keyed && (value & keyMask) == key) continue;
+        Store<Dst>(runOut + static_cast<std::ptrdiff_t>(i) * sizeof(Dst), Convert<Src, Dst, Opaque>(value));
+      }
     }
     previousRow = sourceRow;
     previousOut = out;
@@ -167,12 +170,19 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
     return;
   }
 
-  if (scratch.columns.size() < static_cast<std::size_t>(width)) scratch.columns.resize(width);
+  // Destination columns whose source columns follow each other form one run, copied in one stretch.
+  scratch.runs.clear();
   for (LONG x = clip.left; x < clip.right; ++x) {
-    scratch.columns[x - clip.left] =
+    const int column =
         SourceIndex(x, dest.left, Extent(dest.left, dest.right), source.left, Extent(source.left, source.right));
+    ColumnRun* last = scratch.runs.empty() ? nullptr : &scratch.runs.back();
+    if (last != nullptr && last->source + last->length == column) {
+      ++last->length;
+    } else {
+      scratch.runs.push_back({static_cast<int>(x - clip.left), column, 1});
+    }
   }
-  const Job job{from, source, to, dest, clip, key ? *key & keyMask : 0, keyMask, scratch.columns.data()};
+  const Job job{from, source, to, dest, clip, key ? *key & keyMask : 0, keyMask, scratch.runs};
   const bool keyed = key != nullptr;
   const bool from16 = from.format == PixelFormat::Rgb565;
   const bool to16 = to.format == PixelFormat::Rgb565;

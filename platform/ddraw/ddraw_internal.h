@@ -59,9 +59,16 @@ struct PixelView {
   bool opaque = false;
 };
 
+// Destination columns [dest, dest + length) of a row show source columns [source, source + length).
+struct ColumnRun {
+  int dest;
+  int source;
+  int length;
+};
+
 // Reused buffers of the blit, so that a frame allocates nothing once sizes have settled.
 struct BlitScratch {
-  std::vector<int> columns;
+  std::vector<ColumnRun> runs;
 };
 
 // Copies `source` of `from` onto `dest` of `to`, scaled by nearest neighbour when the sizes differ,
