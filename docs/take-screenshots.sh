@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Retakes the user's guide's screenshots (docs/guide-*.png) and the README's (docs/screenshot-playing.png)
+# from the real program: a private Xvfb display with openbox, Vanto started in copies of samples/,
+# driven with xdotool, captured with ImageMagick and cropped to the main window, which the program
+# always places at (100, 100) with an outer size of 640 x 500.
+# Usage: docs/take-screenshots.sh [program]   (default: build/app/vanto)
+# Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt). The dialogs' own pictures,
+# docs/dialog-*.png, are made with the dialogs and are not retaken here.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath "${1:-$root/build/app/vanto}")
+out=$root/docs
+# A fixed folder, so that the paths in the pictures read well.
+work=/tmp/vanto-guide
+rm -rf "$work"
+
+number=90
+while [ -e /tmp/.X$number-lock ] || [ -e /tmp/.X11-unix/X$number ]; do number=$((number + 1)); done
+export DISPLAY=:$number
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp &
+xvfb=$!
+vanto=""
+cleanup() {
+  [ -n "$vanto" ] && kill "$vanto" 2>/dev/null || true
+  kill "${wm:-}" "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+openbox &
+wm=$!
+sleep 1
+export XDG_CONFIG_HOME=$work/config
+
+# Three sets: the samples; four samples and a text file named like a bitmap; 101 files.
+mkdir -p "$work/walk" "$work/mixed" "$work/many"
+cp "$root"/samples/*.bmp "$work/walk/"
+cp "$root"/samples/frame0[1-4].bmp "$work/mixed/"
+echo "not a picture" > "$work/mixed/frame05.bmp"
+for i in $(seq -w 1 101); do cp "$root/samples/frame01.bmp" "$work/many/f$i.bmp"; done
+
+wait_for() {  # a window whose name is $1; prints its id
+  for _ in $(seq 100); do
+    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "no window named $1" >&2
+  exit 1
+}
+
+start() {  # starts Vanto in folder $1
+  (cd "$1" && exec "$program") &
+  vanto=$!
+  xdotool windowactivate --sync "$(wait_for 'Vanto Version1.0')"
+  sleep 1
+}
+
+origin() {  # the client area's top-left corner of window $1 on the screen, as X and Y
+  X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
+stop() {
+  kill "$vanto"
+  wait "$vanto" 2>/dev/null || true
+  vanto=""
+}
+
+shot() {  # the main window's frame as docs/$1.png
+  sleep "${2:-0.5}"
+  import -window root -crop 640x500+100+100 +repage "$out/$1.png"
+  echo "took docs/$1.png"
+}
+
+menu() {  # pop-up $1 (0 file, 1 functions), item $2 (from 0); the menu bar is the frame's second row
+  xdotool mousemove $((122 + 37 * $1)) 128 click 1
+  sleep 0.4
+  [ -n "${2:-}" ] && xdotool mousemove $((160 + 37 * $1)) $((149 + 22 * $2)) click 1
+  return 0
+}
+
+open_all() {  # the open command, every file of the folder selected
+  menu 0 0
+  local dialog
+  dialog=$(wait_for 'File Open')
+  sleep 0.5
+  origin "$dialog"
+  xdotool mousemove $((X + 173)) $((Y + 71)) click 1
+  xdotool key ctrl+a
+  [ "${1:-}" = show ] && shot guide-file-dialog
+  xdotool key Return
+  sleep 1
+}
+
+start "$work/walk"
+shot guide-empty
+open_all show
+shot guide-loaded
+xdotool key space
+shot screenshot-playing 1.3
+xdotool key space
+xdotool key Right Right Right
+shot guide-stepped
+menu 1
+shot guide-menu-functions
+xdotool key Escape
+menu 1 1
+dialog=$(wait_for '프레임 편집')
+origin "$dialog"
+xdotool mousemove $((X + 332)) $((Y + 85)) click 1  # 짝수 선택
+shot guide-frame-edit-even
+xdotool mousemove $((X + 52)) $((Y + 313)) click 1  # 확인
+shot guide-even-frames 1
+stop
+
+start "$work/mixed"
+open_all
+xdotool key Right Right Right Right
+shot guide-not-bitmap
+stop
+
+start "$work/many"
+open_all
+wait_for '화일열기' >/dev/null
+shot guide-too-many
+stop
