@@ -83,20 +83,31 @@ constexpr Text kTexts[19] = {
     {260, 220, "No Sprite Load..."},
 };
 
-// Runs frame() for about kSeconds after a warm-up; frames per second.
-template <typename Frame>
-double FramesPerSecond(Frame frame) {
-  for (int i = 0; i < 100; ++i) frame();
+struct Rates {
+  double compose;
+  double ceiling;
+};
+
+// Runs both kinds of frame in alternating batches for about kSeconds each, after a warm-up, so that
+// a busy machine slows both alike; frames per second of each.
+template <typename Compose, typename Ceiling>
+Rates MeasureBoth(Compose compose, Ceiling ceiling) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  long frames = 0;
-  double elapsed = 0;
-  do {
-    for (int i = 0; i < 100; ++i) frame();
-    frames += 100;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < kSeconds);
-  return frames / elapsed;
+  for (int i = 0; i < 100; ++i) compose();
+  for (int i = 0; i < 100; ++i) ceiling();
+  double composeSeconds = 0;
+  double ceilingSeconds = 0;
+  long batches = 0;
+  while (composeSeconds + ceilingSeconds < 2 * kSeconds) {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < 50; ++i) compose();
+    Clock::time_point middle = Clock::now();
+    for (int i = 0; i < 50; ++i) ceiling();
+    composeSeconds += std::chrono::duration<double>(middle - start).count();
+    ceilingSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
+    ++batches;
+  }
+  return {batches * 50 / composeSeconds, batches * 50 / ceilingSeconds};
 }
 
 }  // namespace
@@ -150,11 +161,6 @@ int main(int argc, char** argv) {
     }
     screen.Present();
   };
-  const double compose = FramesPerSecond(composeFrame);
-  g_counting = true;
-  for (int i = 0; i < 100; ++i) composeFrame();
-  g_counting = false;
-
   // The ceiling works on the same memory: the back surface and a client-sized picture.
   screen.LockBackSurface();
   auto* back = static_cast<std::uint8_t*>(screen.m_desc.lpSurface);
@@ -164,7 +170,7 @@ int main(int argc, char** argv) {
   std::vector<std::uint32_t> shown(static_cast<std::size_t>(kClientWidth) * kClientHeight);
   std::vector<int> columns(kClientWidth);
   for (int x = 0; x < kClientWidth; ++x) columns[x] = (2 * x + 1) * 640 / (2 * kClientWidth);
-  const double ceiling = FramesPerSecond([&] {
+  auto ceilingFrame = [&] {
     std::memset(back, 0, pitch * 480);
     for (int y = 0; y < kSprite; ++y) {
       std::memcpy(back + (208 + y) * pitch + 288 * 4, &spritePixels[y * kSprite], kSprite * 4);
@@ -174,7 +180,14 @@ int main(int argc, char** argv) {
       std::uint32_t* out = &shown[static_cast<std::size_t>(y) * kClientWidth];
       for (int x = 0; x < kClientWidth; ++x) out[x] = in[columns[x]] | 0xFF000000u;
     }
-  });
+  };
+
+  const Rates rates = MeasureBoth(composeFrame, ceilingFrame);
+  const double compose = rates.compose;
+  const double ceiling = rates.ceiling;
+  g_counting = true;
+  for (int i = 0; i < 100; ++i) composeFrame();
+  g_counting = false;
 
   if (shown[kClientWidth * 200 + 300] != 0xFF5A5A5Au) std::printf("ceiling copy went wrong\n");
 
