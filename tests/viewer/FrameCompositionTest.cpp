@@ -93,8 +93,12 @@ TEST_P(SpritePlacementTest, TheSpriteIsCentredOn320By240AndClippedToTheArea) {
   // The sprite's own corner pixel lands where the position says, when that is inside the area.
   const Pixels back = BackSurface();
   const Pixels sprite = Read(row.surface);
-  if (c.x >= 0 && c.y >= 0) EXPECT_EQ(back.At(c.x, c.y), sprite.At(0, 0));
-  if (c.x > 0) EXPECT_EQ(back.At(c.x - 1, c.y), 0u);
+  if (c.x >= 0 && c.y >= 0) {
+    EXPECT_EQ(back.At(c.x, c.y), sprite.At(0, 0));
+  }
+  if (c.x > 0) {
+    EXPECT_EQ(back.At(c.x - 1, c.y), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SpritePlacementTest,

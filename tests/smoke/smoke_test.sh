@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Starts the built program on a private Xvfb display under openbox and checks it as a user sees it:
+# the caption and the outer frame (640 x 500 at 100, 100, title bar and borders included), that Space
+# changes the bottom line of the picture (and a second Space changes it back), and that the close box
+# ends the program with exit code 0.
+# Usage: smoke_test.sh PROGRAM SAMPLES_FOLDER. Needs Xvfb, openbox, xdotool, xprop, xwininfo and
+# ImageMagick (scripts/packages.txt). Everything it starts is stopped again, whatever happens.
+set -euo pipefail
+
+program=$1
+samples=$2
+for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
+  command -v "$tool" >/dev/null || { echo "smoke test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+cleanup() {
+  for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $app_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 1" TERM INT HUP
+
+fail() {
+  echo "smoke test: $*"
+  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
+  exit 1
+}
+
+# Polls a command until it succeeds, up to $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+}
+
+# A display of its own: Xvfb picks a free number and writes it to a file.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# openbox runs its start-up command once it manages windows; a window mapped earlier may be missed.
+openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for 30 test -e "$work/wm-ready" || fail "openbox did not start"
+
+(cd "$samples" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
+app_pid=$!
+
+find_window() { window=$(xdotool search --onlyvisible --name '^Vanto Version1\.0$' | head -n1) && [ -n "$window" ]; }
+wait_for 30 find_window || fail "no window with the caption \"Vanto Version1.0\""
+
+# The outer frame: the window's own rectangle widened by the frame extents that openbox reports.
+outer_geometry() {
+  local extents x y w h
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r left right top bottom <<<"$extents"
+  x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
+  h=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
+  geometry="$((x - left)),$((y - top)) $((w + left + right))x$((h + top + bottom))"
+  client="$x $y $w $h"
+}
+outer_is_expected() { outer_geometry && [ "$geometry" = "100,100 640x500" ]; }
+wait_for 30 outer_is_expected || fail "outer frame is ${geometry:-unknown}, not 100,100 640x500"
+caption=$(xdotool getwindowname "$window")
+[ "$caption" = "Vanto Version1.0" ] || fail "caption is \"$caption\""
+
+# The bottom line of the picture: the lowest 40 rows of the window.
+read -r cx cy cw ch <<<"$client"
+bottom_line() { import -window root -crop "${cw}x40+${cx}+$((cy + ch - 40))" +repage "$work/$1.png"; }
+differs() { ! compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>/dev/null; }
+
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+sleep 0.5
+bottom_line paused
+xdotool key space
+changed() { bottom_line running && differs paused running; }
+wait_for 15 changed || fail "Space did not change the bottom line"
+xdotool key space
+restored() { bottom_line paused-again && ! differs paused paused-again; }
+wait_for 15 restored || fail "a second Space did not bring the bottom line back"
+
+# The close box: the right-most button of openbox's title bar.
+xdotool mousemove $((100 + 640 - top / 2 - 1)) $((100 + top / 2 - 1)) click 1
+for _ in $(seq 150); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program is still running after its close box was clicked"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+echo "smoke test: caption, frame 100,100 640x500, Space and the close box all as expected"
