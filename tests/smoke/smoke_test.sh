@@ -2,7 +2,8 @@
 # Starts the built program on a private Xvfb display under openbox and checks it as a user sees it:
 # the caption and the outer frame (640 x 500 at 100, 100, title bar and borders included), that Space
 # changes the bottom line of the picture (and a second Space changes it back), and that the close box
-# ends the program with exit code 0.
+# ends the program with exit code 0. A second run opens the delay dialog from the menu with the mouse,
+# types a delay and confirms it, then confirms the exit dialog, which also ends with exit code 0.
 # Usage: smoke_test.sh PROGRAM SAMPLES_FOLDER. Needs Xvfb, openbox, xdotool, xprop, xwininfo and
 # ImageMagick (scripts/packages.txt). Everything it starts is stopped again, whatever happens.
 set -euo pipefail
@@ -106,3 +107,67 @@ wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 echo "smoke test: caption, frame 100,100 640x500, Space and the close box all as expected"
+
+# A second run, ended through the exit dialog: the delay dialog opened from the menu with the mouse,
+# a value typed and confirmed (the overlay shows it), then the exit confirmed.
+(cd "$samples" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
+app_pid=$!
+wait_for 30 find_window || fail "no window with the caption \"Vanto Version1.0\" the second time"
+wait_for 30 outer_is_expected || fail "outer frame is ${geometry:-unknown} the second time"
+read -r cx cy cw ch <<<"$client"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# The picture starts where the menu bar ends: the first black row at the window's right edge.
+view_top=$(import -window root -crop "1x80+$((cx + cw - 3))+${cy}" +repage txt:- |
+  awk -F'[,:]' '/#000000/ {print $2; exit}')
+[ -n "$view_top" ] || fail "found no picture below the menu bar"
+view_height=$((ch - view_top))
+# The value of "Frame Delay": drawn at (110, 120) of the 640 x 480 picture, 16 pixels high.
+delay_value() {
+  import -window root -crop "$((60 * cw / 640))x$((16 * view_height / 480))+$((cx + 110 * cw / 640))+$((cy + view_top + 120 * view_height / 480))" \
+    +repage "$work/$1.png"
+}
+delay_value delay-30
+
+# A menu item with the mouse: pop-up $1 (0 file, 1 functions) and item $2, from the menu bar's layout.
+menu_item() {
+  xdotool mousemove $((cx + 22 + 37 * $1)) $((cy + view_top / 2)) click 1
+  sleep 0.5
+  xdotool mousemove $((cx + 60 + 37 * $1)) $((cy + view_top + 10 + 22 * $2)) click 1
+}
+# A point of a dialog given in its dialog units: window $1 of size $2 x $3 units, point ($4, $5).
+click_in_dialog() {
+  local x y w h
+  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
+  h=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
+  xdotool mousemove $((x + $4 * w / $2)) $((y + $5 * h / $3)) click 1
+}
+find_dialog() { dialog=$(xdotool search --onlyvisible --name "^$1\$" | head -n1) && [ -n "$dialog" ]; }
+
+menu_item 1 0
+wait_for 15 find_dialog '지연시간' || fail "the delay dialog did not open from the menu"
+sleep 0.5
+xdotool type --delay 50 500  # replaces the selected 30
+click_in_dialog "$dialog" 107 77 25 63  # the middle of "확인"
+dialog_closed() { ! find_dialog '지연시간'; }
+wait_for 15 dialog_closed || fail "the delay dialog did not close with 확인"
+delay_changed() { delay_value delay-500 && differs delay-30 delay-500; }
+wait_for 15 delay_changed || fail "the frame delay shown did not change after 500 was confirmed"
+
+menu_item 0 1
+wait_for 15 find_dialog '종료' || fail "the exit dialog did not open from the menu"
+sleep 0.5
+click_in_dialog "$dialog" 131 42 35 27  # the middle of "종료"
+for _ in $(seq 150); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program is still running after the exit was confirmed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status after the exit was confirmed"
+echo "smoke test: the delay dialog and the exit dialog, opened and confirmed with the mouse, as expected"
