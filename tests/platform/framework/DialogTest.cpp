@@ -58,7 +58,19 @@ constexpr DialogItemTemplate kSortedItems[] = {
 };
 constexpr DialogTemplate kSorted = {"Sorted", kDialogStyle, 100, 80, "굴림체", 10, kSortedItems};
 
-constexpr platform::DialogResource kTemplates[] = {{IDD_PROBE, &kProbe}, {IDD_SORTED, &kSorted}};
+// A text's '&' marks the mnemonic of the control after it, unless the text shows ampersands literally.
+constexpr int IDD_TEXTS = 9102;
+constexpr DialogItemTemplate kTextsItems[] = {
+    {C::Static, -1, "&Value", SS_LEFT, 10, 10, 40, 8},
+    {C::Edit, IDC_EDIT, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 10, 40, 12},
+    {C::Static, -1, "&Literal", SS_LEFT | SS_NOPREFIX | WS_GROUP, 10, 30, 40, 8},
+    {C::Button, IDC_A, "A", WS_TABSTOP | WS_GROUP, 60, 30, 40, 14},
+    {C::Button, IDCANCEL, "Cancel", WS_TABSTOP, 60, 50, 40, 14},
+};
+constexpr DialogTemplate kTexts = {"Texts", kDialogStyle, 110, 70, "굴림체", 10, kTextsItems};
+
+constexpr platform::DialogResource kTemplates[] = {
+    {IDD_PROBE, &kProbe}, {IDD_SORTED, &kSorted}, {IDD_TEXTS, &kTexts}};
 constexpr platform::StringResource kPrompts[] = {
     {AFX_IDP_PARSE_INT, "Please enter an integer."},
     {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
@@ -258,6 +270,19 @@ INSTANTIATE_TEST_SUITE_P(
                    IDOK,
                    {{IDC_LIST, LBN_SELCHANGE, 1}, {IDC_LIST, LBN_KILLFOCUS, 1}}}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, TextMnemonicFocusesTheNextControlUnlessAmpersandsAreLiteral) {
+  CDialog dialog(IDD_TEXTS);
+  Run(dialog, [](QWidget*) {
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusedId(), IDC_A);
+    Press(Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(FocusedId(), IDC_A);
+    Press(Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(FocusedId(), IDC_EDIT);
+    Press(Qt::Key_Escape);
+  });
+}
 
 TEST_F(DialogTest, TabAndNextDialogControlCycleThroughTabStopsInTemplateOrder) {
   CProbeDlg dialog;
