@@ -3,7 +3,8 @@
 // a 16-bit (full-screen) and of a 32-bit (windowed) display, whose size and colour key are read back.
 // Needs Qt on the offscreen platform and a window for the full-screen mode. Besides the sanitizers it
 // checks what the viewer relies on: a bitmap has a positive size, a surface is exactly the bitmap's
-// size, black keys to the value 0, and finding the key leaves pixel (0, 0) as the picture had it.
+// size in the display's format, its colour key is black's value 0, and finding the key leaves pixel
+// (0, 0) as the picture had it. tests/display/FuzzRegressionTest.cpp checks the same on kept inputs.
 // It does not compare decoded pixels with a reference; the conformance tests do that.
 #include <QApplication>
 #include <QWidget>
@@ -110,18 +111,19 @@ void LoadOnto(const Display& display, const BITMAP* bitmap) {
 
   Expect("surface width", bitmap->bmWidth, loader.GetSurfaceWidth(surface));
   Expect("surface height", bitmap->bmHeight, loader.GetSurfaceHeight(surface));
-  if (loader.LockSurface(surface) == nullptr) Fail("surface lock", 1, 0);
-  const DWORD bits = loader.m_lockDesc.ddpfPixelFormat.dwRGBBitCount;
-  loader.UnlockSurface(surface);
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  Expect("GetSurfaceDesc", DD_OK, surface->GetSurfaceDesc(&desc));
+  const DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;
   Expect("bits per pixel", display.bitsPerPixel, bits);
 
+  // The key that loading set: one value, the surface's own for black, which is 0 in its colour bits.
+  const DWORD key = desc.ddckCKSrcBlt.dwColorSpaceLowValue;
+  Expect("colour key range", key, desc.ddckCKSrcBlt.dwColorSpaceHighValue);
+  Expect("black's key value", 0, key & (bits == 16 ? 0xFFFFFFFFu : 0x00FFFFFFu));
   const DWORD before = loader.MatchColor(surface, CLR_INVALID);
-  const DWORD black = loader.MatchColor(surface, RGB(0, 0, 0));
-  const DWORD after = loader.MatchColor(surface, CLR_INVALID);
-  Expect("pixel (0, 0) after finding the key", before, after);
-  const DWORD colourBits = bits == 16 ? 0xFFFFu : 0xFFFFFFu;
-  Expect("black's key value", 0, black & colourBits);
-  if (bits == 16) Expect("key value above the pixel's 16 bits", 0, black >> 16);
+  Expect("the key found again", key, loader.MatchColor(surface, RGB(0, 0, 0)));
+  Expect("pixel (0, 0) after finding the key", before, loader.MatchColor(surface, CLR_INVALID));
 
   surface->Release();
 }
