@@ -1,3 +1,4 @@
+// CMainFrame: the main window's fixed shape, its display screen and the activation flag.
 #include "app/MainFrame.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)

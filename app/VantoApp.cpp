@@ -1,3 +1,5 @@
+// CVantoApp: start-up through the single document template, and one frame per idle call.
+// `theApp` is the program's one application object; the entry point reaches it through the framework.
 #include "app/VantoApp.h"
 
 #include "app/MainFrame.h"

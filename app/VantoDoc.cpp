@@ -1,3 +1,4 @@
+// CVantoDoc: an empty document; new documents are the framework's, and it reads and writes nothing.
 #include "app/VantoDoc.h"
 
 IMPLEMENT_DYNCREATE(CVantoDoc, CDocument)

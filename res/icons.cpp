@@ -1,3 +1,4 @@
+// The icon table: icon 128 with its pictures.
 #include "res/icons.h"
 
 #include "res/resource.h"

@@ -1,3 +1,5 @@
+// The string table: the main window's description string, the program's name and the framework's
+// messages.
 #include "res/strings.h"
 
 #include "platform/framework/resources.h"

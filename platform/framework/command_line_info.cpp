@@ -1,3 +1,4 @@
+// Reading one command-line argument: a document's file name, or a switch that is not supported.
 #include "platform/framework/command_line_info.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The Qt widgets of frame and view windows, their menu bar and icon, and their creation.
 #include "platform/framework/framework_windows.h"
 
 #include <QCloseEvent>

@@ -32,8 +32,7 @@ int CWinApp::Run() {
   LONG idleCount = 0;
   bool idle = true;
   for (;;) {
-    while (!g_quit.posted && dispatcher->processEvents(QEventLoop::AllEvents)) {
-    }
+    while (!g_quit.posted && dispatcher->processEvents(QEventLoop::AllEvents)) continue;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (g_quit.posted) break;
     if (router.TakeWake()) {

@@ -1,3 +1,4 @@
+// The framework's application-wide event filter: activation messages and idle wake-ups.
 #include "platform/framework/message_router.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Handing the activation back to the main window after a modal run.
 #include "platform/framework/modal_run.h"
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The key table: letters, digits and function keys by range, the named keys one by one.
 #include "platform/framework/virtual_keys.h"
 
 #include <array>

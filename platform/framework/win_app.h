@@ -12,6 +12,7 @@
 
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/command_line_info.h"
+#include "platform/framework/window_styles.h"
 
 class CDocTemplate;
 class CDocument;
@@ -58,7 +59,7 @@ class CWinApp : public CCmdTarget {
   CWnd* m_pMainWnd = nullptr;
   std::string m_appName;
   std::string m_registryKey;
-  int m_nCmdShow = 1;  // SW_SHOWNORMAL
+  int m_nCmdShow = SW_SHOWNORMAL;  // how the main window is first shown
   std::vector<std::string> m_arguments;     // the command line, program name first
   std::vector<std::string> m_recentFiles;   // newest first
   UINT m_maxRecentFiles = 0;                // 0 until LoadStdProfileSettings

@@ -1,3 +1,4 @@
+// The binding of window handles to their widgets, kept as properties on the widget itself.
 #include "platform/framework/window_handles.h"
 
 #include <QVariant>

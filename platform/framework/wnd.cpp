@@ -13,6 +13,7 @@
 
 #include "platform/framework/modal_run.h"
 #include "platform/framework/win_app.h"
+#include "platform/framework/window_styles.h"
 #include "platform/framework/window_handles.h"
 #include "platform/win32/window_qt.h"
 
@@ -170,7 +171,7 @@ BOOL CWnd::ShowWindow(int command) {
   QWidget* widget = WidgetOf(m_hWnd);
   if (widget == nullptr) return FALSE;
   const BOOL wasVisible = widget->isVisible() ? TRUE : FALSE;
-  if (command == 0) {  // SW_HIDE
+  if (command == SW_HIDE) {
     widget->hide();
   } else {
     widget->show();
