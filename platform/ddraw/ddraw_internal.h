@@ -135,11 +135,13 @@ class Surface final : public IDirectDrawSurface {
   };
 
   bool Lost() const;
-  bool Busy() const { return m_locked || m_dc != nullptr; }
+  bool Busy() const { return m_locked || m_dcLent; }
   PixelView View() const;
   RECT Whole() const { return {0, 0, m_width, m_height}; }
   void FillDescription(DDSURFACEDESC& desc) const;
   void PresentIfFront();
+  // Points the device context, if any, at the memory after a flip moved it.
+  void FollowMemory();
   HRESULT BltToWindow(const RECT* destRect, Surface& source, const RECT& sourceRect, const DWORD* key);
 
   DirectDraw& m_owner;
@@ -152,7 +154,8 @@ class Surface final : public IDirectDrawSurface {
   std::unique_ptr<std::uint8_t[]> m_memory;  // null for the windowed primary
   unsigned m_modeGeneration;                 // lost while it differs from the owner's
   bool m_locked = false;
-  std::unique_ptr<HDC__, DcRelease> m_dc;
+  std::unique_ptr<HDC__, DcRelease> m_dc;  // made on the first GetDC, over m_memory, kept to the end
+  bool m_dcLent = false;                   // between GetDC and ReleaseDC
   std::optional<DWORD> m_colorKey;
   Clipper* m_clipper = nullptr;         // one reference held
   std::vector<Surface*> m_backBuffers;  // front buffer only, in flip order; one reference each

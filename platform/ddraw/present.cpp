@@ -2,7 +2,9 @@
 // screen, and presenting pixels into a window's client area.
 // Presenting writes into the handle's `presented` image (re-created, black, whenever the client size
 // changes) and repaints the written part synchronously, so the picture is on screen when the blit
-// returns. It never queues an update and allocates nothing while the client size stays the same.
+// returns. It never queues an update, and while the client size and the written part stay the same
+// it allocates nothing itself; Qt's repaint still allocates a few small objects each time (the
+// painter's state and pen, and the offscreen platform's flush).
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -68,7 +70,10 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
   const PixelView to{presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()),
                      PixelFormat::Xrgb8888, true};
   BlitPixels(from, source, to, dest, clip, key, scratch);
-  client->repaint(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  // A region made from a rectangle allocates; the same part as last time reuses the one made then.
+  const QRect written(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
+  client->repaint(window->repainted);
   return DD_OK;
 }
 

@@ -4,6 +4,8 @@
 // cooperative window whenever it changes (blit, flip, unlock, device context given back).
 // A surface is lost when its display's mode changes; it then refuses to be drawn on or read until
 // Restore gives its memory back, zeroed. Sub-rectangle locks and blit effects are not supported.
+// Its device context is made on the first GetDC and kept, held back between uses, until the surface
+// goes, so that a frame's GetDC and ReleaseDC make and destroy nothing.
 #include <cstring>
 
 #include "platform/ddraw/ddraw_internal.h"
@@ -89,6 +91,11 @@ void Surface::FillDescription(DDSURFACEDESC& desc) const {
   }
 }
 
+void Surface::FollowMemory() {
+  // A device context looks only at its own surface's memory, never at memory that another may free.
+  if (m_dc) MoveSurfaceDC(m_dc.get(), m_memory.get());
+}
+
 void Surface::PresentIfFront() {
   if (m_kind != Kind::FrontBuffer) return;
   PresentToWindow(m_owner.CooperativeWindow(), View(), Whole(), nullptr, nullptr, m_owner.Scratch());
@@ -161,8 +168,10 @@ HRESULT Surface::Flip(IDirectDrawSurface* override, DWORD flags) {
   Surface* previous = this;
   for (Surface* back : m_backBuffers) {
     std::swap(previous->m_memory, back->m_memory);
+    previous->FollowMemory();
     previous = back;
   }
+  previous->FollowMemory();
   PresentIfFront();
   return DD_OK;
 }
@@ -213,17 +222,23 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (!m_memory) return DDERR_UNSUPPORTED;
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
-  const SurfaceMemory memory{m_memory.get(), m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8};
-  m_dc.reset(CreateSurfaceDC(memory));
-  if (!m_dc) return DDERR_NODC;
+  if (m_dc) {
+    LendSurfaceDC(m_dc.get());
+  } else {
+    const SurfaceMemory memory{m_memory.get(), m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8};
+    m_dc.reset(CreateSurfaceDC(memory));
+    if (!m_dc) return DDERR_NODC;
+  }
+  m_dcLent = true;
   *dc = m_dc.get();
   return DD_OK;
 }
 
 HRESULT Surface::ReleaseDC(HDC dc) {
-  if (!m_dc) return DDERR_NODC;
+  if (!m_dcLent) return DDERR_NODC;
   if (dc != m_dc.get()) return DDERR_INVALIDPARAMS;
-  m_dc.reset();
+  HoldSurfaceDC(dc);
+  m_dcLent = false;
   PresentIfFront();
   return DD_OK;
 }

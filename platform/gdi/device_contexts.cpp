@@ -1,5 +1,5 @@
 // Device contexts: memory contexts that draw into a selected bitmap, contexts over surface memory for
-// DirectDraw's GetDC, and SelectObject.
+// DirectDraw's GetDC (each kept by its surface, lent out and held back), and SelectObject.
 // A 16-bit target gets no QPainter: Qt 6.4 garbles non-antialiased glyphs drawn into RGB16, so text
 // reaches such memory another way (text.cpp). Memory contexts are always 32-bit.
 #include <QtGlobal>
@@ -19,7 +19,7 @@ HDC AddDC(HDC__::Kind kind) { return Handles().Add(std::make_unique<HDC__>(kind)
 void DestroyDC(HDC__& dc) {
   dc.Retarget({}, nullptr);
   if (dc.bitmap != nullptr) dc.bitmap->selectedInto = nullptr;
-  if (dc.font != nullptr) --dc.font->selections;
+  if (dc.settings.font != nullptr) --dc.settings.font->selections;
   Handles().Remove(&dc);
 }
 
@@ -67,10 +67,10 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   HDC__* context = Handles().FindDC(dc);
   if (context == nullptr) return nullptr;
   if (platform::gdi::Font* font = Handles().FindFont(object)) {
-    platform::gdi::Font* previous = context->font;
+    platform::gdi::Font* previous = context->settings.font;
     if (previous != nullptr) --previous->selections;
     ++font->selections;
-    context->font = font;
+    context->settings.font = font;
     return previous;
   }
   platform::gdi::Bitmap* bitmap = Handles().FindBitmap(object);
@@ -104,9 +104,25 @@ HDC CreateSurfaceDC(const SurfaceMemory& memory) {
   return dc;
 }
 
+// The surface that owns a context is the only caller of these, with the handle it was given.
+
+void HoldSurfaceDC(HDC dc) {
+  // Nothing selected stays selected: the font can be deleted while the context is held.
+  if (dc->settings.font != nullptr) --dc->settings.font->selections;
+  dc->settings = {};
+  dc->held = true;
+}
+
+void LendSurfaceDC(HDC dc) { dc->held = false; }
+
+void MoveSurfaceDC(HDC dc, std::uint8_t* bits) {
+  gdi::PixelTarget moved = dc->target;
+  moved.bits = bits;
+  dc->Retarget(moved, nullptr);
+}
+
 void DestroySurfaceDC(HDC dc) {
-  HDC__* context = gdi::Handles().FindDC(dc);
-  if (context != nullptr && context->kind == HDC__::Kind::Surface) gdi::DestroyDC(*context);
+  if (dc != nullptr) gdi::DestroyDC(*dc);
 }
 
 }  // namespace platform

@@ -107,6 +107,14 @@ void Unsupported(const char* what);
 // A device context: a memory one (draws into the bitmap selected into it) or one over surface memory.
 struct HDC__ {
   enum class Kind { Memory, Surface };
+  // What callers set for their drawing; a fresh context starts with these.
+  struct Settings {
+    platform::gdi::Font* font = nullptr;  // none: the stock font
+    int backgroundMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    COLORREF textColor = RGB(0, 0, 0);
+  };
+
   explicit HDC__(Kind k) : kind(k) {}
   HDC__(const HDC__&) = delete;
   HDC__& operator=(const HDC__&) = delete;
@@ -120,10 +128,8 @@ struct HDC__ {
   const Kind kind;
   platform::gdi::PixelTarget target;        // width 0 while a memory context has no bitmap
   platform::gdi::Bitmap* bitmap = nullptr;  // memory contexts only
-  platform::gdi::Font* font = nullptr;
-  int backgroundMode = OPAQUE;
-  UINT textAlign = TA_LEFT | TA_TOP;
-  COLORREF textColor = RGB(0, 0, 0);
+  Settings settings;
+  bool held = false;  // a surface's context while its surface holds it back: the handle is refused
 
  private:
   QImage* m_image = nullptr;             // what the painter paints: the bitmap's picture, or m_view
@@ -140,11 +146,15 @@ class HandleTable {
   HDC Add(std::unique_ptr<HDC__> dc);
   Bitmap* FindBitmap(HGDIOBJ object) const;
   Font* FindFont(HGDIOBJ object) const;
+  // A device context that may be drawn with now: not one that a surface holds back.
   HDC__* FindDC(HDC dc) const;
   // The object leaves the table and is destroyed.
   void Remove(HGDIOBJ object);
   void Remove(HDC dc);
-  int Count() const { return static_cast<int>(m_objects.size() + m_dcs.size()); }
+  // Objects and device contexts whose handles are valid now.
+  int Count() const { return static_cast<int>(m_objects.size() + m_dcs.size()) - HeldCount(); }
+  // Device contexts that surfaces hold back between uses.
+  int HeldCount() const;
 
  private:
   std::unordered_map<HGDIOBJ__*, std::unique_ptr<HGDIOBJ__>> m_objects;

@@ -3,6 +3,8 @@
 // deleted, as the context still draws with it.
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include "platform/gdi/gdi_internal.h"
 
 namespace platform::gdi {
@@ -31,7 +33,12 @@ Font* HandleTable::FindFont(HGDIOBJ object) const {
 
 HDC__* HandleTable::FindDC(HDC dc) const {
   const auto it = m_dcs.find(dc);
-  return it == m_dcs.end() ? nullptr : it->second.get();
+  return it == m_dcs.end() || it->second->held ? nullptr : it->second.get();
+}
+
+int HandleTable::HeldCount() const {
+  const auto held = [](const auto& entry) { return entry.second->held; };
+  return static_cast<int>(std::count_if(m_dcs.begin(), m_dcs.end(), held));
 }
 
 void HandleTable::Remove(HGDIOBJ object) { m_objects.erase(object); }
@@ -85,3 +92,5 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 int platform::testing::LiveGdiHandles() { return Handles().Count(); }
+
+int platform::testing::HeldSurfaceDCs() { return Handles().HeldCount(); }

@@ -1,5 +1,9 @@
 // Inside the platform only: device contexts over surface memory, for DirectDraw's GetDC.
 // The memory stays the surface's; the device context draws straight into it in its pixel format.
+// A surface keeps one context for its whole life and lends it out for each GetDC, so that drawing a
+// frame makes and destroys nothing. While held back the handle is refused like a deleted one; its
+// painter stays begun over the memory, which is safe because Qt's raster engine writes every draw
+// straight into the memory and keeps no pixels of its own: locks, blits and clears in between show.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +20,16 @@ struct SurfaceMemory {
   int bitsPerPixel = 32;  // 16 (RGB565) or 32 (XRGB8888)
 };
 
+// A new context over the memory, lent out; null when the memory cannot be described.
 HDC CreateSurfaceDC(const SurfaceMemory& memory);
+// Takes a lent context back: its settings (font, background mode, alignment, text colour) become a
+// fresh context's and its handle is refused until it is lent again.
+void HoldSurfaceDC(HDC dc);
+// Lends a held context out again.
+void LendSurfaceDC(HDC dc);
+// Points a held context at memory of the same layout at another address (a flip moved it).
+void MoveSurfaceDC(HDC dc, std::uint8_t* bits);
+// Destroys the context, lent or held.
 void DestroySurfaceDC(HDC dc);
 
 }  // namespace platform

@@ -188,8 +188,8 @@ using platform::gdi::Handles;
 int SetBkMode(HDC dc, int mode) {
   HDC__* context = Handles().FindDC(dc);
   if (context == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  const int previous = context->backgroundMode;
-  context->backgroundMode = mode;
+  const int previous = context->settings.backgroundMode;
+  context->settings.backgroundMode = mode;
   return previous;
 }
 
@@ -200,16 +200,16 @@ UINT SetTextAlign(HDC dc, UINT align) {
     platform::gdi::Unsupported("text alignment other than TA_LEFT | TA_TOP");
     return GDI_ERROR;
   }
-  const UINT previous = context->textAlign;
-  context->textAlign = align;
+  const UINT previous = context->settings.textAlign;
+  context->settings.textAlign = align;
   return previous;
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
   HDC__* context = Handles().FindDC(dc);
   if (context == nullptr) return CLR_INVALID;
-  const COLORREF previous = context->textColor;
-  context->textColor = color;
+  const COLORREF previous = context->settings.textColor;
+  context->settings.textColor = color;
   return previous;
 }
 
@@ -220,7 +220,8 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   const platform::gdi::PixelTarget& target = context->target;
   if (target.width == 0) return FALSE;
 
-  const platform::gdi::Font& font = context->font != nullptr ? *context->font : platform::gdi::StockFont();
+  const platform::gdi::Font* selected = context->settings.font;
+  const platform::gdi::Font& font = selected != nullptr ? *selected : platform::gdi::StockFont();
   const QFontMetrics& metrics = font.metrics;
   // Nothing of a text that starts past the target, or ends before it, can show.
   const std::int64_t reach = static_cast<std::int64_t>(count) * metrics.maxWidth() + metrics.height();
@@ -230,9 +231,9 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
 
   platform::gdi::TextLine& line = platform::gdi::Line();
   line.Lay(font, text, count);
-  const QRgb color = platform::gdi::FromColorRef(context->textColor);
+  const QRgb color = platform::gdi::FromColorRef(context->settings.textColor);
   const QRect background =
-      context->backgroundMode == OPAQUE ? QRect(x, y, line.Advance(font), metrics.height()) : QRect();
+      context->settings.backgroundMode == OPAQUE ? QRect(x, y, line.Advance(font), metrics.height()) : QRect();
   if (target.bitsPerPixel == 16) {
     return platform::gdi::DrawIntoRgb565(target, font, color, line, x, y, background) ? TRUE : FALSE;
   }

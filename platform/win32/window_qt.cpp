@@ -14,13 +14,15 @@ ClientArea::ClientArea(HWND__* handle, QWidget* parent) : QWidget(parent), m_han
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
+  if (!m_painter.begin(this)) return;
   const QImage& presented = m_handle->presented;
   const QRect shown = event->rect() & presented.rect();
-  if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), presented, shown);
-  if (shown == event->rect()) return;
-  const QRegion uncovered = QRegion(event->rect()) - QRegion(shown);
-  for (const QRect& rect : uncovered) painter.fillRect(rect, Qt::black);
+  if (!shown.isEmpty()) m_painter.drawImage(shown.topLeft(), presented, shown);
+  if (shown != event->rect()) {
+    const QRegion uncovered = QRegion(event->rect()) - QRegion(shown);
+    for (const QRect& rect : uncovered) m_painter.fillRect(rect, Qt::black);
+  }
+  m_painter.end();
 }
 
 QWidget* ClientWidget(HWND window) { return window != nullptr ? window->client.data() : nullptr; }

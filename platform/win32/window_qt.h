@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/win32/win32_types.h"
@@ -17,12 +19,14 @@ struct HWND__ {
   QPointer<QWidget> client;
   CWnd* wnd = nullptr;  // the framework object bound to the window, if any; SendMessageA goes there
   QImage presented;     // client-sized, RGB32; null until something is presented
+  QRegion repainted;    // the part the last presentation repainted, kept so that repeating it allocates nothing
 };
 
 namespace platform {
 
 // The client area of a frame window: paints what was presented into its window handle and nothing
-// else. Opaque, so that a repaint never shows a background between frames.
+// else. Opaque, so that a repaint never shows a background between frames. Its painter is kept from
+// one paint event to the next: made once, it is only begun and ended per frame.
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(HWND__* handle, QWidget* parent = nullptr);
@@ -32,6 +36,7 @@ class ClientArea : public QWidget {
 
  private:
   HWND__* m_handle;
+  QPainter m_painter;  // active only inside paintEvent
 };
 
 // The widget that holds the handle's client area, or null when the window is gone.
