@@ -1,5 +1,6 @@
 // Everything in res/, registered with the framework in one call from the entry point.
 #include "platform/framework/resources.h"
+#include "res/bitmaps.h"
 #include "res/dialogs.h"
 #include "res/icons.h"
 #include "res/menus.h"
@@ -10,4 +11,5 @@ void platform::RegisterProgramResources() {
   res::RegisterMenus();
   res::RegisterIcons();
   res::RegisterDialogs();
+  res::RegisterBitmaps();
 }
