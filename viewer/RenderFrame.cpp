@@ -25,6 +25,39 @@ const char* Decimal(LONG value) {
 constexpr char kAnimationOff[] = "'Space' Key : Animation Off - Use to 'Left' or 'Right' Key";
 constexpr char kAnimationOn[] = "'Space' Key : Animation On";
 
+// One overlay text: a fixed label, or a value read from the view just before it is drawn (null
+// when the line is not shown in this state).
+struct OverlayLine {
+  LONG x;
+  LONG y;
+  const char* label;
+  const char* (*value)(const CVantoView& view);
+};
+
+// In drawing order.
+constexpr OverlayLine kOverlayLines[] = {
+    {0, 0, "File Name", nullptr},
+    {110, 0, nullptr, [](const CVantoView& view) { return view.CurrentSprite().name.c_str(); }},
+    {0, 20, "Sprite Size                 x", nullptr},
+    {110, 20, nullptr, [](const CVantoView& view) { return Decimal(view.CurrentSprite().width); }},
+    {160, 20, nullptr, [](const CVantoView& view) { return Decimal(view.CurrentSprite().height); }},
+    {0, 40, "File Count", nullptr},
+    {110, 40, nullptr, [](const CVantoView& view) { return Decimal(view.m_fileCount); }},
+    {0, 60, "Frame Number", nullptr},
+    {110, 60, nullptr, [](const CVantoView& view) { return Decimal(view.CurrentSprite().index); }},
+    {0, 80, "Sprite Count", nullptr},
+    {110, 80, nullptr, [](const CVantoView& view) { return Decimal(view.m_playList.count); }},
+    {0, 100, "Sprite Number", nullptr},
+    {110, 100, nullptr, [](const CVantoView& view) { return Decimal(view.m_playList.cursor); }},
+    {0, 120, "Frame Delay", nullptr},
+    {110, 120, nullptr, [](const CVantoView& view) { return Decimal(view.m_frameDelay); }},
+    {0, 140, "FPS", nullptr},
+    {110, 140, nullptr, [](const CVantoView&) -> const char* { return g_fpsText; }},
+    {0, 460, nullptr, [](const CVantoView& view) { return view.m_animating == 0 ? kAnimationOff : kAnimationOn; }},
+    {260, 220, nullptr,
+     [](const CVantoView& view) -> const char* { return view.m_loaded == 0 ? "No Sprite Load..." : nullptr; }},
+};
+
 }  // namespace
 
 LONG CVantoView::RenderFrame() {
@@ -60,25 +93,9 @@ void CVantoView::DrawOverlay() {
   // Without a device context there is nothing to draw the texts on this frame.
   if (back == nullptr || FAILED(back->GetDC(&dc)) || dc == nullptr) return;
 
-  const SpriteEntry& sprite = CurrentSprite();
-  m_font.PutText(dc, 0, 0, "File Name", 0);
-  m_font.PutText(dc, 110, 0, sprite.name.c_str(), 0);
-  m_font.PutText(dc, 0, 20, "Sprite Size                 x", 0);
-  m_font.PutText(dc, 110, 20, Decimal(sprite.width), 0);
-  m_font.PutText(dc, 160, 20, Decimal(sprite.height), 0);
-  m_font.PutText(dc, 0, 40, "File Count", 0);
-  m_font.PutText(dc, 110, 40, Decimal(m_fileCount), 0);
-  m_font.PutText(dc, 0, 60, "Frame Number", 0);
-  m_font.PutText(dc, 110, 60, Decimal(sprite.index), 0);
-  m_font.PutText(dc, 0, 80, "Sprite Count", 0);
-  m_font.PutText(dc, 110, 80, Decimal(m_playList.count), 0);
-  m_font.PutText(dc, 0, 100, "Sprite Number", 0);
-  m_font.PutText(dc, 110, 100, Decimal(m_playList.cursor), 0);
-  m_font.PutText(dc, 0, 120, "Frame Delay", 0);
-  m_font.PutText(dc, 110, 120, Decimal(m_frameDelay), 0);
-  m_font.PutText(dc, 0, 140, "FPS", 0);
-  m_font.PutText(dc, 110, 140, g_fpsText, 0);
-  m_font.PutText(dc, 0, 460, m_animating == 0 ? kAnimationOff : kAnimationOn, 0);
-  if (m_loaded == 0) m_font.PutText(dc, 260, 220, "No Sprite Load...", 0);
+  for (const OverlayLine& line : kOverlayLines) {
+    const char* text = line.label != nullptr ? line.label : line.value(*this);
+    if (text != nullptr) m_font.PutText(dc, line.x, line.y, text, 0);
+  }
   back->ReleaseDC(dc);
 }
