@@ -19,16 +19,9 @@ constexpr DWORD kFileBufferSize = 4000;
 constexpr char kTooManyFilesText[] = "화일은 한 번에 100개까지 열 수 있습니다. 100개 이하로 골라 주십시오.";
 constexpr char kTooManyFilesCaption[] = "화일열기";
 
-// Byte by byte, each byte unsigned; a path that is the beginning of another is the smaller.
-bool ComesAfter(const std::string& a, const std::string& b) {
-  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto left = static_cast<unsigned char>(a[i]);
-    const auto right = static_cast<unsigned char>(b[i]);
-    if (left != right) return left > right;
-  }
-  return a.size() > b.size();
-}
+// Byte by byte, each byte unsigned, a path that is the beginning of another the smaller: the
+// standard string order, whose character traits compare char as unsigned char.
+bool ComesAfter(const std::string& a, const std::string& b) { return a.compare(b) > 0; }
 
 }  // namespace
 
