@@ -76,19 +76,20 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUI
   -DVANTO_SANITIZE=ON -DVANTO_FUZZ=ON -DVANTO_TESTS=OFF
 cmake --build "$root/build-fuzz" --target bitmap_fuzzer
 step "fuzz the bitmap path for a minute"
-# Seeds: the inputs of earlier findings and, where it lies beside the project, the BMP conformance set.
-seeds=()
-for folder in "$root/tests/data/fuzz-regressions" "$root/../shared/bmpsuite"; do
-  [ -d "$folder" ] && seeds+=("$folder")
-done
-corpus=$(mktemp -d)
+fuzz_env=(env LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0")
+fuzzer=("$root/build-fuzz/fuzz/bitmap_fuzzer" -rss_limit_mb=4096 -artifact_prefix="$root/build-fuzz/artifacts/")
 mkdir -p "$root/build-fuzz/artifacts"
-# A small RLE file may announce a 16384 x 16384 picture, which takes about a minute under the
-# sanitizers: the time-out is for real hangs only.
-check "fuzzing the bitmap path for 60 s" \
-  env LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0" \
-  "$root/build-fuzz/fuzz/bitmap_fuzzer" -max_total_time=60 -timeout=120 -rss_limit_mb=4096 -print_final_stats=1 \
-  -artifact_prefix="$root/build-fuzz/artifacts/" "$corpus" "${seeds[@]}"
+# The inputs of earlier findings run once each; as seeds they would slow the whole minute down, since
+# each of them announces a large picture.
+check "fuzz-regression inputs" "${fuzz_env[@]}" "${fuzzer[@]}" -runs=0 "$root/tests/data/fuzz-regressions"
+# Seeded with the BMP conformance set where it lies beside the project. A small RLE file may announce
+# a 16384 x 16384 picture, which takes about a minute under the sanitizers: the time-out is for real
+# hangs only.
+seeds=()
+[ -d "$root/../shared/bmpsuite" ] && seeds=("$root/../shared/bmpsuite")
+corpus=$(mktemp -d)
+check "fuzzing the bitmap path for 60 s" "${fuzz_env[@]}" "${fuzzer[@]}" -max_total_time=60 -timeout=120 \
+  -print_final_stats=1 "$corpus" "${seeds[@]}"
 rm -rf "$corpus"
 
 step "recap"
