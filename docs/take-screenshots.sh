@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Retakes the user's guide's screenshots (docs/guide-*.png) and the README's (docs/screenshot-playing.png)
-# from the real program: a private Xvfb display with openbox, Vanto started in copies of samples/,
+# Retakes the user's guide's screenshots (docs/guide-*.png) from the real program: a private Xvfb display with openbox, Vanto started in copies of samples/,
 # driven with xdotool, captured with ImageMagick and cropped to the main window, which the program
 # always places at (100, 100) with an outer size of 640 x 500.
 # Usage: docs/take-screenshots.sh [program]   (default: build/app/vanto)
 # Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt). The dialogs' own pictures,
-# docs/dialog-*.png, are made with the dialogs and are not retaken here.
+# docs/dialog-*.png (docs/take-dialog-screenshots.sh), and the README's docs/screenshot-playing.png
+# (tools/screenshot_playing.sh) are taken by their own scripts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/app/vanto}")
@@ -100,7 +100,7 @@ shot guide-empty
 open_all show
 shot guide-loaded
 xdotool key space
-shot screenshot-playing 1.3
+sleep 1.3
 xdotool key space
 xdotool key Right Right Right
 shot guide-stepped
