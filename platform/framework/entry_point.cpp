@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
+  // Lets a Wayland compositor match the window to its desktop entry (X11 goes by the window class).
+  QGuiApplication::setDesktopFileName(QStringLiteral(VANTO_APP_ID));
   CWinApp* app = AfxGetApp();
   if (app == nullptr) {
     std::fputs("There is no application object.\n", stderr);
