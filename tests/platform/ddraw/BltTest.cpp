@@ -20,17 +20,8 @@ constexpr DWORD kUntouched = 0x00BADBAD;
 // A pixel value naming its own position.
 DWORD Position(int x, int y) { return static_cast<DWORD>(0x010000 * (y + 1) + x + 1); }
 
-class BltTest : public ::testing::Test {
+class BltTest : public surface_pixels::WindowlessDirectDrawTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(DirectDrawCreate(nullptr, &m_directDraw, nullptr), DD_OK);
-    ASSERT_EQ(m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  }
-  void TearDown() override {
-    m_directDraw->Release();
-    EXPECT_EQ(platform::testing::LiveDirectDrawSurfaces(), 0);
-  }
-
   // The row of source columns that each destination column shows (row y of the destination).
   static std::vector<DWORD> Row(IDirectDrawSurface* surface, int y, int width) {
     std::vector<DWORD> row;
@@ -38,7 +29,6 @@ class BltTest : public ::testing::Test {
     return row;
   }
 
-  IDirectDraw* m_directDraw = nullptr;
 };
 
 TEST_F(BltTest, CopiesARectangleAndNothingElse) {

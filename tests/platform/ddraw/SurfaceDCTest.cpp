@@ -30,15 +30,10 @@ HFONT SomeFont() {
                      NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, "NanumGothicCoding");
 }
 
-class SurfaceDCTest : public ::testing::Test {
+class SurfaceDCTest : public surface_pixels::WindowlessDirectDrawTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(DirectDrawCreate(nullptr, &m_directDraw, nullptr), DD_OK);
-    ASSERT_EQ(m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  }
   void TearDown() override {
-    if (m_directDraw != nullptr) m_directDraw->Release();
-    EXPECT_EQ(platform::testing::LiveDirectDrawSurfaces(), 0);
+    WindowlessDirectDrawTest::TearDown();
     EXPECT_EQ(HeldSurfaceDCs(), m_heldBefore);
     EXPECT_EQ(LiveGdiHandles(), m_handlesBefore);
   }
@@ -55,8 +50,7 @@ class SurfaceDCTest : public ::testing::Test {
 
   const int m_handlesBefore = LiveGdiHandles();
   const int m_heldBefore = HeldSurfaceDCs();
-  TestWindow m_window{64, 48};  // outlives the object, which names it
-  IDirectDraw* m_directDraw = nullptr;
+  TestWindow m_window{64, 48};  // outlives the DirectDraw object, released in TearDown
 };
 
 TEST_F(SurfaceDCTest, OneContextServesEveryUseAndIsHeldBackBetweenUses) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/ddraw_testing.h"
 
 namespace surface_pixels {
 
@@ -92,5 +93,20 @@ inline IDirectDrawSurface* MakeOffScreen(IDirectDraw* directDraw, int width, int
   EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
   return surface;
 }
+
+// A DirectDraw object on the shared desktop, with no window; every surface must be gone afterwards.
+class WindowlessDirectDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(DirectDrawCreate(nullptr, &m_directDraw, nullptr), DD_OK);
+    ASSERT_EQ(m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+  }
+  void TearDown() override {
+    if (m_directDraw != nullptr) m_directDraw->Release();
+    EXPECT_EQ(platform::testing::LiveDirectDrawSurfaces(), 0);
+  }
+
+  IDirectDraw* m_directDraw = nullptr;
+};
 
 }  // namespace surface_pixels

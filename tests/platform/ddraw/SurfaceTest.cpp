@@ -11,24 +11,14 @@ namespace {
 
 using surface_pixels::MakeOffScreen;
 
-class SurfaceTest : public ::testing::Test {
+class SurfaceTest : public surface_pixels::WindowlessDirectDrawTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(DirectDrawCreate(nullptr, &m_directDraw, nullptr), DD_OK);
-    ASSERT_EQ(m_directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  }
-  void TearDown() override {
-    m_directDraw->Release();
-    EXPECT_EQ(platform::testing::LiveDirectDrawSurfaces(), 0);
-  }
-
   static DDSURFACEDESC Blank() {
     DDSURFACEDESC desc{};
     desc.dwSize = DDSURFACEDESC_SIZE;
     return desc;
   }
 
-  IDirectDraw* m_directDraw = nullptr;
 };
 
 TEST_F(SurfaceTest, RowsArePaddedToFourBytes) {
