@@ -53,9 +53,7 @@ void CFrameEditDlg::OnSelectEven() { PressToggle(SelectionToggle::Even); }
 
 void CFrameEditDlg::OnSelectOdd() { PressToggle(SelectionToggle::Odd); }
 
-// Not CWnd::MessageBox, which hands the activation to the main window afterwards: the box belongs to
-// the dialog, which takes the activation back itself.
-void CFrameEditDlg::OnSaveFrames() { MessageBoxA(m_hWnd, "죄송합니다. 아직 지원하지 않습니다.", "Sorry", MB_OK); }
+void CFrameEditDlg::OnSaveFrames() { MessageBox("죄송합니다. 아직 지원하지 않습니다.", "Sorry", MB_OK); }
 
 void CFrameEditDlg::OnOK() {
   NextDlgCtrl();

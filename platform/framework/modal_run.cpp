@@ -1,4 +1,4 @@
-// Handing the activation back to the main window after a modal run.
+// Handing the activation back after a modal run.
 #include "platform/framework/modal_run.h"
 
 #include <QWidget>
@@ -15,6 +15,15 @@ void ReactivateMainWindow() {
   QWidget* window = main->m_hWnd->window;
   if (window == nullptr || !window->isVisible()) return;
   window->activateWindow();
+}
+
+void ReactivateOwner(HWND owner) {
+  QWidget* window = owner != nullptr && owner->window ? owner->window->window() : nullptr;
+  if (window != nullptr && window->isVisible()) {
+    window->activateWindow();
+    return;
+  }
+  ReactivateMainWindow();
 }
 
 }  // namespace platform

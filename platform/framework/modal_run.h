@@ -4,8 +4,14 @@
 // then has the keyboard focus again.
 #pragma once
 
+#include "platform/win32/win32_types.h"
+
 namespace platform {
 
 void ReactivateMainWindow();
+
+// After a message box: its owner's window gets the activation back (a dialog, when the box was over
+// one), else the main window.
+void ReactivateOwner(HWND owner);
 
 }  // namespace platform

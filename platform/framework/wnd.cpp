@@ -135,7 +135,7 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
     caption = app != nullptr ? app->m_appName.c_str() : "";
   }
   const int result = MessageBoxA(m_hWnd, text, caption, type);
-  platform::ReactivateMainWindow();
+  platform::ReactivateOwner(m_hWnd);
   return result;
 }
 
