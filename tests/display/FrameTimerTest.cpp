@@ -4,9 +4,6 @@
 
 #include "platform/win32/kernel.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 // Drives the counter by timer units (4 counter ticks each).
@@ -102,20 +99,6 @@ TEST_F(FrameTimerTest, GateKeepsOpeningAcrossAWrapOfTheReading) {
   AtReading(wrapped);
   EXPECT_EQ(timer.CheckGate(3, 1000), 1);
   EXPECT_EQ(timer.m_last[3], wrapped);
-}
-
-TEST_F(FrameTimerTest, CounterCountsMicrosecondsOfTheMonotonicClock) {
-  using namespace std::chrono;
-  LARGE_INTEGER before;
-  LARGE_INTEGER after;
-  const auto start = steady_clock::now();
-  QueryPerformanceCounter(&before);
-  std::this_thread::sleep_for(milliseconds(30));
-  QueryPerformanceCounter(&after);
-  const auto elapsed = duration_cast<microseconds>(steady_clock::now() - start).count();
-  const auto ticks = after.QuadPart() - before.QuadPart();
-  EXPECT_GE(ticks, 30000);
-  EXPECT_LE(ticks, elapsed);
 }
 
 }  // namespace

@@ -6,9 +6,6 @@ namespace test_paths {
 
 std::string SourceDir() { return VANTO_SOURCE_DIR; }
 
-std::string BmpSuiteDir() {
-  const std::filesystem::path dir = std::filesystem::path(VANTO_SHARED_DIR) / "bmpsuite";
-  return std::filesystem::is_directory(dir / "g") ? dir.lexically_normal().string() : std::string();
-}
+std::string BmpSuiteDir() { return std::filesystem::path(VANTO_BMPSUITE_DIR).lexically_normal().string(); }
 
 }  // namespace test_paths

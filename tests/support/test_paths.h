@@ -1,4 +1,4 @@
-// Where tests find the project's own files and the shared conformance images.
+// Where tests find the project's own files and the BMP conformance images.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@ namespace test_paths {
 // The project's source folder (samples, data beside the tests).
 std::string SourceDir();
 
-// The BMP conformance set, or an empty string when it is not beside the project.
+// The folder of the BMP conformance set, as configured (VANTO_BMPSUITE_DIR); it may not exist.
 std::string BmpSuiteDir();
 
 }  // namespace test_paths

@@ -76,7 +76,9 @@ class BmpSuiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_suite = QString::fromStdString(test_paths::BmpSuiteDir());
-    if (m_suite.isEmpty()) GTEST_SKIP() << "the BMP conformance set is not beside the project; nothing to check";
+    if (!QDir(m_suite).exists("g")) {
+      GTEST_SKIP() << "no BMP conformance set in " << m_suite.toStdString() << " (CMake's VANTO_BMPSUITE_DIR names it)";
+    }
   }
   std::string PathOf(const QString& file) const { return QDir(m_suite).filePath(file).toStdString(); }
 
