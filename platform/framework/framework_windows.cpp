@@ -15,6 +15,7 @@
 #include "platform/framework/resources.h"
 #include "platform/framework/virtual_keys.h"
 #include "platform/framework/window_handles.h"
+#include "platform/framework/window_placement.h"
 #include "platform/framework/window_styles.h"
 
 namespace platform {
@@ -51,8 +52,8 @@ class FrameWindow final : public QWidget {
     m_handle.client = client;
     m_handle.wnd = &frame;
 
-    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT) move(cs.x, cs.y);
     m_outerSize = cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT ? QSize(cs.cx, cs.cy) : DefaultOuterSize();
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT) MoveOntoScreen(QPoint(cs.x, cs.y));
     FitOuterSize();
   }
 
@@ -109,6 +110,14 @@ class FrameWindow final : public QWidget {
   static QSize DefaultOuterSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableSize() * 3 / 4 : QSize(640, 480);
+  }
+
+  // A fixed place is kept unless the whole frame would not be visible there.
+  void MoveOntoScreen(const QPoint& place) {
+    const QScreen* screen = QGuiApplication::screenAt(place);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect outer(place, m_outerSize);
+    move(screen != nullptr ? PlaceOnScreen(outer, screen->availableGeometry()).topLeft() : place);
   }
 
   void FitOuterSize() {

@@ -1,0 +1,12 @@
+// Qt's own texts (the file dialog, standard buttons) in the user's language. Texts the program sets
+// itself are not translated.
+#pragma once
+
+#include <QLocale>
+
+namespace platform {
+
+// Installs Qt's translation for the locale when the system has one; true when it was installed.
+bool InstallQtTranslations(const QLocale& locale);
+
+}  // namespace platform
