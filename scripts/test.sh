@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, then builds and runs the whole suite twice: a normal build and a sanitizer build. Then packs
-# the normal build into a .deb, installs it with apt-get, validates the installed desktop files, runs
-# the smoke test against the installed program, and fuzzes the bitmap path for a minute in a clang
-# sanitizer build. Ends with a recap of every step and, last, CTest's own summary lines of the normal
-# and the sanitizer build, in that order.
-set -euo pipefail
+# Sets up, then builds and runs the whole suite twice: a normal build (build/) and a sanitizer build
+# (build-asan/). Then packs the normal build into a .deb, checks it with lintian, installs it with
+# apt-get, validates the installed desktop files, runs the smoke test against the installed program,
+# and fuzzes the bitmap path for a minute in a clang sanitizer build. Whatever fails, it ends with a
+# recap of every step, why skipped cases were skipped, lintian's remaining info tags and, last,
+# CTest's own summary lines of the normal and the sanitizer build, in that order; the exit status is
+# not 0 when any step failed.
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
 
 jobs=$(nproc)
 werror=OFF
@@ -16,6 +17,7 @@ sudo=""
 status=0
 recap=()
 summaries=()
+notes=()
 
 step() { echo "== $1 (${SECONDS}s)"; }
 # Runs a named check; a failure is recorded and the remaining steps still run.
@@ -24,74 +26,117 @@ check() {
   shift
   if "$@"; then
     recap+=("ok      $name")
-  else
-    recap+=("FAILED  $name")
-    status=1
+    return 0
   fi
+  recap+=("FAILED  $name")
+  status=1
+  return 1
 }
+skip() { recap+=("skipped $1 ($2)"); }
+# The recap comes last whatever happened before it.
+finish() {
+  step "recap"
+  printf '%s\n' "${recap[@]}" "${notes[@]}" "${summaries[@]}"
+  exit $status
+}
+trap finish EXIT
 
+step "set-up"
+check "set-up (scripts/setup.sh)" "$root/scripts/setup.sh"
+
+built=()
 for variant in normal sanitize; do
   folder=build
-  options=(-DVANTO_WERROR=$werror)
+  # Forced, not taken from the cache: a folder configured without tests would otherwise stay so.
+  options=(-DVANTO_WERROR=$werror -DVANTO_TESTS=ON)
   if [ "$variant" = sanitize ]; then
     folder=build-asan
     options+=(-DVANTO_SANITIZE=ON)
+  else
+    options+=(-DVANTO_SANITIZE=OFF)
   fi
   step "$variant build"
-  "$root/scripts/build.sh" "$folder" "${options[@]}"
+  if ! check "$variant build" "$root/scripts/build.sh" "$folder" "${options[@]}"; then
+    skip "$variant tests" "the build failed: its folder's test programs are not of this commit"
+    continue
+  fi
+  built+=("$variant")
   step "$variant tests"
   log=$(mktemp)
-  check "$variant tests" bash -c 'set -o pipefail; ctest --test-dir "$1" --output-on-failure -j "$2" | tee "$3"' \
+  check "$variant tests" bash -c 'set -o pipefail; ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$2" | tee "$3"' \
     _ "$root/$folder" "$jobs" "$log"
-  summaries+=("$(grep -E 'tests passed|tests failed' "$log" | tail -1)")
+  summaries+=("$(grep -E 'tests passed|tests failed|No tests were found' "$log" | tail -1)")
+  # Why the skipped cases did not run, from their own output.
+  while IFS= read -r reason; do
+    notes+=("note    $variant: skipped: $reason")
+  done < <(awk '/: Skipped$/ { getline; print }' "$root/$folder/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
   rm -f "$log"
 done
 
 app_id=io.github.vanto.Vanto
 installed=(/usr/bin/vanto /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml
   /usr/share/icons/hicolor/48x48/apps/$app_id.png /usr/share/icons/hicolor/256x256/apps/$app_id.png
-  /usr/share/man/man1/vanto.1.gz)
+  /usr/share/man/man1/vanto.1.gz /usr/share/doc/vanto/copyright /usr/share/doc/vanto/changelog.gz
+  /usr/share/doc/vanto/guide.md)
+
+package=""
+pack() {
+  rm -f "$root"/build/vanto_*.deb
+  (cd "$root/build" && cpack -G DEB) || return 1
+  package=$(ls "$root"/build/vanto_*_"$(dpkg --print-architecture)".deb) || return 1
+  dpkg-deb --info "$package" | grep -E '^ (Package|Version|Architecture|Depends):'
+}
+# Errors and warnings fail; the info tags that remain are listed in the recap.
+lint() {
+  local output
+  output=$(lintian --info --fail-on error,warning "$package" 2>&1)
+  local lint_status=$?
+  echo "$output"
+  while IFS= read -r tag; do notes+=("lintian $tag"); done < <(grep -E '^[EWI]: ' <<<"$output")
+  return $lint_status
+}
 
 step "package"
-rm -f "$root"/build/vanto_*.deb
-(cd "$root/build" && cpack -G DEB)
-package=$(ls "$root"/build/vanto_*_"$(dpkg --print-architecture)".deb)
-dpkg-deb --info "$package" | grep -E '^ (Package|Version|Architecture|Depends):'
+if [[ " ${built[*]} " != *" normal "* ]]; then
+  skip "package and everything after it" "the normal build failed"
+elif check "package (cpack)" pack; then
+  step "lintian"
+  check "lintian: no error, no warning" lint
+  step "install"
+  # --reinstall: a package of the same version from an earlier run would otherwise be kept as it is.
+  check "apt-get install $(basename "$package")" \
+    env DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "$package"
+  check "installed files present" ls -l "${installed[@]}"
 
-step "install"
-# --reinstall: a package of the same version from an earlier run would otherwise be kept as it is.
-check "apt-get install $(basename "$package")" \
-  env DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --reinstall "$package"
-check "installed files present" ls -l "${installed[@]}"
+  step "validate installed files"
+  check "desktop-file-validate" desktop-file-validate /usr/share/applications/$app_id.desktop
+  check "appstreamcli validate" appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml
 
-step "validate installed files"
-check "desktop-file-validate" desktop-file-validate /usr/share/applications/$app_id.desktop
-check "appstreamcli validate" appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml
-
-step "smoke test of the installed program"
-check "smoke test of /usr/bin/vanto" bash "$root/tests/smoke/smoke_test.sh" /usr/bin/vanto "$root/samples"
+  step "smoke test of the installed program"
+  check "smoke test of /usr/bin/vanto" bash "$root/tests/smoke/smoke_test.sh" /usr/bin/vanto "$root/samples"
+fi
 
 step "fuzz build"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTO_SANITIZE=ON -DVANTO_FUZZ=ON -DVANTO_TESTS=OFF
-cmake --build "$root/build-fuzz" --target bitmap_fuzzer
-step "fuzz the bitmap path for a minute"
-fuzz_env=(env LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0")
-fuzzer=("$root/build-fuzz/fuzz/bitmap_fuzzer" -rss_limit_mb=4096 -artifact_prefix="$root/build-fuzz/artifacts/")
-mkdir -p "$root/build-fuzz/artifacts"
-# The inputs of earlier findings run once each; as seeds they would slow the whole minute down, since
-# each of them announces a large picture.
-check "fuzz-regression inputs" "${fuzz_env[@]}" "${fuzzer[@]}" -runs=0 "$root/tests/data/fuzz-regressions"
-# Seeded with the BMP conformance set where it lies beside the project. A small RLE file may announce
-# a 16384 x 16384 picture, which takes about a minute under the sanitizers: the time-out is for real
-# hangs only.
-seeds=()
-[ -d "$root/../shared/bmpsuite" ] && seeds=("$root/../shared/bmpsuite")
-corpus=$(mktemp -d)
-check "fuzzing the bitmap path for 60 s" "${fuzz_env[@]}" "${fuzzer[@]}" -max_total_time=60 -timeout=120 \
-  -print_final_stats=1 "$corpus" "${seeds[@]}"
-rm -rf "$corpus"
-
-step "recap"
-printf '%s\n' "${recap[@]}" "${summaries[@]}"
-exit $status
+fuzz_build() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVANTO_SANITIZE=ON -DVANTO_FUZZ=ON -DVANTO_TESTS=OFF && cmake --build "$root/build-fuzz" --target bitmap_fuzzer
+}
+if check "fuzz build" fuzz_build; then
+  step "fuzz the bitmap path for a minute"
+  fuzz_env=(env LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0")
+  fuzzer=("$root/build-fuzz/fuzz/bitmap_fuzzer" -rss_limit_mb=4096 -artifact_prefix="$root/build-fuzz/artifacts/")
+  mkdir -p "$root/build-fuzz/artifacts"
+  # The inputs of earlier findings run once each; as seeds they would slow the whole minute down, since
+  # each of them announces a large picture.
+  check "fuzz-regression inputs" "${fuzz_env[@]}" "${fuzzer[@]}" -runs=0 "$root/tests/data/fuzz-regressions"
+  # Seeded with the BMP conformance set the normal build's tests use, when it is there. A small RLE
+  # file may announce a 16384 x 16384 picture, which takes about a minute under the sanitizers: the
+  # time-out is for real hangs only.
+  suite=$(sed -n 's/^VANTO_BMPSUITE_DIR:PATH=//p' "$root/build/CMakeCache.txt" 2>/dev/null)
+  seeds=()
+  [ -n "$suite" ] && [ -d "$suite" ] && seeds=("$suite")
+  corpus=$(mktemp -d)
+  check "fuzzing the bitmap path for 60 s" "${fuzz_env[@]}" "${fuzzer[@]}" -max_total_time=60 -timeout=120 \
+    -print_final_stats=1 "$corpus" "${seeds[@]}"
+  rm -rf "$corpus"
+fi
