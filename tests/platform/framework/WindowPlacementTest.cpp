@@ -2,6 +2,7 @@
 // needed when it does not.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -67,6 +68,7 @@ TEST(WindowPlacementTest, FrameTooLargeForItsPlaceIsMovedOntoTheScreen) {
     ASSERT_TRUE(frame->LoadFrame(0, WS_SYSMENU));
     EXPECT_EQ(frame->m_hWnd->window->frameGeometry(), QRect(c.expected, QSize(640, 500)));
     frame->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 
