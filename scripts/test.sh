@@ -89,7 +89,7 @@ pack() {
 # Errors and warnings fail; the info tags that remain are listed in the recap.
 lint() {
   local output
-  output=$(lintian --info --fail-on error,warning "$package" 2>&1)
+  output=$(lintian --display-info --fail-on error,warning "$package" 2>&1)
   local lint_status=$?
   echo "$output"
   while IFS= read -r tag; do notes+=("lintian $tag"); done < <(grep -E '^[EWI]: ' <<<"$output")
