@@ -3,7 +3,7 @@
 // main window's active view. Exactly one exists, `theApp`, with static storage.
 #pragma once
 
-#include "platform/framework/win_app.h"
+#include "platform/framework/application/win_app.h"
 
 class CVantoApp : public CWinApp {
  public:

@@ -7,7 +7,7 @@
 
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
-#include "platform/framework/view.h"
+#include "platform/framework/document/view.h"
 #include "viewer/AnimationState.h"
 
 class CMainFrame;

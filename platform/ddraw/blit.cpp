@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
 
 namespace platform::ddraw {
 

@@ -3,7 +3,7 @@
 // Supported: the default driver; a normal (windowed) or exclusive full-screen level; 16-bit modes;
 // primary surfaces (windowed, full screen alone or with a flip chain) and plain off-screen surfaces in
 // RGB565 or XRGB8888. Anything else fails.
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // goes, so that a frame's GetDC and ReleaseDC make and destroy nothing.
 #include <cstring>
 
-#include "platform/ddraw/ddraw_internal.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 using platform::testing::DDrawCall;
 

@@ -1,11 +1,11 @@
-#include "platform/gdi/bmp_decode.h"
+#include "platform/gdi/internal/bmp_decode.h"
 
 #include <QImageReader>
 
 #include <cstdint>
 #include <span>
 
-#include "platform/gdi/bmp_header.h"
+#include "platform/gdi/internal/bmp_header.h"
 
 namespace platform::gdi {
 namespace {

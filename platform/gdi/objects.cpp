@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/win32/user.h"
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/window_handles.h"
+#include "platform/framework/internal/window_handles.h"
 #include "platform/win32/user.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/ModalDriver.h"

@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
 
