@@ -13,7 +13,8 @@ class CVantoApp : public CWinApp {
   // The base housekeeping, then one frame: the view's RenderFrame result (0 when there is no view).
   BOOL OnIdle(LONG idleCount) override;
 
-  void OnAppAbout();  // the About box
+  // The About box; a command that runs a dialog is defined beside it, in dialogs/AboutCommand.cpp.
+  void OnAppAbout();
 
  protected:
   DECLARE_MESSAGE_MAP()

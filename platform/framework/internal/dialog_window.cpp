@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,8 @@
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/internal/window_handles.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/font_access.h"
+#include "platform/framework/internal/resource_icons.h"
 #include "platform/win32/user.h"
 
 namespace platform {
@@ -30,11 +30,9 @@ std::optional<QFont> DialogFont(const DialogTemplate& tmpl) {
   const int height = -static_cast<int>(tmpl.pointSize * dpi / 72.0 + 0.5);
   HFONT handle = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_DONTCARE, tmpl.fontFace);
-  const gdi::Font* font = gdi::Handles().FindFont(handle);
-  if (font == nullptr) return std::nullopt;
-  QFont result = font->font;
-  DeleteObject(handle);
-  return result;
+  std::optional<QFont> font = gdi::QtFontOf(handle);
+  if (font) DeleteObject(handle);
+  return font;
 }
 
 // The average character width is that of the 52 Latin letters, as dialog layouts have always been
@@ -49,17 +47,11 @@ DialogBaseUnits BaseUnits(const QFont& font) {
 constexpr int kIconSize = 32;
 
 QPixmap IconPixmap(int id) {
-  const IconResource* icon = FindIconResource(id);
-  if (icon == nullptr) {
+  if (FindIconResource(id) == nullptr) {
     qWarning("Dialog icon %d is missing", id);
     return {};
   }
-  QIcon sizes;
-  for (const IconPicture& picture : icon->pictures) {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(picture.bytes, static_cast<uint>(picture.size), "PNG")) sizes.addPixmap(pixmap);
-  }
-  return sizes.pixmap(kIconSize, kIconSize);
+  return IconFromResource(id).pixmap(kIconSize, kIconSize);
 }
 
 Qt::WindowFlags WindowFlags(DWORD style) {

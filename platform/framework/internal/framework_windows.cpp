@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -195,17 +194,6 @@ HWND CreateViewWindow(CWnd& view, CREATESTRUCT& cs, int controlId) {
   layout->addWidget(window);
   if (cs.style & WS_VISIBLE) window->show();
   return FinishCreation(view, window->Handle(), controlId, cs);
-}
-
-QIcon IconFromResource(int id) {
-  QIcon icon;
-  const IconResource* resource = FindIconResource(id);
-  if (resource == nullptr) return icon;
-  for (const IconPicture& picture : resource->pictures) {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(picture.bytes, static_cast<uint>(picture.size), "PNG")) icon.addPixmap(pixmap);
-  }
-  return icon;
 }
 
 void UpdateMenuCommands(HWND frame, const std::function<bool(int command)>& enabled) {

@@ -26,9 +26,6 @@ HWND CreateFrameWindow(CWnd& frame, CREATESTRUCT& cs, const QIcon& icon);
 // Null as above.
 HWND CreateViewWindow(CWnd& view, CREATESTRUCT& cs, int controlId);
 
-// The icon of an icon resource (empty when there is none).
-QIcon IconFromResource(int id);
-
 // Enables or greys every command item of the frame's menu bar by `enabled(command)`.
 void UpdateMenuCommands(HWND frame, const std::function<bool(int command)>& enabled);
 

@@ -1,28 +1,17 @@
-// The registry of dialog templates; see dialog_resources.h. GUI thread only.
+// The registry of dialog templates; see dialog_resources.h.
 #include "platform/framework/resources/dialog_resources.h"
 
-#include <vector>
+#include "platform/framework/internal/resource_registry.h"
 
 namespace platform {
-namespace {
 
-std::vector<std::span<const DialogResource>>& Tables() {
-  static std::vector<std::span<const DialogResource>> tables;
-  return tables;
+void RegisterDialogTemplates(std::span<const DialogResource> table) {
+  ResourceRegistry<DialogResource>::Instance().Register(table);
 }
 
-}  // namespace
-
-void RegisterDialogTemplates(std::span<const DialogResource> table) { Tables().push_back(table); }
-
 const DialogTemplate* FindDialogTemplate(int id) {
-  const auto& tables = Tables();
-  for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
-    for (const DialogResource& resource : *table) {
-      if (resource.id == id) return resource.dialog;
-    }
-  }
-  return nullptr;
+  const DialogResource* resource = ResourceRegistry<DialogResource>::Instance().Find(id);
+  return resource != nullptr ? resource->dialog : nullptr;
 }
 
 }  // namespace platform

@@ -1,45 +1,37 @@
-// The resource registry: each kind a list of registered tables, searched newest first.
+// The registries of menus, strings and icons (resource_registry.h), and the menus' handles.
 #include "platform/framework/resources/resources.h"
 
 #include <map>
 #include <memory>
-#include <vector>
+
+#include "platform/framework/internal/resource_registry.h"
 
 namespace platform {
 
-namespace {
-
-template <typename Resource>
-std::vector<std::span<const Resource>>& Tables() {
-  static std::vector<std::span<const Resource>> tables;
-  return tables;
+void RegisterMenus(std::span<const MenuResource> table) {
+  ResourceRegistry<MenuResource>::Instance().Register(table);
 }
 
-template <typename Resource>
-const Resource* Find(int id) {
-  const auto& tables = Tables<Resource>();
-  for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
-    for (const Resource& resource : *table) {
-      if (resource.id == id) return &resource;
-    }
-  }
-  return nullptr;
+void RegisterStrings(std::span<const StringResource> table) {
+  ResourceRegistry<StringResource>::Instance().Register(table);
 }
 
-}  // namespace
+void RegisterIcons(std::span<const IconResource> table) {
+  ResourceRegistry<IconResource>::Instance().Register(table);
+}
 
-void RegisterMenus(std::span<const MenuResource> table) { Tables<MenuResource>().push_back(table); }
-void RegisterStrings(std::span<const StringResource> table) { Tables<StringResource>().push_back(table); }
-void RegisterIcons(std::span<const IconResource> table) { Tables<IconResource>().push_back(table); }
-
-const MenuResource* FindMenuResource(int id) { return Find<MenuResource>(id); }
+const MenuResource* FindMenuResource(int id) {
+  return ResourceRegistry<MenuResource>::Instance().Find(id);
+}
 
 const char* FindStringResource(int id) {
-  const StringResource* resource = Find<StringResource>(id);
+  const StringResource* resource = ResourceRegistry<StringResource>::Instance().Find(id);
   return resource != nullptr ? resource->text : nullptr;
 }
 
-const IconResource* FindIconResource(int id) { return Find<IconResource>(id); }
+const IconResource* FindIconResource(int id) {
+  return ResourceRegistry<IconResource>::Instance().Find(id);
+}
 
 HMENU__* LoadMenuResource(int id) {
   // One handle per menu resource, kept for the program's life like the resource itself.

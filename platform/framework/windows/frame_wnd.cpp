@@ -9,6 +9,7 @@
 #include "platform/framework/document/doc_template.h"
 #include "platform/framework/document/document.h"
 #include "platform/framework/internal/framework_windows.h"
+#include "platform/framework/internal/resource_icons.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/document/view.h"
 #include "platform/framework/application/win_app.h"

@@ -250,8 +250,3 @@ BOOL CWnd::IsWindowVisible() const {
 }
 
 int CWnd::GetDlgCtrlID() const { return platform::ControlIdOfHandle(m_hWnd); }
-
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* wnd = CWnd::FromHandle(window);
-  return wnd != nullptr ? wnd->WindowProc(message, wParam, lParam) : 0;
-}
