@@ -115,18 +115,22 @@ void CFrameWnd::OnUpdateFrameTitle() {
   SetWindowText(caption.c_str());
 }
 
-BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code) {
-  CDocument* document = GetActiveDocument();
-  if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(id, code)) return TRUE;
-  if (document != nullptr && document->OnCmdMsg(id, code)) return TRUE;
-  if (CCmdTarget::OnCmdMsg(id, code)) return TRUE;
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->OnCmdMsg(id, code) ? TRUE : FALSE;
+std::array<CCmdTarget*, 4> CFrameWnd::CommandRoute() {
+  return {m_pViewActive, GetActiveDocument(), this, AfxGetApp()};
 }
 
-BOOL CFrameWnd::HasCommandHandler(UINT id) const {
-  const std::array<const CCmdTarget*, 4> route = {m_pViewActive, GetActiveDocument(), this, AfxGetApp()};
-  for (const CCmdTarget* target : route) {
+BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code) {
+  for (CCmdTarget* target : CommandRoute()) {
+    if (target == nullptr) continue;
+    // The frame's own step is its message table, not this override again.
+    const BOOL handled = target == this ? CCmdTarget::OnCmdMsg(id, code) : target->OnCmdMsg(id, code);
+    if (handled) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CFrameWnd::HasCommandHandler(UINT id) {
+  for (const CCmdTarget* target : CommandRoute()) {
     if (target != nullptr && target->FindMessageEntry(WM_COMMAND, 0, id) != nullptr) return TRUE;
   }
   return FALSE;

@@ -4,6 +4,7 @@
 // no handler on that route. Closing it closes its document, which destroys it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/framework/windows/wnd.h"
@@ -49,9 +50,12 @@ class CFrameWnd : public CWnd {
   // The caption becomes "<document title> - <frame title>" while the style has FWS_ADDTOTITLE.
   virtual void OnUpdateFrameTitle();
 
+  // The command route, one table for routing and for greying: the active view, its document, the
+  // frame itself and the application, in that order.
+  std::array<CCmdTarget*, 4> CommandRoute();
   BOOL OnCmdMsg(UINT id, UINT code) override;
   // Whether a command finds a handler on the route; menu items are enabled exactly then.
-  BOOL HasCommandHandler(UINT id) const;
+  BOOL HasCommandHandler(UINT id);
   // Enables or greys every item of the menu bar by HasCommandHandler.
   void UpdateMenuStates();
 

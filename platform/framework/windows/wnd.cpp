@@ -13,6 +13,7 @@
 
 #include "platform/framework/internal/modal_run.h"
 #include "platform/framework/application/win_app.h"
+#include "platform/win32/controls.h"
 #include "platform/win32/window_styles.h"
 #include "platform/framework/internal/window_handles.h"
 #include "platform/win32/internal/window_qt.h"
@@ -76,9 +77,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
   LRESULT result = 0;
   if (message == WM_COMMAND) {
-    const auto id = static_cast<UINT>(wParam & 0xFFFF);
-    const auto code = static_cast<UINT>((wParam >> 16) & 0xFFFF);
-    result = OnCmdMsg(id, code) ? 0 : Default();
+    result = OnCmdMsg(CommandId(wParam), CommandCode(wParam)) ? 0 : Default();
   } else if (const MessageMapEntry* entry = FindMessageEntry(message, 0, 0); entry == nullptr) {
     result = Default();
   } else {

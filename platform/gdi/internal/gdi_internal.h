@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/rgb565.h"
 
 namespace platform::gdi {
 
@@ -56,14 +57,9 @@ struct PixelTarget {
   std::uint8_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * pitch; }
 };
 
-// RGB565 <-> 0xFFRRGGBB. Expansion repeats the top bits, so packing an expanded value gives it back.
-inline QRgb Expand565(std::uint16_t p) {
-  const unsigned r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-  return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-}
-inline std::uint16_t Pack565(QRgb c) {
-  return static_cast<std::uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
-}
+// RGB565 <-> 0xFFRRGGBB (rgb565.h).
+inline QRgb Expand565(std::uint16_t p) { return 0xFF000000u | UnpackRgb565(p); }
+inline std::uint16_t Pack565(QRgb c) { return PackRgb565(c); }
 inline QRgb FromColorRef(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF ToColorRef(QRgb c) {
   return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
