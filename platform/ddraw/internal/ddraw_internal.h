@@ -33,6 +33,10 @@ class LiveCount {
 // DD_OK, or the failure the test seam has armed for this call.
 HRESULT InjectedFailure(testing::DDrawCall call);
 
+// Says that the request is not supported (NotSupported, prefixed "DirectDraw: ") and gives the
+// result that refuses it.
+HRESULT Unsupported(const char* request);
+
 // Largest width or height of a surface or display mode, and the longest flip chain.
 constexpr int kMaxDimension = 16384;
 constexpr DWORD kMaxBackBuffers = 8;

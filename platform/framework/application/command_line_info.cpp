@@ -3,12 +3,11 @@
 
 #include <string>
 
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/not_supported.h"
 
 void CCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL) {
   if (flag) {
-    const std::string notice = std::string("The command-line switch -") + param + " is not supported; it is ignored.\n";
-    OutputDebugStringA(notice.c_str());
+    platform::NotSupported(std::string("The command-line switch -") + param, "it is ignored");
     return;
   }
   // The first file name opens a document; further ones are ignored, as with one document at a time.

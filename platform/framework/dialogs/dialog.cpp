@@ -7,6 +7,7 @@
 #include "platform/framework/resources/dialog_resources.h"
 #include "platform/framework/internal/dialog_window.h"
 #include "platform/framework/application/win_app.h"
+#include "platform/win32/internal/not_supported.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -88,7 +89,7 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == WM_NEXTDLGCTL) {
     if (lParam != 0) {
-      qWarning("WM_NEXTDLGCTL naming a control is not supported");
+      platform::NotSupported("CDialog: WM_NEXTDLGCTL naming a control", "the focus stays");
     } else if (m_window != nullptr) {
       m_window->FocusNextTabStop(wParam == 0);
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/framework/internal/modal_run.h"
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/not_supported.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace {
@@ -87,11 +87,11 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
 
 int CFileDialog::DoModal() {
   if (!m_openFileDialog) {
-    OutputDebugStringA("CFileDialog: only open dialogs are supported\n");
+    platform::NotSupported("CFileDialog: a save dialog", "it is cancelled");
     return IDCANCEL;
   }
   if ((m_ofn.Flags & ~kSupportedFlags) != 0) {
-    OutputDebugStringA("CFileDialog: unsupported flags are ignored\n");
+    platform::NotSupported("CFileDialog: flags other than the open dialog's own", "they are ignored");
   }
   if (m_ofn.lpstrFile == nullptr || m_ofn.nMaxFile < 2) return IDCANCEL;
 

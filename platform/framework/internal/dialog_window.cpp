@@ -18,6 +18,7 @@
 #include "platform/gdi/internal/font_access.h"
 #include "platform/framework/internal/resource_icons.h"
 #include "platform/win32/user.h"
+#include "platform/win32/internal/not_supported.h"
 
 namespace platform {
 namespace {
@@ -64,7 +65,7 @@ Qt::WindowFlags WindowFlags(DWORD style) {
 
 std::unique_ptr<DialogWindow> DialogWindow::Create(const DialogTemplate& tmpl, CWnd& dialog, QWidget* owner) {
   if (const std::string problem = UnsupportedInTemplate(tmpl); !problem.empty()) {
-    qWarning("Dialog \"%s\" not created: unsupported %s", tmpl.caption, problem.c_str());
+    NotSupported(std::string("CDialog: dialog \"") + tmpl.caption + "\": " + problem, "it is not created");
     return nullptr;
   }
   const std::optional<QFont> font = DialogFont(tmpl);

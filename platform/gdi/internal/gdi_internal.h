@@ -95,7 +95,7 @@ class TextPainter {
   bool m_hasColor = false;
 };
 
-// Writes one line to the warning output: the caller asked for something this layer does not do.
+// The caller asked for something the drawing services do not do: NotSupported, prefixed "GDI: ".
 void Unsupported(const char* what);
 
 }  // namespace platform::gdi
