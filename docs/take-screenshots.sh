@@ -14,22 +14,16 @@ out=$root/docs
 work=/tmp/vanto-guide
 rm -rf "$work"
 
-number=90
-while [ -e /tmp/.X$number-lock ] || [ -e /tmp/.X11-unix/X$number ]; do number=$((number + 1)); done
-export DISPLAY=:$number
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp &
-xvfb=$!
+source "$root/scripts/xsession.sh"
+session=$(mktemp -d)
 vanto=""
 cleanup() {
   [ -n "$vanto" ] && kill "$vanto" 2>/dev/null || true
-  kill "${wm:-}" "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
+  xsession_stop
+  rm -rf "$work" "$session"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox &
-wm=$!
-sleep 1
+xsession_start "$session"
 export XDG_CONFIG_HOME=$work/config
 
 # Three sets: the samples; four samples and a text file named like a bitmap; 101 files.
@@ -40,15 +34,7 @@ echo "not a picture" > "$work/mixed/frame05.bmp"
 for i in $(seq -w 1 101); do cp "$root/samples/frame01.bmp" "$work/many/f$i.bmp"; done
 
 wait_for() {  # a window whose name is $1; prints its id
-  for _ in $(seq 100); do
-    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "no window named $1" >&2
-  exit 1
+  xsession_window "$1" 10 || exit 1
 }
 
 start() {  # starts Vanto in folder $1
