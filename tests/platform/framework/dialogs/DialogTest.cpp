@@ -26,6 +26,7 @@
 #include "platform/framework/internal/window_handles.h"
 #include "platform/win32/user.h"
 #include "tests/platform/win32/TestWindow.h"
+#include "tests/support/DialogControls.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -124,27 +125,10 @@ ON_BN_CLICKED(IDC_A, OnA)
 ON_BN_CLICKED(IDC_B, OnB)
 END_MESSAGE_MAP()
 
-// The widget of the dialog's control with this id.
-template <typename Widget = QWidget>
-Widget* Control(QWidget* dialog, int id) {
-  for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-    HWND handle = platform::HandleOfWidget(widget);
-    if (handle != nullptr && platform::ControlIdOfHandle(handle) == id) return qobject_cast<Widget*>(widget);
-  }
-  return nullptr;
-}
-
-// A key pressed where the keyboard focus is.
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// The id of the control that holds the focus (0 when none does).
-int FocusedId() { return platform::ControlIdOfHandle(platform::HandleOfWidget(QApplication::focusWidget())); }
-
-void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
-}
+using test_controls::ClickRow;
+using test_controls::Control;
+using test_controls::FocusedId;
+using test_controls::Press;
 
 LRESULT SendToList(QWidget* dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageA(platform::HandleOfWidget(Control(dialog, IDC_LIST)), message, wParam, lParam);
