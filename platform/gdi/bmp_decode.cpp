@@ -1,3 +1,5 @@
+// Decoding a whole BMP file with Qt's decoder, after its headers have been checked against its size,
+// into a picture cleared beforehand; see bmp_decode.h.
 #include "platform/gdi/internal/bmp_decode.h"
 
 #include <QImageReader>
