@@ -14,9 +14,9 @@ using namespace viewer_test;
 using test_app::Frame;
 using test_app::View;
 
-class FrameCompositionTest : public ViewerTest {};
+class RenderFrameTest : public ViewerTest {};
 
-TEST_F(FrameCompositionTest, NothingLoadedShowsEveryLabelTheEmptyValuesAndTheNotice) {
+TEST_F(RenderFrameTest, NothingLoadedShowsEveryLabelTheEmptyValuesAndTheNotice) {
   ASSERT_TRUE(StartActive());
   ASSERT_EQ(View()->RenderFrame(), 1);
   OverlayValues values;  // all empty, delay 30, paused, nothing loaded, no FPS yet
@@ -30,7 +30,7 @@ TEST_F(FrameCompositionTest, NothingLoadedShowsEveryLabelTheEmptyValuesAndTheNot
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));
 }
 
-TEST_F(FrameCompositionTest, ALoadedSetShowsTheCurrentRowsValuesAndItsSpriteCentred) {
+TEST_F(RenderFrameTest, ALoadedSetShowsTheCurrentRowsValuesAndItsSpriteCentred) {
   ASSERT_TRUE(StartActive());
   LoadSamples();
   View()->m_frameDelay = 250;
@@ -42,7 +42,7 @@ TEST_F(FrameCompositionTest, ALoadedSetShowsTheCurrentRowsValuesAndItsSpriteCent
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), {row.surface, 320 - 24, 240 - 24})));
 }
 
-TEST_F(FrameCompositionTest, TheFpsFigureIsTheCountOfTheLastCompletedSecond) {
+TEST_F(RenderFrameTest, TheFpsFigureIsTheCountOfTheLastCompletedSecond) {
   ASSERT_TRUE(StartActive(0));
   for (int i = 0; i < 4; ++i) ASSERT_EQ(View()->RenderFrame(), 1);
   OverlayValues values;
@@ -55,7 +55,7 @@ TEST_F(FrameCompositionTest, TheFpsFigureIsTheCountOfTheLastCompletedSecond) {
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));  // kept until the next second
 }
 
-TEST_F(FrameCompositionTest, ARunningAnimationShowsTheNextFrameInTheTickItsGateOpens) {
+TEST_F(RenderFrameTest, ARunningAnimationShowsTheNextFrameInTheTickItsGateOpens) {
   ASSERT_TRUE(StartActive(0));
   LoadSamples(3);
   View()->ApplyKey(VK_SPACE);
@@ -76,7 +76,7 @@ struct PlacementCase {
   int y;
 };
 
-class SpritePlacementTest : public FrameCompositionTest, public ::testing::WithParamInterface<PlacementCase> {};
+class SpritePlacementTest : public RenderFrameTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(SpritePlacementTest, TheSpriteIsCentredOn320By240AndClippedToTheArea) {
   const PlacementCase c = GetParam();
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SpritePlacementTest,
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
-TEST_F(FrameCompositionTest, ARowWhoseFileCouldNotBeLoadedIsNotDrawnAndShowsItsStoredValues) {
+TEST_F(RenderFrameTest, ARowWhoseFileCouldNotBeLoadedIsNotDrawnAndShowsItsStoredValues) {
   QTemporaryDir folder;
   const std::string notes = folder.filePath("notes.bmp").toStdString();
   std::ofstream(notes) << "not a bitmap";
