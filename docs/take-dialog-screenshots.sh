@@ -16,9 +16,7 @@ rm -rf "$work" "$config"
 
 source "$root/scripts/xsession.sh"
 session=$(mktemp -d)
-vanto=""
 cleanup() {
-  [ -n "$vanto" ] && kill "$vanto" 2>/dev/null || true
   xsession_stop
   rm -rf "$work" "$config" "$session"
 }
@@ -48,8 +46,7 @@ shot() {  # the dialog named $1, with its frame, as docs/$2.png; then Escape clo
   sleep 0.5
 }
 
-(cd "$work" && exec "$program") &
-vanto=$!
+xsession_launch "$work" "$program"
 xdotool windowactivate --sync "$(wait_for 'Vanto Version1.0')"
 sleep 1
 
@@ -72,6 +69,4 @@ sleep 1
 menu 1 1
 shot '프레임 편집' dialog-frame-edit
 
-kill "$vanto"
-wait "$vanto" 2>/dev/null || true
-vanto=""
+xsession_end_launched

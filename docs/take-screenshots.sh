@@ -16,9 +16,7 @@ rm -rf "$work"
 
 source "$root/scripts/xsession.sh"
 session=$(mktemp -d)
-vanto=""
 cleanup() {
-  [ -n "$vanto" ] && kill "$vanto" 2>/dev/null || true
   xsession_stop
   rm -rf "$work" "$session"
 }
@@ -38,8 +36,7 @@ wait_for() {  # a window whose name is $1; prints its id
 }
 
 start() {  # starts Vanto in folder $1
-  (cd "$1" && exec "$program") &
-  vanto=$!
+  xsession_launch "$1" "$program"
   xdotool windowactivate --sync "$(wait_for 'Vanto Version1.0')"
   sleep 1
 }
@@ -47,12 +44,6 @@ start() {  # starts Vanto in folder $1
 origin() {  # the client area's top-left corner of window $1 on the screen, as X and Y
   X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
-}
-
-stop() {
-  kill "$vanto"
-  wait "$vanto" 2>/dev/null || true
-  vanto=""
 }
 
 shot() {  # the main window's frame as docs/$1.png
@@ -100,16 +91,16 @@ xdotool mousemove $((X + 332)) $((Y + 85)) click 1  # 짝수 선택
 shot guide-frame-edit-even
 xdotool mousemove $((X + 52)) $((Y + 313)) click 1  # 확인
 shot guide-even-frames 1
-stop
+xsession_end_launched
 
 start "$work/mixed"
 open_all
 xdotool key Right Right Right Right
 shot guide-not-bitmap
-stop
+xsession_end_launched
 
 start "$work/many"
 open_all
 wait_for '화일열기' >/dev/null
 shot guide-too-many
-stop
+xsession_end_launched

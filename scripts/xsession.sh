@@ -3,7 +3,10 @@
 # openbox, and waits that give up after a time-out instead of hanging.
 #   xsession_start FOLDER   starts Xvfb on a free display number (-displayfd) and openbox, exports
 #                           DISPLAY and returns once openbox manages windows; logs go to FOLDER.
-#   xsession_stop           stops openbox and Xvfb again; call it from the script's own EXIT trap.
+#   xsession_stop           stops the program xsession_launch started, openbox and Xvfb again; call
+#                           it from the script's own EXIT trap.
+#   xsession_launch FOLDER COMMAND...  starts the command in FOLDER in the background.
+#   xsession_end_launched   stops the command xsession_launch started and waits for it.
 #   xsession_wait SECONDS COMMAND...   polls the command until it succeeds, or fails after SECONDS.
 #   xsession_window NAME [SECONDS]     prints the id of the visible window named exactly NAME,
 #                                      waiting up to SECONDS (30 unless given); fails after that.
@@ -11,6 +14,7 @@
 
 xsession_xvfb_pid=""
 xsession_wm_pid=""
+xsession_launched_pid=""
 
 xsession_wait() {
   local seconds=$1
@@ -37,8 +41,23 @@ xsession_start() {
   xsession_wait 30 test -e "$folder/wm-ready" || { echo "openbox did not start" >&2; return 1; }
 }
 
+xsession_launch() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec "$@") &
+  xsession_launched_pid=$!
+}
+
+xsession_end_launched() {
+  [ -n "$xsession_launched_pid" ] || return 0
+  kill "$xsession_launched_pid" 2>/dev/null || true
+  wait "$xsession_launched_pid" 2>/dev/null || true
+  xsession_launched_pid=""
+}
+
 xsession_stop() {
   local pid
+  xsession_end_launched
   for pid in $xsession_wm_pid $xsession_xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   for pid in $xsession_wm_pid $xsession_xvfb_pid; do wait "$pid" 2>/dev/null || true; done
   xsession_wm_pid=""
