@@ -1,9 +1,11 @@
 // Pixel formats and the one blit kernel behind every surface copy and every presentation: nearest
-// neighbour scaling, RGB565 <-> XRGB8888 conversion and source colour keys.
+// neighbour scaling, RGB565 <-> XRGB8888 conversion and source colour keys. Rows and runs of columns
+// that need no conversion or key are copied whole.
 // Rectangles arrive already validated and clipped; nothing here checks bounds again. Pixels are read
 // and written with memcpy so that typed access never aliases the byte buffers.
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "platform/ddraw/ddraw_internal.h"
 
@@ -65,17 +67,15 @@ void Store(std::uint8_t* at, T value) {
 }
 
 // 5 and 6 bit channels widen by repeating their top bits, so that full intensity stays full.
-template <typename Src, typename Dst, bool Opaque>
+template <typename Src, typename Dst>
 Dst Convert(Src value) {
   if constexpr (sizeof(Src) == sizeof(Dst)) {
-    if constexpr (Opaque) return static_cast<Dst>(value | 0xFF000000u);
     return value;
   } else if constexpr (sizeof(Src) == 2) {
     const Pixel32 r = (value >> 11) & 0x1F;
     const Pixel32 g = (value >> 5) & 0x3F;
     const Pixel32 b = value & 0x1F;
-    const Pixel32 wide = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-    return Opaque ? wide | 0xFF000000u : wide;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
   } else {
     return static_cast<Dst>(((value >> 8) & 0xF800) | ((value >> 5) & 0x07E0) | ((value >> 3) & 0x001F));
   }
@@ -101,7 +101,7 @@ int SourceIndex(std::int64_t d, std::int64_t destStart, std::int64_t destLength,
 
 std::int64_t Extent(LONG from, LONG to) { return static_cast<std::int64_t>(to) - from; }
 
-template <typename Src, typename Dst, bool Keyed, bool Opaque>
+template <typename Src, typename Dst, bool Keyed>
 void StretchRows(const Job& job) {
   const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
   const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
@@ -127,10 +127,15 @@ void StretchRows(const Job& job) {
     for (const ColumnRun& run : job.runs) {
       const std::uint8_t* runIn = in + static_cast<std::ptrdiff_t>(run.source) * sizeof(Src);
       std::uint8_t* runOut = out + static_cast<std::ptrdiff_t>(run.dest) * sizeof(Dst);
+      if constexpr (!Keyed && std::is_same_v<Src, Dst>) {
+        // Same format, nothing skipped: the run is one copy.
+        std::memcpy(runOut, runIn, static_cast<std::size_t>(run.length) * sizeof(Dst));
+        continue;
+      }
       for (int i = 0; i < run.length; ++i) {
         const Src value = Load<Src>(runIn + static_cast<std::ptrdiff_t>(i) * sizeof(Src));
         if (Keyed && (value & keyMask) == key) continue;
-        Store<Dst>(runOut + static_cast<std::ptrdiff_t>(i) * sizeof(Dst), Convert<Src, Dst, Opaque>(value));
+        Store<Dst>(runOut + static_cast<std::ptrdiff_t>(i) * sizeof(Dst), Convert<Src, Dst>(value));
       }
     }
     previousRow = sourceRow;
@@ -139,12 +144,8 @@ void StretchRows(const Job& job) {
 }
 
 template <typename Src, typename Dst>
-void StretchRowsFor(const Job& job, bool keyed, bool opaque) {
-  if (keyed) {
-    opaque ? StretchRows<Src, Dst, true, true>(job) : StretchRows<Src, Dst, true, false>(job);
-  } else {
-    opaque ? StretchRows<Src, Dst, false, true>(job) : StretchRows<Src, Dst, false, false>(job);
-  }
+void StretchRowsFor(const Job& job, bool keyed) {
+  keyed ? StretchRows<Src, Dst, true>(job) : StretchRows<Src, Dst, false>(job);
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
   const LONG width = clip.right - clip.left;
   const bool sameSize = Extent(dest.left, dest.right) == Extent(source.left, source.right) &&
                         Extent(dest.top, dest.bottom) == Extent(source.top, source.bottom);
-  if (key == nullptr && sameSize && from.format == to.format && !to.opaque) {
+  if (key == nullptr && sameSize && from.format == to.format) {
     // Plain copy: whole rows at a time.
     const int bytes = BytesPerPixel(to.format);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * bytes;
@@ -187,13 +188,13 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
   const bool from16 = from.format == PixelFormat::Rgb565;
   const bool to16 = to.format == PixelFormat::Rgb565;
   if (from16 && to16) {
-    StretchRowsFor<Pixel16, Pixel16>(job, keyed, false);
+    StretchRowsFor<Pixel16, Pixel16>(job, keyed);
   } else if (from16) {
-    StretchRowsFor<Pixel16, Pixel32>(job, keyed, to.opaque);
+    StretchRowsFor<Pixel16, Pixel32>(job, keyed);
   } else if (to16) {
-    StretchRowsFor<Pixel32, Pixel16>(job, keyed, false);
+    StretchRowsFor<Pixel32, Pixel16>(job, keyed);
   } else {
-    StretchRowsFor<Pixel32, Pixel32>(job, keyed, to.opaque);
+    StretchRowsFor<Pixel32, Pixel32>(job, keyed);
   }
 }
 

@@ -1,14 +1,22 @@
 // The window side of DirectDraw: the desktop's size, switching the cooperative window to and from full
 // screen, and presenting pixels into a window's client area.
-// Presenting writes into the handle's `presented` image (re-created, black, whenever the client size
-// changes) and repaints the written part synchronously, so the picture is on screen when the blit
-// returns. It never queues an update, and while the client size and the written part stay the same
-// it allocates nothing itself; Qt's repaint still allocates a few small objects each time (the
-// painter's state and pen, and the offscreen platform's flush).
+// Presenting scales into the handle's `presented` image (re-created, black, whenever the client size
+// changes), which the client area paints from when the window system exposes it, then copies the
+// written rows into the window's backing store and flushes them, so the picture is on screen when the
+// blit returns. No paint event is sent: a frame never reaches the widgets' paint code (the view's
+// WM_PAINT is for exposure only). Where the window has no backing store image to write into (not shown
+// yet, or a scaled or non-raster one) the client area is repainted instead. While the client size and
+// the written part stay the same it allocates nothing.
+// With VANTO_FRAME_DUMP naming a folder, every presented picture is also saved there as
+// frame-NNNNNN.png, for looking at what a run without a screen showed.
+#include <QBackingStore>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/ddraw/ddraw_internal.h"
@@ -35,6 +43,83 @@ namespace {
 
 bool FitsLong(std::int64_t value) {
   return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();
+}
+
+// The backing store's picture when rows of `presented` can be copied into it as they are: 32 bits a
+// pixel at a device pixel ratio of 1. Opaque formats take the unused top byte as it is; the others
+// want it set.
+QImage* WindowImage(QBackingStore* store, bool& needsOpaque) {
+  if (store == nullptr || store->paintDevice() == nullptr || store->paintDevice()->devType() != QInternal::Image) {
+    return nullptr;
+  }
+  auto* image = static_cast<QImage*>(store->paintDevice());
+  if (image->devicePixelRatio() != 1.0) return nullptr;
+  switch (image->format()) {
+    case QImage::Format_RGB32:
+      needsOpaque = false;
+      return image;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      needsOpaque = true;
+      return image;
+    default:
+      return nullptr;
+  }
+}
+
+// Puts the written part of `presented` into the window's backing store and flushes it to the screen.
+// False when there is no backing store image to write into.
+bool ShowInBackingStore(QWidget& client, const QImage& presented, const QRect& written) {
+  QWidget* top = client.window();
+  QBackingStore* store = top->backingStore();
+  QWindow* native = top->windowHandle();
+  if (store == nullptr || native == nullptr) return false;
+  const QPoint offset = client.mapTo(top, QPoint(0, 0));
+  // A store not yet resized to a changed window gets the part that fits; the window repaints the rest.
+  const QRect area = written.translated(offset) & QRect(QPoint(0, 0), store->size());
+  if (area.isEmpty()) return true;
+  const QRegion region(area);
+  store->beginPaint(region);
+  bool needsOpaque = false;
+  QImage* image = WindowImage(store, needsOpaque);
+  if (image == nullptr || !image->rect().contains(area)) {
+    store->endPaint();
+    return false;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * 4;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const uchar* in = presented.constScanLine(y - offset.y()) + static_cast<std::ptrdiff_t>(area.left() - offset.x()) * 4;
+    uchar* out = image->scanLine(y) + static_cast<std::ptrdiff_t>(area.left()) * 4;
+    if (!needsOpaque) {
+      std::memcpy(out, in, rowBytes);
+      continue;
+    }
+    for (int x = 0; x < area.width(); ++x) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, in + x * 4, 4);
+      pixel |= 0xFF000000u;
+      std::memcpy(out + x * 4, &pixel, 4);
+    }
+  }
+  store->endPaint();
+  store->flush(region, native);
+  return true;
+}
+
+// The folder that VANTO_FRAME_DUMP names, read once; empty when it names none.
+const QString& DumpFolder() {
+  static const QString folder = [] {
+    const char* named = std::getenv("VANTO_FRAME_DUMP");
+    return named != nullptr && *named != '\0' ? QString::fromLocal8Bit(named) : QString();
+  }();
+  return folder;
+}
+
+void DumpFrame(const QImage& presented) {
+  static unsigned long frames = 0;
+  const QString name = QStringLiteral("frame-%1.png").arg(frames++, 6, 10, QLatin1Char('0'));
+  // The unused top byte stays as it was written; the saved picture is opaque.
+  presented.convertToFormat(QImage::Format_RGB888).save(QDir(DumpFolder()).filePath(name));
 }
 
 }  // namespace
@@ -68,12 +153,15 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
     presented.fill(Qt::black);
   }
   const PixelView to{presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()),
-                     PixelFormat::Xrgb8888, true};
+                     PixelFormat::Xrgb8888};
   BlitPixels(from, source, to, dest, clip, key, scratch);
-  // A region made from a rectangle allocates; the same part as last time reuses the one made then.
   const QRect written(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
-  client->repaint(window->repainted);
+  if (!ShowInBackingStore(*client, presented, written)) {
+    // A region made from a rectangle allocates; the same part as last time reuses the one made then.
+    if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
+    client->repaint(window->repainted);
+  }
+  if (!DumpFolder().isEmpty()) DumpFrame(presented);
   return DD_OK;
 }
 
