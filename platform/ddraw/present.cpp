@@ -106,20 +106,14 @@ bool ShowInBackingStore(QWidget& client, const QImage& presented, const QRect& w
   return true;
 }
 
-// The folder that VANTO_FRAME_DUMP names, read once; empty when it names none.
-const QString& DumpFolder() {
-  static const QString folder = [] {
-    const char* named = std::getenv("VANTO_FRAME_DUMP");
-    return named != nullptr && *named != '\0' ? QString::fromLocal8Bit(named) : QString();
-  }();
-  return folder;
-}
-
+// With VANTO_FRAME_DUMP naming a folder, saves the picture there as the next frame-NNNNNN.png.
 void DumpFrame(const QImage& presented) {
+  const char* folder = std::getenv("VANTO_FRAME_DUMP");
+  if (folder == nullptr || *folder == '\0') return;
   static unsigned long frames = 0;
   const QString name = QStringLiteral("frame-%1.png").arg(frames++, 6, 10, QLatin1Char('0'));
   // The unused top byte stays as it was written; the saved picture is opaque.
-  presented.convertToFormat(QImage::Format_RGB888).save(QDir(DumpFolder()).filePath(name));
+  presented.convertToFormat(QImage::Format_RGB888).save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
 }
 
 }  // namespace
@@ -161,7 +155,7 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
     if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
     client->repaint(window->repainted);
   }
-  if (!DumpFolder().isEmpty()) DumpFrame(presented);
+  DumpFrame(presented);
   return DD_OK;
 }
 
