@@ -24,6 +24,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
+#include "platform/ddraw/ddraw_testing.h"
 #include "platform/framework/resources.h"
 #include "platform/win32/window_qt.h"
 #include "viewer/VantoView.h"
@@ -83,17 +84,6 @@ void WriteFrame(const std::string& path, int number) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
 }
 
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,8 +103,7 @@ int main(int argc, char** argv) {
   long peakSamples = 0;
   long peakLarge = 0;
   double framesPerSecond = 0;
-  PaintCounter counter;
-  Frame()->m_hWnd->client->installEventFilter(&counter);
+  long presentedAtStart = 0;
   QTemporaryDir large;
   using Clock = std::chrono::steady_clock;
   Clock::time_point playStart;
@@ -135,11 +124,11 @@ int main(int argc, char** argv) {
       }
       Load(names);
       View()->ApplyKey(VK_SPACE);
-      counter.paints = 0;
+      presentedAtStart = platform::testing::PresentedFrames();
       playStart = Clock::now();
       QTimer::singleShot(seconds * 1000, [&] {
         const double elapsed = std::chrono::duration<double>(Clock::now() - playStart).count();
-        framesPerSecond = counter.paints / elapsed;
+        framesPerSecond = static_cast<double>(platform::testing::PresentedFrames() - presentedAtStart) / elapsed;
         peakSamples = PeakMegabytes();
         std::vector<std::string> names;
         for (int i = 0; i < 100; ++i) {

@@ -4,9 +4,10 @@
 // BltClipped, the 19 overlay texts through COverlayFont::PutText on the back surface's device context,
 // and Present into a 638 x 460 client area of a window on the X server. The ceiling, with plain memory
 // operations and Xlib: a memset of the back surface, the sprite's rows copied in, a nearest-neighbour
-// scale into a 638 x 460 picture and its upload into a window of the same size by MIT-SHM (a plain
-// XPutImage when the server lacks it), waiting for the server to finish. Both run in alternating
-// batches, so that a busy machine slows both alike. Figures only; it never passes or fails.
+// scale into a 638 x 460 picture and its upload into a window of the same size by MIT-SHM, double
+// buffered (a plain XPutImage, waited for, when the server lacks it). Both run in alternating
+// batches, each batch until the server has its last picture, so that a busy machine slows both
+// alike. Figures only; it never passes or fails.
 #include <QApplication>
 #include <QWidget>
 
@@ -63,78 +64,124 @@ constexpr Text kTexts[19] = {
     {260, 220, nullptr},  // "No Sprite Load..." shows only while nothing is loaded
 };
 
-// The bare upload: one X window of the client's size and an image in shared memory when the server
-// offers MIT-SHM.
+// The bare upload into the frame's own X window, so that both sides write the same visible pixels:
+// two pictures in shared memory when the server offers MIT-SHM, used in turn, so that the server copies one while the next frame is made;
+// a picture is written again only once the server has reported it done with it.
 class XUpload {
  public:
-  bool Open() {
+  bool Open(Window window) {
     m_display = XOpenDisplay(nullptr);
     if (m_display == nullptr) return false;
     const int screen = DefaultScreen(m_display);
-    m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, kClientWidth, kClientHeight, 0, 0,
-                                   0);
-    XMapWindow(m_display, m_window);
+    m_window = window;
     m_gc = XCreateGC(m_display, m_window, 0, nullptr);
     Visual* visual = DefaultVisual(m_display, screen);
     const int depth = DefaultDepth(m_display, screen);
-    if (XShmQueryExtension(m_display)) {
-      m_image = XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, &m_shm, kClientWidth, kClientHeight);
-      m_shm.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(m_image->bytes_per_line) * kClientHeight,
-                           IPC_CREAT | 0600);
-      m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
-      m_shm.readOnly = False;
-      XShmAttach(m_display, &m_shm);
-      XSync(m_display, False);
-      shmctl(m_shm.shmid, IPC_RMID, nullptr);  // gone once both sides detach
-      m_usesShm = true;
-    } else {
-      m_pixels.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight);
-      m_image = XCreateImage(m_display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(m_pixels.data()),
-                             kClientWidth, kClientHeight, 32, kClientWidth * 4);
+    m_usesShm = XShmQueryExtension(m_display);
+    if (m_usesShm) m_completion = XShmGetEventBase(m_display) + ShmCompletion;
+    for (Picture& picture : m_pictures) {
+      if (m_usesShm) {
+        picture.image =
+            XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, &picture.shm, kClientWidth, kClientHeight);
+        if (picture.image == nullptr) return false;
+        picture.shm.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(picture.image->bytes_per_line) * kClientHeight,
+                                   IPC_CREAT | 0600);
+        picture.shm.shmaddr = picture.image->data = static_cast<char*>(shmat(picture.shm.shmid, nullptr, 0));
+        picture.shm.readOnly = False;
+        XShmAttach(m_display, &picture.shm);
+        XSync(m_display, False);
+        shmctl(picture.shm.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+      } else {
+        picture.pixels.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+        picture.image = XCreateImage(m_display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(picture.pixels.data()),
+                                     kClientWidth, kClientHeight, 32, kClientWidth * 4);
+        if (picture.image == nullptr) return false;
+      }
+      if (picture.image->bits_per_pixel != 32) return false;
     }
     XSync(m_display, False);
-    return m_image != nullptr && m_image->bits_per_pixel == 32;
+    return true;
   }
 
   void Close() {
     if (m_display == nullptr) return;
-    if (m_usesShm) {
-      XShmDetach(m_display, &m_shm);
-      XSync(m_display, False);
-      shmdt(m_shm.shmaddr);
-      m_image->data = nullptr;
-    } else {
-      m_image->data = nullptr;  // the vector owns the pixels
+    WaitForAll();
+    for (Picture& picture : m_pictures) {
+      if (picture.image == nullptr) continue;
+      if (m_usesShm) {
+        XShmDetach(m_display, &picture.shm);
+        XSync(m_display, False);
+        shmdt(picture.shm.shmaddr);
+      }
+      picture.image->data = nullptr;  // shared memory or the vector own the pixels
+      XDestroyImage(picture.image);
     }
-    if (m_image != nullptr) XDestroyImage(m_image);
     XFreeGC(m_display, m_gc);
-    XDestroyWindow(m_display, m_window);
     XCloseDisplay(m_display);
     m_display = nullptr;
   }
 
-  std::uint32_t* Pixels() const { return reinterpret_cast<std::uint32_t*>(m_image->data); }
-  int Stride() const { return m_image->bytes_per_line / 4; }
   bool UsesShm() const { return m_usesShm; }
+  int Stride() const { return m_pictures[0].image->bytes_per_line / 4; }
 
-  // Uploads the picture and waits until the server has it.
+  // The picture to write the next frame into, once the server is done with it.
+  std::uint32_t* Next() {
+    Picture& picture = m_pictures[m_next];
+    while (picture.pending) Wait();
+    return reinterpret_cast<std::uint32_t*>(picture.image->data);
+  }
+
+  // Uploads the picture that Next gave.
   void Put() {
+    Picture& picture = m_pictures[m_next];
     if (m_usesShm) {
-      XShmPutImage(m_display, m_window, m_gc, m_image, 0, 0, 0, 0, kClientWidth, kClientHeight, False);
+      XShmPutImage(m_display, m_window, m_gc, picture.image, 0, 0, 0, 0, kClientWidth, kClientHeight, True);
+      picture.pending = true;
+      XFlush(m_display);
     } else {
-      XPutImage(m_display, m_window, m_gc, m_image, 0, 0, 0, 0, kClientWidth, kClientHeight);
+      XPutImage(m_display, m_window, m_gc, picture.image, 0, 0, 0, 0, kClientWidth, kClientHeight);
+      XSync(m_display, False);
     }
-    XSync(m_display, False);
+    m_next = 1 - m_next;
+  }
+
+  void WaitForAll() {
+    for (Picture& picture : m_pictures) {
+      while (picture.pending) Wait();
+    }
+  }
+
+  // The last picture put.
+  const std::uint32_t* Last() const {
+    return reinterpret_cast<const std::uint32_t*>(m_pictures[1 - m_next].image->data);
   }
 
  private:
+  struct Picture {
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+    std::vector<std::uint32_t> pixels;
+    bool pending = false;
+  };
+
+  // Takes the next event; a completion frees its picture.
+  void Wait() {
+    XEvent event;
+    XNextEvent(m_display, &event);
+    if (event.type != m_completion) return;
+    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
+    for (Picture& picture : m_pictures) {
+      if (picture.shm.shmseg == done.shmseg) picture.pending = false;
+    }
+  }
+
   Display* m_display = nullptr;
   Window m_window = 0;
   GC m_gc = nullptr;
-  XImage* m_image = nullptr;
-  XShmSegmentInfo m_shm{};
+  Picture m_pictures[2];
+  int m_next = 0;
   bool m_usesShm = false;
-  std::vector<std::uint32_t> m_pixels;
+  int m_completion = -1;
 };
 
 struct Rates {
@@ -142,8 +189,8 @@ struct Rates {
   double ceiling;
 };
 
-template <typename Frame, typename Ceiling>
-Rates MeasureBoth(Frame frame, Ceiling ceiling) {
+template <typename Frame, typename Ceiling, typename CeilingDone>
+Rates MeasureBoth(Frame frame, Ceiling ceiling, CeilingDone ceilingDone) {
   using Clock = std::chrono::steady_clock;
   for (int i = 0; i < 100; ++i) frame();
   for (int i = 0; i < 100; ++i) ceiling();
@@ -156,6 +203,7 @@ Rates MeasureBoth(Frame frame, Ceiling ceiling) {
     QApplication::sync();  // the batch's last picture has reached the server
     const Clock::time_point middle = Clock::now();
     for (int i = 0; i < kBatch; ++i) ceiling();
+    ceilingDone();  // the batch's last picture has reached the server
     frameSeconds += std::chrono::duration<double>(middle - start).count();
     ceilingSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
     ++batches;
@@ -229,7 +277,7 @@ int main(int argc, char** argv) {
   };
 
   XUpload upload;
-  if (!upload.Open()) {
+  if (!upload.Open(static_cast<Window>(window.winId()))) {
     std::printf("no X image to upload\n");
     return 1;
   }
@@ -245,7 +293,7 @@ int main(int argc, char** argv) {
     for (int y = 0; y < kHeight; ++y) {
       std::memcpy(back + y * pitch, &spritePixels[static_cast<std::size_t>(y) * kWidth], kWidth * 4);
     }
-    std::uint32_t* shown = upload.Pixels();
+    std::uint32_t* shown = upload.Next();
     for (int y = 0; y < kClientHeight; ++y) {
       const auto* in = reinterpret_cast<const std::uint32_t*>(back + (2 * y + 1) * kHeight / (2 * kClientHeight) * pitch);
       std::uint32_t* out = shown + static_cast<std::ptrdiff_t>(y) * upload.Stride();
@@ -254,8 +302,8 @@ int main(int argc, char** argv) {
     upload.Put();
   };
 
-  const Rates rates = MeasureBoth(frame, ceiling);
-  const bool ceilingRight = upload.Pixels()[200 * upload.Stride() + 300] ==
+  const Rates rates = MeasureBoth(frame, ceiling, [&] { upload.WaitForAll(); });
+  const bool ceilingRight = upload.Last()[200 * upload.Stride() + 300] ==
                             spritePixels[(2 * 200 + 1) * kHeight / (2 * kClientHeight) * kWidth + columns[300]];
   const bool usesShm = upload.UsesShm();
   upload.Close();

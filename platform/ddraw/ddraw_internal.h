@@ -32,6 +32,8 @@ class LiveCount {
 
 // DD_OK, or the failure the test seam has armed for this call.
 HRESULT InjectedFailure(testing::DDrawCall call);
+// Presentations so far, for the test seam.
+extern long g_presented;
 
 // Largest width or height of a surface or display mode, and the longest flip chain.
 constexpr int kMaxDimension = 16384;

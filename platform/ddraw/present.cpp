@@ -1,18 +1,19 @@
 // The window side of DirectDraw: the desktop's size, switching the cooperative window to and from full
 // screen, and presenting pixels into a window's client area.
-// Presenting scales into the handle's `presented` image (re-created, black, whenever the client size
-// changes), which the client area paints from when the window system exposes it, then copies the
-// written rows into the window's backing store and flushes them, so the picture is on screen when the
-// blit returns. No paint event is sent: a frame never reaches the widgets' paint code (the view's
-// WM_PAINT is for exposure only). Where the window has no backing store image to write into (not shown
-// yet, or a scaled or non-raster one) the client area is repainted instead. While the client size and
-// the written part stay the same it allocates nothing.
+// Presenting scales straight into the client's part of the window's backing store and flushes the
+// written part, so the picture is on screen when the blit returns; the same rows are kept in the
+// handle's `presented` image (re-created, black, whenever the client size changes), which the client
+// area paints from when the window system exposes it. No paint event is sent: a frame never reaches
+// the widgets' paint code (the view's WM_PAINT is for exposure only). Where the window has no backing
+// store picture to write into (not shown yet, resized but not yet repainted, scaled, translucent or not
+// raster) the blit goes into `presented` and the client area is repainted from it.
 // With VANTO_FRAME_DUMP naming a folder, every presented picture is also saved there as
 // frame-NNNNNN.png, for looking at what a run without a screen showed.
 #include <QBackingStore>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,64 +46,71 @@ bool FitsLong(std::int64_t value) {
   return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();
 }
 
-// The backing store's picture when rows of `presented` can be copied into it as they are: 32 bits a
-// pixel at a device pixel ratio of 1. Opaque formats take the unused top byte as it is; the others
-// want it set.
-QImage* WindowImage(QBackingStore* store, bool& needsOpaque) {
-  if (store == nullptr || store->paintDevice() == nullptr || store->paintDevice()->devType() != QInternal::Image) {
-    return nullptr;
-  }
-  auto* image = static_cast<QImage*>(store->paintDevice());
+// The backing store's picture when the blit can write into it as into `presented`: 32 bits a pixel at
+// a device pixel ratio of 1, the top byte unused. The window system shows an opaque window's pixels
+// without their top byte whatever the picture's format says (Qt paints opaque windows in an alpha
+// format for speed); a window with an alpha channel of its own would need the byte set.
+QImage* WindowImage(QBackingStore& store, const QWindow& native) {
+  QPaintDevice* device = store.paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
   if (image->devicePixelRatio() != 1.0) return nullptr;
   switch (image->format()) {
     case QImage::Format_RGB32:
-      needsOpaque = false;
       return image;
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
-      needsOpaque = true;
-      return image;
+      return native.format().hasAlpha() ? nullptr : image;
     default:
       return nullptr;
   }
 }
 
-// Puts the written part of `presented` into the window's backing store and flushes it to the screen.
-// False when there is no backing store image to write into.
-bool ShowInBackingStore(QWidget& client, const QImage& presented, const QRect& written) {
+// What one presentation blits, wherever it writes.
+struct Blit {
+  const PixelView& from;
+  const RECT& source;
+  const RECT& dest;
+  const RECT& clip;
+  const DWORD* key;
+  BlitScratch& scratch;
+
+  void Into(std::uint8_t* bits, int width, int height, int pitch) const {
+    BlitPixels(from, source, PixelView{bits, width, height, pitch, PixelFormat::Xrgb8888}, dest, clip, key, scratch);
+  }
+};
+
+// Scales straight into the client's part of the window's backing store and flushes the written part
+// to the screen; then, while the window system copies it, keeps the same rows in `presented`. False,
+// having written nothing, when there is no backing store picture that takes the pixels as they are.
+bool PresentThroughBackingStore(QWidget& client, QImage& presented, const Blit& blit, const QRect& written) {
   QWidget* top = client.window();
   QBackingStore* store = top->backingStore();
   QWindow* native = top->windowHandle();
   if (store == nullptr || native == nullptr) return false;
   const QPoint offset = client.mapTo(top, QPoint(0, 0));
-  // A store not yet resized to a changed window gets the part that fits; the window repaints the rest.
-  const QRect area = written.translated(offset) & QRect(QPoint(0, 0), store->size());
-  if (area.isEmpty()) return true;
-  const QRegion region(area);
+  const QRect whole(offset, client.size());
+  // A store not yet resized to a changed window is left alone: the window repaints once it is.
+  if (!QRect(QPoint(0, 0), store->size()).contains(whole)) return false;
+  const QRegion region(written.translated(offset));
   store->beginPaint(region);
-  bool needsOpaque = false;
-  QImage* image = WindowImage(store, needsOpaque);
-  if (image == nullptr || !image->rect().contains(area)) {
+  QImage* image = WindowImage(*store, *native);
+  if (image == nullptr || !image->rect().contains(whole)) {
     store->endPaint();
     return false;
   }
-  const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * 4;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const uchar* in = presented.constScanLine(y - offset.y()) + static_cast<std::ptrdiff_t>(area.left() - offset.x()) * 4;
-    uchar* out = image->scanLine(y) + static_cast<std::ptrdiff_t>(area.left()) * 4;
-    if (!needsOpaque) {
-      std::memcpy(out, in, rowBytes);
-      continue;
-    }
-    for (int x = 0; x < area.width(); ++x) {
-      std::uint32_t pixel;
-      std::memcpy(&pixel, in + x * 4, 4);
-      pixel |= 0xFF000000u;
-      std::memcpy(out + x * 4, &pixel, 4);
-    }
-  }
+  const auto pitch = static_cast<int>(image->bytesPerLine());
+  std::uint8_t* origin = image->bits() + static_cast<std::ptrdiff_t>(offset.y()) * pitch +
+                         static_cast<std::ptrdiff_t>(offset.x()) * 4;
+  blit.Into(origin, client.width(), client.height(), pitch);
   store->endPaint();
   store->flush(region, native);
+  const std::size_t rowBytes = static_cast<std::size_t>(written.width()) * 4;
+  for (int y = written.top(); y <= written.bottom(); ++y) {
+    std::memcpy(presented.scanLine(y) + static_cast<std::ptrdiff_t>(written.left()) * 4,
+                origin + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(written.left()) * 4,
+                rowBytes);
+  }
   return true;
 }
 
@@ -142,20 +150,23 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
   if (clip.left >= clip.right || clip.top >= clip.bottom) return DD_OK;
 
   QImage& presented = window->presented;
-  if (presented.width() != width || presented.height() != height) {
+  const bool fresh = presented.width() != width || presented.height() != height;
+  if (fresh) {
     presented = QImage(width, height, QImage::Format_RGB32);
     presented.fill(Qt::black);
   }
-  const PixelView to{presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()),
-                     PixelFormat::Xrgb8888};
-  BlitPixels(from, source, to, dest, clip, key, scratch);
+  const Blit blit{from, source, dest, clip, key, scratch};
   const QRect written(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  if (!ShowInBackingStore(*client, presented, written)) {
+  // A keyed blit leaves pixels as they were: the backing store holds what `presented` holds, except
+  // when `presented` has just been made.
+  if ((key != nullptr && fresh) || !PresentThroughBackingStore(*client, presented, blit, written)) {
+    blit.Into(presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()));
     // A region made from a rectangle allocates; the same part as last time reuses the one made then.
     if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
     client->repaint(window->repainted);
   }
   DumpFrame(presented);
+  ++g_presented;
   return DD_OK;
 }
 
