@@ -1,6 +1,6 @@
 // Prints what the real program costs, run as the entry point runs it: the time from the process's
 // start to the first frame presented into the window, the frames per second of the idle loop while
-// the samples play, and the peak memory (maximum resident set) with nothing loaded, with the samples
+// the samples play and while 100 frames of 640 x 480 play, and the peak memory (maximum resident set) with nothing loaded, with the samples
 // and with 100 frames of 640 x 480. The figures count under Xvfb (QT_QPA_PLATFORM=xcb); offscreen
 // works too. Figures only; it never passes or fails.
 // Usage: app_bench SAMPLES_FOLDER [SECONDS_OF_PLAY]
@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   long peakSamples = 0;
   long peakLarge = 0;
   double framesPerSecond = 0;
+  double largeFramesPerSecond = 0;
   long presentedAtStart = 0;
   QTemporaryDir large;
   using Clock = std::chrono::steady_clock;
@@ -138,7 +139,11 @@ int main(int argc, char** argv) {
         }
         Load(names);
         View()->ApplyKey(VK_SPACE);
-        QTimer::singleShot(2000, [&] {
+        const long largeStart = platform::testing::PresentedFrames();
+        const Clock::time_point largeStartTime = Clock::now();
+        QTimer::singleShot(2000, [&, largeStart, largeStartTime] {
+          largeFramesPerSecond = static_cast<double>(platform::testing::PresentedFrames() - largeStart) /
+                                 std::chrono::duration<double>(Clock::now() - largeStartTime).count();
           peakLarge = PeakMegabytes();
           Frame()->m_hWnd->window->close();
         });
@@ -152,6 +157,7 @@ int main(int argc, char** argv) {
   std::printf("platform                          %s\n", qPrintable(QGuiApplication::platformName()));
   std::printf("process start to first frame      %.0f ms\n", firstFrameMs);
   std::printf("frames per second, samples playing %.0f (over %d s)\n", framesPerSecond, seconds);
+  std::printf("frames per second, 640x480 playing %.0f (over 2 s)\n", largeFramesPerSecond);
   std::printf("peak memory, nothing loaded       %ld MB\n", peakIdle);
   std::printf("peak memory, 12 samples           %ld MB\n", peakSamples);
   std::printf("peak memory, 100 frames 640x480   %ld MB\n", peakLarge);

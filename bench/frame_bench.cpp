@@ -4,8 +4,8 @@
 // BltClipped, the 19 overlay texts through COverlayFont::PutText on the back surface's device context,
 // and Present into a 638 x 460 client area of a window on the X server. The ceiling, with plain memory
 // operations and Xlib: a memset of the back surface, the sprite's rows copied in, a nearest-neighbour
-// scale into a 638 x 460 picture and its upload into a window of the same size by MIT-SHM, double
-// buffered (a plain XPutImage, waited for, when the server lacks it). Both run in alternating
+// scale into a 638 x 460 picture and its upload into the same window by MIT-SHM (a plain XPutImage,
+// waited for, when the server lacks it). Both run in alternating
 // batches, each batch until the server has its last picture, so that a busy machine slows both
 // alike. Figures only; it never passes or fails.
 #include <QApplication>
@@ -65,8 +65,9 @@ constexpr Text kTexts[19] = {
 };
 
 // The bare upload into the frame's own X window, so that both sides write the same visible pixels:
-// two pictures in shared memory when the server offers MIT-SHM, used in turn, so that the server copies one while the next frame is made;
-// a picture is written again only once the server has reported it done with it.
+// one picture in shared memory when the server offers MIT-SHM, written again only once the server
+// has reported it done with the last upload (what a single picture allows, as the window's own
+// backing store has one), so that the frame's other work overlaps the server's copy.
 class XUpload {
  public:
   bool Open(Window window) {
@@ -78,43 +79,38 @@ class XUpload {
     Visual* visual = DefaultVisual(m_display, screen);
     const int depth = DefaultDepth(m_display, screen);
     m_usesShm = XShmQueryExtension(m_display);
-    if (m_usesShm) m_completion = XShmGetEventBase(m_display) + ShmCompletion;
-    for (Picture& picture : m_pictures) {
-      if (m_usesShm) {
-        picture.image =
-            XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, &picture.shm, kClientWidth, kClientHeight);
-        if (picture.image == nullptr) return false;
-        picture.shm.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(picture.image->bytes_per_line) * kClientHeight,
-                                   IPC_CREAT | 0600);
-        picture.shm.shmaddr = picture.image->data = static_cast<char*>(shmat(picture.shm.shmid, nullptr, 0));
-        picture.shm.readOnly = False;
-        XShmAttach(m_display, &picture.shm);
-        XSync(m_display, False);
-        shmctl(picture.shm.shmid, IPC_RMID, nullptr);  // gone once both sides detach
-      } else {
-        picture.pixels.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight);
-        picture.image = XCreateImage(m_display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(picture.pixels.data()),
-                                     kClientWidth, kClientHeight, 32, kClientWidth * 4);
-        if (picture.image == nullptr) return false;
-      }
-      if (picture.image->bits_per_pixel != 32) return false;
+    if (m_usesShm) {
+      m_completion = XShmGetEventBase(m_display) + ShmCompletion;
+      m_image = XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, &m_shm, kClientWidth, kClientHeight);
+      if (m_image == nullptr) return false;
+      m_shm.shmid =
+          shmget(IPC_PRIVATE, static_cast<std::size_t>(m_image->bytes_per_line) * kClientHeight, IPC_CREAT | 0600);
+      m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+      m_shm.readOnly = False;
+      XShmAttach(m_display, &m_shm);
+      XSync(m_display, False);
+      shmctl(m_shm.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+    } else {
+      m_pixels.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+      m_image = XCreateImage(m_display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(m_pixels.data()),
+                             kClientWidth, kClientHeight, 32, kClientWidth * 4);
+      if (m_image == nullptr) return false;
     }
     XSync(m_display, False);
-    return true;
+    return m_image->bits_per_pixel == 32;
   }
 
   void Close() {
     if (m_display == nullptr) return;
-    WaitForAll();
-    for (Picture& picture : m_pictures) {
-      if (picture.image == nullptr) continue;
+    if (m_image != nullptr) {
+      WaitUntilDone();
       if (m_usesShm) {
-        XShmDetach(m_display, &picture.shm);
+        XShmDetach(m_display, &m_shm);
         XSync(m_display, False);
-        shmdt(picture.shm.shmaddr);
+        shmdt(m_shm.shmaddr);
       }
-      picture.image->data = nullptr;  // shared memory or the vector own the pixels
-      XDestroyImage(picture.image);
+      m_image->data = nullptr;  // shared memory or the vector own the pixels
+      XDestroyImage(m_image);
     }
     XFreeGC(m_display, m_gc);
     XCloseDisplay(m_display);
@@ -122,65 +118,42 @@ class XUpload {
   }
 
   bool UsesShm() const { return m_usesShm; }
-  int Stride() const { return m_pictures[0].image->bytes_per_line / 4; }
+  int Stride() const { return m_image->bytes_per_line / 4; }
 
-  // The picture to write the next frame into, once the server is done with it.
-  std::uint32_t* Next() {
-    Picture& picture = m_pictures[m_next];
-    while (picture.pending) Wait();
-    return reinterpret_cast<std::uint32_t*>(picture.image->data);
+  // The picture, once the server is done with its last upload.
+  std::uint32_t* Pixels() {
+    WaitUntilDone();
+    return reinterpret_cast<std::uint32_t*>(m_image->data);
   }
 
-  // Uploads the picture that Next gave.
   void Put() {
-    Picture& picture = m_pictures[m_next];
     if (m_usesShm) {
-      XShmPutImage(m_display, m_window, m_gc, picture.image, 0, 0, 0, 0, kClientWidth, kClientHeight, True);
-      picture.pending = true;
+      XShmPutImage(m_display, m_window, m_gc, m_image, 0, 0, 0, 0, kClientWidth, kClientHeight, True);
+      m_pending = true;
       XFlush(m_display);
     } else {
-      XPutImage(m_display, m_window, m_gc, picture.image, 0, 0, 0, 0, kClientWidth, kClientHeight);
+      XPutImage(m_display, m_window, m_gc, m_image, 0, 0, 0, 0, kClientWidth, kClientHeight);
       XSync(m_display, False);
     }
-    m_next = 1 - m_next;
   }
 
-  void WaitForAll() {
-    for (Picture& picture : m_pictures) {
-      while (picture.pending) Wait();
+  void WaitUntilDone() {
+    while (m_pending) {
+      XEvent event;
+      XNextEvent(m_display, &event);
+      if (event.type == m_completion) m_pending = false;
     }
-  }
-
-  // The last picture put.
-  const std::uint32_t* Last() const {
-    return reinterpret_cast<const std::uint32_t*>(m_pictures[1 - m_next].image->data);
   }
 
  private:
-  struct Picture {
-    XImage* image = nullptr;
-    XShmSegmentInfo shm{};
-    std::vector<std::uint32_t> pixels;
-    bool pending = false;
-  };
-
-  // Takes the next event; a completion frees its picture.
-  void Wait() {
-    XEvent event;
-    XNextEvent(m_display, &event);
-    if (event.type != m_completion) return;
-    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
-    for (Picture& picture : m_pictures) {
-      if (picture.shm.shmseg == done.shmseg) picture.pending = false;
-    }
-  }
-
   Display* m_display = nullptr;
   Window m_window = 0;
   GC m_gc = nullptr;
-  Picture m_pictures[2];
-  int m_next = 0;
+  XImage* m_image = nullptr;
+  XShmSegmentInfo m_shm{};
+  std::vector<std::uint32_t> m_pixels;
   bool m_usesShm = false;
+  bool m_pending = false;
   int m_completion = -1;
 };
 
@@ -293,7 +266,7 @@ int main(int argc, char** argv) {
     for (int y = 0; y < kHeight; ++y) {
       std::memcpy(back + y * pitch, &spritePixels[static_cast<std::size_t>(y) * kWidth], kWidth * 4);
     }
-    std::uint32_t* shown = upload.Next();
+    std::uint32_t* shown = upload.Pixels();
     for (int y = 0; y < kClientHeight; ++y) {
       const auto* in = reinterpret_cast<const std::uint32_t*>(back + (2 * y + 1) * kHeight / (2 * kClientHeight) * pitch);
       std::uint32_t* out = shown + static_cast<std::ptrdiff_t>(y) * upload.Stride();
@@ -302,8 +275,8 @@ int main(int argc, char** argv) {
     upload.Put();
   };
 
-  const Rates rates = MeasureBoth(frame, ceiling, [&] { upload.WaitForAll(); });
-  const bool ceilingRight = upload.Last()[200 * upload.Stride() + 300] ==
+  const Rates rates = MeasureBoth(frame, ceiling, [&] { upload.WaitUntilDone(); });
+  const bool ceilingRight = upload.Pixels()[200 * upload.Stride() + 300] ==
                             spritePixels[(2 * 200 + 1) * kHeight / (2 * kClientHeight) * kWidth + columns[300]];
   const bool usesShm = upload.UsesShm();
   upload.Close();
