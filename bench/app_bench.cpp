@@ -1,7 +1,7 @@
 // Prints what the real program costs, run as the entry point runs it: the time from the process's
 // start to the first frame presented into the window, the frames per second of the idle loop while
-// the samples play and while 100 frames of 640 x 480 play, and the peak memory (maximum resident set) with nothing loaded, with the samples
-// and with 100 frames of 640 x 480. The figures count under Xvfb (QT_QPA_PLATFORM=xcb); offscreen
+// the samples play and while 100 frames of 640 x 480 play, and the peak memory (maximum resident set)
+// with nothing loaded, with the samples and with 100 frames of 640 x 480. The figures count under Xvfb (QT_QPA_PLATFORM=xcb); offscreen
 // works too. Figures only; it never passes or fails.
 // Usage: app_bench SAMPLES_FOLDER [SECONDS_OF_PLAY]
 #include <QApplication>
