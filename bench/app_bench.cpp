@@ -24,9 +24,9 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
-#include "platform/ddraw/ddraw_testing.h"
-#include "platform/framework/resources.h"
-#include "platform/win32/window_qt.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/framework/resources/resources.h"
+#include "platform/win32/internal/window_qt.h"
 #include "viewer/VantoView.h"
 
 namespace {

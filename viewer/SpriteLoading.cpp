@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
-#include "platform/framework/file_dialog.h"
+#include "platform/framework/dialogs/file_dialog.h"
 #include "viewer/VantoView.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <new>
 #include <type_traits>
 
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/gdi/internal/rgb565.h"
 
 namespace platform::ddraw {
 
@@ -66,18 +67,14 @@ void Store(std::uint8_t* at, T value) {
   std::memcpy(at, &value, sizeof value);
 }
 
-// 5 and 6 bit channels widen by repeating their top bits, so that full intensity stays full.
 template <typename Src, typename Dst>
 Dst Convert(Src value) {
   if constexpr (sizeof(Src) == sizeof(Dst)) {
     return value;
   } else if constexpr (sizeof(Src) == 2) {
-    const Pixel32 r = (value >> 11) & 0x1F;
-    const Pixel32 g = (value >> 5) & 0x3F;
-    const Pixel32 b = value & 0x1F;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    return platform::UnpackRgb565(value);
   } else {
-    return static_cast<Dst>(((value >> 8) & 0xF800) | ((value >> 5) & 0x07E0) | ((value >> 3) & 0x001F));
+    return platform::PackRgb565(value);
   }
 }
 

@@ -1,12 +1,12 @@
 // The test seam's state: armed failures per call, the live-object counts read from the objects, and
 // the count of presentations.
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
 
 namespace platform::ddraw {
 namespace {

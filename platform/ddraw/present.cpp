@@ -20,8 +20,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/ddraw/ddraw_internal.h"
-#include "platform/win32/window_qt.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/win32/internal/window_qt.h"
 
 namespace platform::ddraw {
 

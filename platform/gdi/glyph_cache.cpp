@@ -1,7 +1,7 @@
 // The glyph cache of fonts drawn without smoothing (see the header). A glyph is rasterised white on
 // black through the same glyph run call that draws text, and every pixel that came out white is a
 // pixel the glyph sets.
-#include "platform/gdi/glyph_cache.h"
+#include "platform/gdi/internal/glyph_cache.h"
 
 #include <QGlyphRun>
 #include <QImage>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
 namespace {
