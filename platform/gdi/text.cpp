@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/gdi/internal/gdi_internal.h"
@@ -44,6 +45,8 @@ QPainter& TextPainter::Prepare(const Font& font, QRgb color) {
 namespace {
 
 constexpr QRgb kOpaqueBackground = 0xFFFFFFFFu;
+// Glyph positions beyond this many pixels from the text's origin are left to the painter.
+constexpr qreal kMaxGlyphOffset = 1 << 24;
 
 // One line of 8-bit text, ready to draw. Printable ASCII whose glyphs the font has needs no shaping:
 // it is laid out here, glyph by glyph with kerned advances, into reused buffers and drawn as a glyph
@@ -78,10 +81,10 @@ class TextLine {
 
   // Draws the line from the font's glyph cache with the top-left corner of its cell at (x, y), as the
   // painter would draw it. False, drawing nothing, when it cannot: a font that is not cached, text
-  // that was not laid out here, or a glyph off the pixel grid.
+  // that was not laid out here, or a glyph off the pixel grid or too far out to place in an int.
   bool DrawCached(const PixelTarget& target, const Font& font, QRgb color, int x, int y) const {
     if (!font.cached || !m_asGlyphs) return false;
-    const auto whole = [](qreal value) { return value == static_cast<qreal>(static_cast<int>(value)); };
+    const auto whole = [](qreal value) { return std::abs(value) <= kMaxGlyphOffset && value == std::floor(value); };
     for (int i = 0; i < m_glyphCount; ++i) {
       if (!whole(m_positions[i].x()) || !whole(m_positions[i].y())) return false;
     }
