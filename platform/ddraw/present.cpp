@@ -153,6 +153,7 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
   const bool fresh = presented.width() != width || presented.height() != height;
   if (fresh) {
     presented = QImage(width, height, QImage::Format_RGB32);
+    if (presented.isNull()) return DDERR_OUTOFMEMORY;
     presented.fill(Qt::black);
   }
   const Blit blit{from, source, dest, clip, key, scratch};
