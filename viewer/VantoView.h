@@ -57,7 +57,7 @@ class CVantoView : public CView, public CAnimationState {
   COverlayFont m_font;
   CSurfaceLoader m_loader;
   HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
-  LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed since it was loaded
+  LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and is not reloaded yet
 
   // Command handlers.
   void OnFileLoad();
