@@ -174,8 +174,8 @@ file_dialog_closed() { ! find_dialog 'File Open'; }
 wait_for 15 file_dialog_closed || fail "the file dialog did not close with the typed names"
 # The middle of the picture, where the current frame is centred.
 centre_colour() {
-  import -window root -crop "1x1+$((cx + 320 * cw / 640))+$((cy + view_top + 240 * view_height / 480))" +repage -depth 8 txt:- |
-    grep -o '#[0-9A-F]\{6\}' | head -n1
+  local x=$((cx + 320 * cw / 640)) y=$((cy + view_top + 240 * view_height / 480))
+  import -window root -crop "1x1+$x+$y" +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
 }
 frame_shown() { [ -n "$(centre_colour)" ] && [ "$(centre_colour)" != "#000000" ]; }
 wait_for 15 frame_shown || fail "no frame in the middle of the picture after the samples were opened"
@@ -207,4 +207,4 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status after the exit was confirmed"
-echo "smoke test: the delay dialog, the file dialog, a frame rewritten on disk and shown, and the exit dialog, as expected"
+echo "smoke test: the delay dialog, the file dialog, a frame rewritten on disk and shown, the exit dialog: as expected"

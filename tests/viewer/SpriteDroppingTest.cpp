@@ -86,7 +86,9 @@ class SpriteDroppingTest : public ViewerTest {
     return data;
   }
 
-  QUrl Local(const std::string& relative) const { return QUrl::fromLocalFile(QString::fromStdString(PathOf(relative))); }
+  QUrl Local(const std::string& relative) const {
+    return QUrl::fromLocalFile(QString::fromStdString(PathOf(relative)));
+  }
 
   // Three samples playing: what a drop that changes nothing leaves.
   static void PlaySamples() {
@@ -123,8 +125,9 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
        std::vector<std::string>{"files/a.bmp", "files/b.bmp"}},
       {"a folder: its own bitmaps in any case", [&] { return Urls({Local("art")}); }, true,
        std::vector<std::string>{"art/B.BMP", "art/a.bmp", "art/c.Bmp"}},
-      {"folders and files, some twice", [&] { return Urls({Local("other"), Local("art/a.bmp"), Local("art"), Local("other/x.bmp")}); },
-       true, std::vector<std::string>{"art/B.BMP", "art/a.bmp", "art/c.Bmp", "other/x.bmp"}},
+      {"folders and files, some twice",
+       [&] { return Urls({Local("other"), Local("art/a.bmp"), Local("art"), Local("other/x.bmp")}); }, true,
+       std::vector<std::string>{"art/B.BMP", "art/a.bmp", "art/c.Bmp", "other/x.bmp"}},
       {"a file that is no bitmap, as the dialog's All File takes it", [&] { return Urls({Local("art/notes.txt")}); },
        true, std::vector<std::string>{"art/notes.txt"}},
       {"more than 100 files", [&] { return Urls({Local("big")}); }, true, std::nullopt, true},
