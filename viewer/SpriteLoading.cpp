@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "platform/framework/file_dialog.h"
+#include "platform/framework/dialogs/file_dialog.h"
 #include "viewer/VantoView.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
-#include "platform/framework/view.h"
+#include "platform/framework/document/view.h"
 #include "platform/win32/file_watch.h"
 #include "viewer/AnimationState.h"
 
@@ -59,11 +59,12 @@ class CVantoView : public CView, public CAnimationState {
   HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
   LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and is not reloaded yet
 
-  // Command handlers.
+  // Command handlers. A command that runs a dialog is defined beside that dialog, in
+  // dialogs/<Name>Command.cpp; the others in viewer/.
   void OnFileLoad();
-  void OnFileQuit();
-  void OnFuncDelay();
-  void OnFuncFrameEdit();
+  void OnFileQuit();       // dialogs/ExitCommand.cpp
+  void OnFuncDelay();      // dialogs/DelayCommand.cpp
+  void OnFuncFrameEdit();  // dialogs/FrameEditCommand.cpp
   void OnFuncReset();
 
  protected:

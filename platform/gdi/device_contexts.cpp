@@ -4,8 +4,8 @@
 // reaches such memory another way (text.cpp). Memory contexts are always 32-bit.
 #include <QtGlobal>
 
-#include "platform/gdi/gdi_internal.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 namespace platform::gdi {
 namespace {

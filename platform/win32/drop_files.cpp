@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/internal/window_qt.h"
 #include "platform/win32/user.h"
-#include "platform/win32/window_qt.h"
 
 struct HDROP__ {
   std::vector<std::string> paths;

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/file_watch.h"
 #include "res/resource.h"
 #include "tests/viewer/ViewerTestSupport.h"

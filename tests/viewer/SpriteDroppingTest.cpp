@@ -14,7 +14,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/user.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/user.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"

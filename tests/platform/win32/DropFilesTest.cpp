@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/wnd.h"
+#include "platform/framework/windows/wnd.h"
 #include "tests/platform/win32/TestWindow.h"
 
 namespace {
