@@ -1,9 +1,11 @@
 // The open command: the multi-select file dialog, the byte-wise sort of the chosen paths and the
 // loading of each file into its own surface. A set is at most 100 files: a larger selection is
 // refused as a whole. The earlier set's surfaces go before the new set loads; a file that can't be
-// loaded keeps its row with size 0 and is never drawn.
+// loaded keeps its row with size 0 and is never drawn. Dropped files and reloaded rows come
+// through here too.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "platform/framework/dialogs/file_dialog.h"
@@ -40,21 +42,31 @@ LONG CVantoView::ChooseSpriteFiles() {
   dialog.m_ofn.nMaxFile = kFileBufferSize;
   if (dialog.DoModal() != IDOK) return 0;
 
+  std::vector<std::string> names;
+  for (POSITION position = dialog.GetStartPosition(); position != nullptr;) {
+    names.push_back(dialog.GetNextPathName(position));
+  }
+  return TakeSpriteNames(names);
+}
+
+LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
   // The table holds 100 rows: a larger selection changes nothing, as a cancel would.
-  int chosen = 0;
-  for (POSITION position = dialog.GetStartPosition(); position != nullptr; ++chosen) dialog.GetNextPathName(position);
-  if (chosen > kMaxSprites) {
+  if (names.size() > static_cast<std::size_t>(kMaxSprites)) {
     MessageBox(kTooManyFilesText, kTooManyFilesCaption, MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
 
   m_fileCount = 0;
   for (SpriteEntry& row : m_sprites) row.name.clear();
-  for (POSITION position = dialog.GetStartPosition(); position != nullptr;) {
-    m_sprites[m_fileCount].name = dialog.GetNextPathName(position);
+  for (const std::string& name : names) {
+    m_sprites[m_fileCount].name = name;
     ++m_fileCount;
   }
   return 1;
+}
+
+void CVantoView::OpenSpriteFiles(const std::vector<std::string>& names) {
+  if (TakeSpriteNames(names) == 1) LoadSprites();
 }
 
 LONG CVantoView::LoadSprites() {
@@ -76,15 +88,26 @@ LONG CVantoView::LoadSprites() {
     }
   }
 
-  LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
   for (LONG i = 0; i < m_fileCount; ++i) {
     SpriteEntry& row = m_sprites[i];
     row.index = i;
-    row.surface = directDraw != nullptr ? m_loader.LoadSurface(directDraw, row.name.c_str()) : nullptr;
-    row.width = row.surface != nullptr ? m_loader.GetSurfaceWidth(row.surface) : 0;
-    row.height = row.surface != nullptr ? m_loader.GetSurfaceHeight(row.surface) : 0;
+    row.width = 0;
+    row.height = 0;
+    LoadSpriteRow(row);
     m_playList.entries[i] = row.index;
   }
   m_loaded = 1;
+  WatchSpriteFiles();
+  return 1;
+}
+
+LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
+  LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
+  LPDIRECTDRAWSURFACE surface = directDraw != nullptr ? m_loader.LoadSurface(directDraw, row.name.c_str()) : nullptr;
+  if (surface == nullptr) return 0;
+  if (row.surface != nullptr) row.surface->Release();
+  row.surface = surface;
+  row.width = m_loader.GetSurfaceWidth(surface);
+  row.height = m_loader.GetSurfaceHeight(surface);
   return 1;
 }
