@@ -19,6 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
 #include "platform/framework/resources.h"
+#include "platform/gdi/decode_ahead.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -68,7 +69,7 @@ double LoadMilliseconds(const std::vector<std::string>& names) {
 }
 
 double MedianLoad(const std::vector<std::string>& names, int workers) {
-  (void)workers;
+  platform::SetBitmapDecodeWorkers(workers);
   std::vector<double> times;
   for (int run = 0; run < kRuns; ++run) times.push_back(LoadMilliseconds(names));
   std::sort(times.begin(), times.end());

@@ -5,6 +5,9 @@
 // destructor. It reaches the main frame as the application's main window.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
 #include "platform/framework/view.h"
@@ -31,8 +34,13 @@ class CVantoView : public CView, public CAnimationState {
 
   // File selection: 1 when the user confirmed and the names were collected, 0 when nothing changed.
   LONG ChooseSpriteFiles();
+  // A chosen set into the table as the next set to load: 1; or 0 with a message, nothing changed, when
+  // it has more than 100 names or its surfaces would not fit the memory budget.
+  LONG TakeSpriteNames(const std::vector<std::string>& names);
   // Sorts the chosen names byte-wise, loads every file and pauses on the first frame. Returns 1.
   LONG LoadSprites();
+  // One file into row i: its index, surface (colour-keyed), width and height. The row holds no surface.
+  void LoadSpriteRow(LONG i, LPDIRECTDRAW directDraw);
 
   COverlayFont m_font;
   CSurfaceLoader m_loader;
@@ -46,6 +54,8 @@ class CVantoView : public CView, public CAnimationState {
 
  protected:
   void DrawOverlay();
+  // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
+  BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The main frame when it is there: the application's main window, else the frame holding the view.
   CMainFrame* MainFrame() const;
 

@@ -1,0 +1,116 @@
+// The set decoded ahead: its files in order, a window of at most one picture per worker between the
+// file taken next and the last one handed to a worker, and the workers themselves.
+#include "platform/gdi/decode_ahead.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/gdi/decode_ahead_internal.h"
+
+namespace platform::gdi {
+namespace {
+
+int g_workers = 0;
+
+class DecodeAhead {
+ public:
+  DecodeAhead(const std::vector<std::string>& paths, int workers) : m_window(static_cast<std::size_t>(workers)) {
+    for (const std::string& path : paths) m_files.push_back({path, {}, false});
+    for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+  }
+
+  ~DecodeAhead() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+  }
+
+  DecodeAhead(const DecodeAhead&) = delete;
+  DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+  std::optional<QImage> Take(const char* path) {
+    std::unique_lock lock(m_mutex);
+    const auto found = std::find_if(m_files.begin() + static_cast<std::ptrdiff_t>(m_taken), m_files.end(),
+                                    [path](const File& file) { return file.path == path; });
+    if (found == m_files.end()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(found - m_files.begin());
+    // Files passed over are dropped; moving the window on lets the workers reach this one.
+    for (std::size_t i = m_taken; i < index; ++i) m_files[i].picture = QImage();
+    m_taken = index;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_files[index].decoded; });
+    QImage picture = std::move(m_files[index].picture);
+    m_files[index].picture = QImage();
+    m_taken = index + 1;
+    lock.unlock();
+    m_changed.notify_all();
+    return picture;
+  }
+
+ private:
+  struct File {
+    std::string path;
+    QImage picture;
+    bool decoded;
+  };
+
+  void Work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_changed.wait(lock, [this] { return m_stopping || (m_next < m_files.size() && m_next < m_taken + m_window); });
+      if (m_stopping) return;
+      const std::size_t index = m_next++;
+      const std::string path = m_files[index].path;
+      lock.unlock();
+      QImage picture = DecodeBmpFile(path.c_str());
+      lock.lock();
+      // A file passed over while it decoded keeps nothing.
+      if (index >= m_taken) m_files[index].picture = std::move(picture);
+      m_files[index].decoded = true;
+      m_changed.notify_all();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<File> m_files;
+  const std::size_t m_window;
+  std::size_t m_next = 0;   // the next file a worker decodes
+  std::size_t m_taken = 0;  // files before this one are taken or dropped
+  bool m_stopping = false;
+  std::vector<std::thread> m_workers;
+};
+
+std::unique_ptr<DecodeAhead>& Current() {
+  static std::unique_ptr<DecodeAhead> current;
+  return current;
+}
+
+}  // namespace
+
+std::optional<QImage> TakeDecodedAhead(const char* path) {
+  if (!Current() || path == nullptr) return std::nullopt;
+  return Current()->Take(path);
+}
+
+}  // namespace platform::gdi
+
+void BeginBitmapDecodeAhead(const std::vector<std::string>& paths) {
+  EndBitmapDecodeAhead();
+  if (paths.empty()) return;
+  int workers = platform::gdi::g_workers;
+  if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  workers = std::min(workers, static_cast<int>(paths.size()));
+  platform::gdi::Current() = std::make_unique<platform::gdi::DecodeAhead>(paths, workers);
+}
+
+void EndBitmapDecodeAhead() { platform::gdi::Current().reset(); }
+
+void SetBitmapDecodeWorkers(int workers) { platform::gdi::g_workers = std::max(0, workers); }
