@@ -112,13 +112,15 @@ class UnopenableStartTest : public ShutDownTest, public ::testing::WithParamInte
   QTemporaryDir m_folder;
 };
 
+std::string UnopenableName(const ::testing::TestParamInfo<Unopenable>& info) {
+  constexpr const char* kNames[] = {"Missing", "NamedPipe", "SymlinkLoop", "TooLong"};
+  return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, UnopenableStartTest,
                          ::testing::Values(Unopenable::Missing, Unopenable::NamedPipe, Unopenable::SymlinkLoop,
                                            Unopenable::TooLong),
-                         [](const ::testing::TestParamInfo<Unopenable>& info) {
-                           constexpr const char* kNames[] = {"Missing", "NamedPipe", "SymlinkLoop", "TooLong"};
-                           return std::string(kNames[static_cast<int>(info.param)]);
-                         });
+                         UnopenableName);
 
 TEST_P(UnopenableStartTest, EndsStartUpWithTheFrameworksMessageAndLeavesNothing) {
   std::vector<platform::testing::MessageBoxCall> boxes;
