@@ -3,6 +3,8 @@
 // temporary folder, each loaded through the view's own loading on 1 decoding worker and on all,
 // median of 5. One line a set, set L last; the peak memory (VmHWM) after each set goes to standard
 // error. Run it under Xvfb (bench/under_xvfb.sh) or offscreen. Figures only; it never passes or fails.
+// With R, it loads instead one RLE8 file of 1 KB that announces 16384 x 16384 pixels and prints how
+// much the peak memory grew, against the size of the one surface it makes.
 // Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory)
 #include <QApplication>
 #include <QTemporaryDir>
@@ -57,6 +59,30 @@ void WriteFrame(const std::string& path, int width, int height, int number) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
 }
 
+// 16384 x 16384, 8 bits, RLE8: a palette of black and one end-of-picture code.
+void WriteLargeRle(const std::string& path) {
+  constexpr int kSide = 16384;
+  constexpr std::uint32_t kOffset = 14 + 40 + 1024;
+  std::vector<unsigned char> file(kOffset + 2, 0);
+  const auto put32 = [&](int at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, kOffset + 2);
+  put32(10, kOffset);
+  put32(14, 40);
+  put32(18, kSide);
+  put32(22, kSide);
+  file[26] = 1;
+  file[28] = 8;
+  put32(30, 1);  // RLE8
+  put32(34, 2);
+  put32(46, 256);
+  file[kOffset + 1] = 1;  // end of picture
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+}
+
 // The chosen names into the table, then the loading, as a confirmed file dialog leads to.
 double LoadMilliseconds(const std::vector<std::string>& names) {
   CVantoView& view = View();
@@ -69,7 +95,7 @@ double LoadMilliseconds(const std::vector<std::string>& names) {
 }
 
 double MedianLoad(const std::vector<std::string>& names, int workers) {
-  platform::SetBitmapDecodeWorkers(workers);
+  SetBitmapDecodeWorkers(workers);
   std::vector<double> times;
   for (int run = 0; run < kRuns; ++run) times.push_back(LoadMilliseconds(names));
   std::sort(times.begin(), times.end());
@@ -100,6 +126,18 @@ int main(int argc, char** argv) {
 
   const int allWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   QTemporaryDir folder;
+  if (order == "R") {
+    const std::string path = folder.filePath("large-rle8.bmp").toStdString();
+    WriteLargeRle(path);
+    const long before = PeakMegabytes();
+    const double ms = LoadMilliseconds({path});
+    const long after = PeakMegabytes();
+    const long surface = View().m_sprites[0].surface != nullptr ? 16384L * 16384 * 4 / (1024 * 1024) : 0;
+    std::printf("large RLE8 picture: %.0f ms, peak memory grew by %ld MB, its surface %ld MB, ratio %.2f\n", ms,
+                after - before, surface, surface > 0 ? static_cast<double>(after - before) / surface : 0.0);
+    AfxWinTerm();
+    return 0;
+  }
   for (char wanted : order) {
     const auto* set = std::find_if(std::begin(kSets), std::end(kSets), [wanted](const SetSize& s) { return s.name == wanted; });
     if (set == std::end(kSets)) continue;
