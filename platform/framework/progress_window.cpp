@@ -12,6 +12,7 @@
 namespace {
 
 constexpr std::int64_t kCountsBeforeShowing = 1'000'000;  // one second of the performance counter
+std::optional<std::int64_t> g_delay;
 
 std::int64_t Now() {
   LARGE_INTEGER counter;
@@ -62,7 +63,7 @@ CProgressWindow::~CProgressWindow() = default;
 void CProgressWindow::SetProgress(int done) {
   Window& window = *m_window;
   if (!window.dialog) {
-    if (Now() - window.start <= kCountsBeforeShowing) return;
+    if (Now() - window.start < g_delay.value_or(kCountsBeforeShowing + 1)) return;
     window.Show();
   }
   window.label->setText(QStringLiteral("%1  %2 / %3").arg(window.text).arg(done).arg(window.total));
@@ -72,3 +73,5 @@ void CProgressWindow::SetProgress(int done) {
 }
 
 BOOL CProgressWindow::IsWindowVisible() const { return m_window->dialog && m_window->dialog->isVisible(); }
+
+void platform::testing::SetProgressWindowDelay(std::optional<std::int64_t> microseconds) { g_delay = microseconds; }
