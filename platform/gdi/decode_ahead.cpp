@@ -1,5 +1,6 @@
 // The set decoded ahead: its files in order, a window of at most one picture per worker between the
-// file taken next and the last one handed to a worker, and the workers themselves.
+// file taken next and the last one handed to a worker, and the workers themselves. A file that no
+// worker has started when it is asked for is decoded by the caller itself.
 #include "platform/gdi/decode_ahead.h"
 
 #include <algorithm>
@@ -41,8 +42,17 @@ class DecodeAhead {
                                     [path](const File& file) { return file.path == path; });
     if (found == m_files.end()) return std::nullopt;
     const auto index = static_cast<std::size_t>(found - m_files.begin());
-    // Files passed over are dropped; moving the window on lets the workers reach this one.
+    // Files passed over are dropped.
     for (std::size_t i = m_taken; i < index; ++i) m_files[i].picture = QImage();
+    if (index >= m_next) {
+      // No worker has started it: waiting for one to be scheduled would only be slower than decoding
+      // it here, and the files passed over need no worker either.
+      m_next = index + 1;
+      m_taken = index + 1;
+      lock.unlock();
+      m_changed.notify_all();
+      return DecodeBmpFile(path);
+    }
     m_taken = index;
     m_changed.notify_all();
     m_changed.wait(lock, [&] { return m_files[index].decoded; });
