@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/gdi/decode_ahead_internal.h"
@@ -16,6 +19,9 @@ namespace platform::gdi {
 namespace {
 
 int g_workers = 0;
+// Below this many bytes of files in all, a set is not decoded ahead (100 files of 64 x 64 are 1.2 MB).
+constexpr std::uint64_t kSmallSetBytes = std::uint64_t{8} << 20;
+std::uint64_t g_smallSetBytes = kSmallSetBytes;
 
 class DecodeAhead {
  public:
@@ -29,7 +35,7 @@ class DecodeAhead {
       std::lock_guard lock(m_mutex);
       m_stopping = true;
     }
-    m_changed.notify_all();
+    m_workToDo.notify_all();
     for (std::thread& worker : m_workers) worker.join();
   }
 
@@ -50,17 +56,16 @@ class DecodeAhead {
       m_next = index + 1;
       m_taken = index + 1;
       lock.unlock();
-      m_changed.notify_all();
+      m_workToDo.notify_all();
       return DecodeBmpFile(path);
     }
     m_taken = index;
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_files[index].decoded; });
+    m_decoded.wait(lock, [&] { return m_files[index].decoded; });
     QImage picture = std::move(m_files[index].picture);
     m_files[index].picture = QImage();
     m_taken = index + 1;
     lock.unlock();
-    m_changed.notify_all();
+    m_workToDo.notify_one();  // the window moved on by one file
     return picture;
   }
 
@@ -74,7 +79,7 @@ class DecodeAhead {
   void Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_changed.wait(lock, [this] { return m_stopping || (m_next < m_files.size() && m_next < m_taken + m_window); });
+      m_workToDo.wait(lock, [this] { return m_stopping || (m_next < m_files.size() && m_next < m_taken + m_window); });
       if (m_stopping) return;
       const std::size_t index = m_next++;
       const std::string path = m_files[index].path;
@@ -84,12 +89,13 @@ class DecodeAhead {
       // A file passed over while it decoded keeps nothing.
       if (index >= m_taken) m_files[index].picture = std::move(picture);
       m_files[index].decoded = true;
-      m_changed.notify_all();
+      m_decoded.notify_one();
     }
   }
 
   std::mutex m_mutex;
-  std::condition_variable m_changed;
+  std::condition_variable m_workToDo;  // a file may be handed to a worker, or the workers are to stop
+  std::condition_variable m_decoded;   // a worker finished a file (only the caller waits for that)
   std::vector<File> m_files;
   const std::size_t m_window;
   std::size_t m_next = 0;   // the next file a worker decodes
@@ -114,7 +120,14 @@ std::optional<QImage> TakeDecodedAhead(const char* path) {
 
 void BeginBitmapDecodeAhead(const std::vector<std::string>& paths) {
   EndBitmapDecodeAhead();
-  if (paths.empty()) return;
+  // A small set decodes faster on the caller than the hand-over to workers costs.
+  std::uint64_t bytes = 0;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error) bytes += size;
+  }
+  if (bytes < platform::gdi::g_smallSetBytes) return;
   int workers = platform::gdi::g_workers;
   if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   workers = std::min(workers, static_cast<int>(paths.size()));
@@ -124,3 +137,7 @@ void BeginBitmapDecodeAhead(const std::vector<std::string>& paths) {
 void EndBitmapDecodeAhead() { platform::gdi::Current().reset(); }
 
 void SetBitmapDecodeWorkers(int workers) { platform::gdi::g_workers = std::max(0, workers); }
+
+void platform::testing::SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes) {
+  platform::gdi::g_smallSetBytes = bytes.value_or(platform::gdi::kSmallSetBytes);
+}

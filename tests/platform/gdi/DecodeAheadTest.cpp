@@ -54,6 +54,7 @@ TEST(DecodeAheadTest, EveryFileLoadsAsReadingItWouldInAnyOrderOnAnyNumberOfWorke
       {"skipping ahead, then back", 3, {0, 9, 2, 10, 13, 11}},
       {"one file twice", 2, {4, 4, 5}},
   };
+  platform::testing::SetSmallBitmapSetBytes(0);  // the samples are small
   for (const Case& c : cases) {
     SetBitmapDecodeWorkers(c.workers);
     {
@@ -63,6 +64,7 @@ TEST(DecodeAheadTest, EveryFileLoadsAsReadingItWouldInAnyOrderOnAnyNumberOfWorke
     EXPECT_EQ(platform::testing::LiveGdiHandles(), handlesBefore) << c.what;
   }
   SetBitmapDecodeWorkers(0);
+  platform::testing::SetSmallBitmapSetBytes(std::nullopt);
   EXPECT_TRUE(expected[3].isNull());
   EXPECT_TRUE(expected[5].isNull());
 }
