@@ -27,7 +27,11 @@ class DecodeAhead {
  public:
   DecodeAhead(const std::vector<std::string>& paths, int workers) : m_window(static_cast<std::size_t>(workers)) {
     for (const std::string& path : paths) m_files.push_back({path, {}, false});
-    for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+    // Without a thread (the system refuses more) the files go to the workers there are, or to the caller.
+    try {
+      for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
   }
 
   ~DecodeAhead() {
