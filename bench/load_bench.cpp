@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -124,7 +123,8 @@ int main(int argc, char** argv) {
   AfxWinInit(&theApp, 1, argv);  // the bench's own arguments are not the program's
   if (!theApp.InitInstance()) return 1;
 
-  const int allWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  SetBitmapDecodeWorkers(0);
+  const int allWorkers = BitmapDecodeWorkers();
   QTemporaryDir folder;
   if (order == "R") {
     const std::string path = folder.filePath("large-rle8.bmp").toStdString();

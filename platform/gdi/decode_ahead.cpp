@@ -3,6 +3,8 @@
 // worker has started when it is asked for is decoded by the caller itself.
 #include "platform/gdi/decode_ahead.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -132,15 +134,21 @@ void BeginBitmapDecodeAhead(const std::vector<std::string>& paths) {
     if (!error) bytes += size;
   }
   if (bytes < platform::gdi::g_smallSetBytes) return;
-  int workers = platform::gdi::g_workers;
-  if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  workers = std::min(workers, static_cast<int>(paths.size()));
+  const int workers = std::min(BitmapDecodeWorkers(), static_cast<int>(paths.size()));
   platform::gdi::Current() = std::make_unique<platform::gdi::DecodeAhead>(paths, workers);
 }
 
 void EndBitmapDecodeAhead() { platform::gdi::Current().reset(); }
 
 void SetBitmapDecodeWorkers(int workers) { platform::gdi::g_workers = std::max(0, workers); }
+
+int BitmapDecodeWorkers() {
+  if (platform::gdi::g_workers > 0) return platform::gdi::g_workers;
+  // The cores this process may run on, which a container or taskset may make fewer than the machine's.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 void platform::testing::SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes) {
   platform::gdi::g_smallSetBytes = bytes.value_or(platform::gdi::kSmallSetBytes);

@@ -17,8 +17,10 @@
 void BeginBitmapDecodeAhead(const std::vector<std::string>& paths);
 // Stops the workers and drops every picture not taken.
 void EndBitmapDecodeAhead();
-// How many workers decode a set: 0 (the default) one per core.
+// How many workers decode a set: 0 (the default) one per core this process may run on.
 void SetBitmapDecodeWorkers(int workers);
+// The number of workers a set gets now.
+int BitmapDecodeWorkers();
 
 // Decodes ahead for as long as it lives.
 class CBitmapDecodeAhead {
