@@ -139,18 +139,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (char wanted : order) {
-    const auto* set = std::find_if(std::begin(kSets), std::end(kSets), [wanted](const SetSize& s) { return s.name == wanted; });
+    const auto* set =
+        std::find_if(std::begin(kSets), std::end(kSets), [wanted](const SetSize& s) { return s.name == wanted; });
     if (set == std::end(kSets)) continue;
     std::vector<std::string> names;
     for (int i = 0; i < kFrames; ++i) {
-      const std::string path = folder.filePath(QString("%1%2.bmp").arg(set->name).arg(i, 3, 10, QChar('0'))).toStdString();
+      const QString name = QString("%1%2.bmp").arg(set->name).arg(i, 3, 10, QChar('0'));
+      const std::string path = folder.filePath(name).toStdString();
       WriteFrame(path, set->width, set->height, i);
       names.push_back(path);
     }
     const double one = MedianLoad(names, 1);
     const double all = MedianLoad(names, allWorkers);
     std::fprintf(stderr, "peak memory after set %c: VmHWM %ld MB\n", set->name, PeakMegabytes());
-    std::printf("load %c: 1 worker %.1f ms, %d workers %.1f ms, ratio %.2f\n", set->name, one, allWorkers, all, all / one);
+    std::printf("load %c: 1 worker %.1f ms, %d workers %.1f ms, ratio %.2f\n", set->name, one, allWorkers, all,
+                all / one);
     std::fflush(stdout);
     for (const std::string& name : names) std::remove(name.c_str());
   }

@@ -63,7 +63,9 @@ LONG CVantoView::ChooseSpriteFiles() {
   }
 
   std::vector<std::string> names;
-  for (POSITION position = dialog.GetStartPosition(); position != nullptr;) names.push_back(dialog.GetNextPathName(position));
+  for (POSITION position = dialog.GetStartPosition(); position != nullptr;) {
+    names.push_back(dialog.GetNextPathName(position));
+  }
   return TakeSpriteNames(names);
 }
 
