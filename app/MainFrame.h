@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/DisplayScreen.h"
-#include "platform/framework/frame_wnd.h"
+#include "platform/framework/windows/frame_wnd.h"
 
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)

@@ -4,7 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoDoc.h"
-#include "platform/framework/doc_template.h"
+#include "platform/framework/document/doc_template.h"
 #include "res/resource.h"
 #include "viewer/VantoView.h"
 

@@ -3,7 +3,7 @@
 // main window's active view. Exactly one exists, `theApp`, with static storage.
 #pragma once
 
-#include "platform/framework/win_app.h"
+#include "platform/framework/application/win_app.h"
 
 class CVantoApp : public CWinApp {
  public:
@@ -13,7 +13,8 @@ class CVantoApp : public CWinApp {
   // The base housekeeping, then one frame: the view's RenderFrame result (0 when there is no view).
   BOOL OnIdle(LONG idleCount) override;
 
-  void OnAppAbout();  // the About box
+  // The About box; a command that runs a dialog is defined beside it, in dialogs/AboutCommand.cpp.
+  void OnAppAbout();
 
  protected:
   DECLARE_MESSAGE_MAP()

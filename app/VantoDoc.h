@@ -2,7 +2,7 @@
 // nothing and is never modified; all animation data lives in the view.
 #pragma once
 
-#include "platform/framework/document.h"
+#include "platform/framework/document/document.h"
 
 class CVantoDoc : public CDocument {
   DECLARE_DYNCREATE(CVantoDoc)

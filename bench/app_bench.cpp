@@ -24,8 +24,8 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
-#include "platform/framework/resources.h"
-#include "platform/win32/window_qt.h"
+#include "platform/framework/resources/resources.h"
+#include "platform/win32/internal/window_qt.h"
 #include "viewer/VantoView.h"
 
 namespace {

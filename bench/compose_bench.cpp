@@ -16,7 +16,7 @@
 
 #include "display/DisplayScreen.h"
 #include "display/OverlayFont.h"
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
-#include "platform/framework/resources.h"
+#include "platform/framework/resources/resources.h"
 #include "platform/gdi/decode_ahead.h"
 #include "viewer/VantoView.h"
 

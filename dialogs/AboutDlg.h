@@ -1,7 +1,7 @@
 // CAboutDlg: the About box (template IDD_ABOUT): the program's icon, its name and version, and OK.
 #pragma once
 
-#include "platform/framework/dialog.h"
+#include "platform/framework/dialogs/dialog.h"
 
 class CAboutDlg : public CDialog {
  public:

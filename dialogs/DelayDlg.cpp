@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "platform/framework/data_exchange.h"
+#include "platform/framework/dialogs/data_exchange.h"
 #include "res/resource.h"
 
 CDelayDlg::CDelayDlg(CWnd* parent) : CDialog(IDD_FRAME_DELAY, parent) {}

@@ -3,7 +3,7 @@
 // anywhere: the view's command does that after OK.
 #pragma once
 
-#include "platform/framework/dialog.h"
+#include "platform/framework/dialogs/dialog.h"
 
 class CDelayDlg : public CDialog {
  public:

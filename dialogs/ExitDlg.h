@@ -2,7 +2,7 @@
 // Cancel button and the first tab stop, so the dialog opens with the focus on "취소".
 #pragma once
 
-#include "platform/framework/dialog.h"
+#include "platform/framework/dialogs/dialog.h"
 
 class CExitDlg : public CDialog {
  public:

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dialogs/SelectionToggles.h"
-#include "platform/framework/dialog.h"
+#include "platform/framework/dialogs/dialog.h"
 
 class CFrameEditDlg : public CDialog {
  public:

@@ -1,3 +1,6 @@
+// The interval timer's gates: a reading is the performance counter in units of 4 ticks; a slot opens
+// once more than 250,000,000 / rate units have passed since it last opened, the difference taken
+// modulo 2^30 so that a wrapped reading still counts forward.
 #include "display/FrameTimer.h"
 
 #include <cassert>

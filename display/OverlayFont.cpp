@@ -1,3 +1,5 @@
+// The overlay's font: a bold fixed-width Korean face without antialiasing, in white unless a colour is
+// set, and text drawn transparently with it, copied byte for byte into a bounded buffer first.
 #include "display/OverlayFont.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// Bitmaps onto surfaces: a bitmap found among the program's resources or else read from a file, copied
+// into a new off-screen surface of its size, with the loader's source colour key. Failed steps are
+// named on the debugger output.
 #include "display/SurfaceLoader.h"
 
 #include "platform/win32/kernel.h"

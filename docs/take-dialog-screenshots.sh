@@ -14,36 +14,20 @@ work=/tmp/vanto-dialogs
 config=/tmp/vanto-dialogs-config
 rm -rf "$work" "$config"
 
-number=90
-while [ -e /tmp/.X$number-lock ] || [ -e /tmp/.X11-unix/X$number ]; do number=$((number + 1)); done
-export DISPLAY=:$number
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp &
-xvfb=$!
-vanto=""
+source "$root/scripts/xsession.sh"
+session=$(mktemp -d)
 cleanup() {
-  [ -n "$vanto" ] && kill "$vanto" 2>/dev/null || true
-  kill "${wm:-}" "$xvfb" 2>/dev/null || true
-  rm -rf "$work" "$config"
+  xsession_stop
+  rm -rf "$work" "$config" "$session"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox &
-wm=$!
-sleep 1
+xsession_start "$session"
 export XDG_CONFIG_HOME=$config
 mkdir -p "$work"
 cp "$root"/samples/*.bmp "$work/"
 
 wait_for() {  # a window whose name is $1; prints its id
-  for _ in $(seq 100); do
-    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "no window named $1" >&2
-  exit 1
+  xsession_window "$1" 10 || exit 1
 }
 
 menu() {  # pop-up $1 (0 file, 1 functions, 2 help), item $2 (from 0); the menu bar is the frame's second row
@@ -62,8 +46,7 @@ shot() {  # the dialog named $1, with its frame, as docs/$2.png; then Escape clo
   sleep 0.5
 }
 
-(cd "$work" && exec "$program") &
-vanto=$!
+xsession_launch "$work" "$program"
 xdotool windowactivate --sync "$(wait_for 'Vanto Version1.0')"
 sleep 1
 
@@ -86,6 +69,4 @@ sleep 1
 menu 1 1
 shot '프레임 편집' dialog-frame-edit
 
-kill "$vanto"
-wait "$vanto" 2>/dev/null || true
-vanto=""
+xsession_end_launched

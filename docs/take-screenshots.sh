@@ -14,22 +14,14 @@ out=$root/docs
 work=/tmp/vanto-guide
 rm -rf "$work"
 
-number=90
-while [ -e /tmp/.X$number-lock ] || [ -e /tmp/.X11-unix/X$number ]; do number=$((number + 1)); done
-export DISPLAY=:$number
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp &
-xvfb=$!
-vanto=""
+source "$root/scripts/xsession.sh"
+session=$(mktemp -d)
 cleanup() {
-  [ -n "$vanto" ] && kill "$vanto" 2>/dev/null || true
-  kill "${wm:-}" "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
+  xsession_stop
+  rm -rf "$work" "$session"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox &
-wm=$!
-sleep 1
+xsession_start "$session"
 export XDG_CONFIG_HOME=$work/config
 
 # Three sets: the samples; four samples and a text file named like a bitmap; 101 files.
@@ -40,20 +32,11 @@ echo "not a picture" > "$work/mixed/frame05.bmp"
 for i in $(seq -w 1 101); do cp "$root/samples/frame01.bmp" "$work/many/f$i.bmp"; done
 
 wait_for() {  # a window whose name is $1; prints its id
-  for _ in $(seq 100); do
-    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "no window named $1" >&2
-  exit 1
+  xsession_window "$1" 10 || exit 1
 }
 
 start() {  # starts Vanto in folder $1
-  (cd "$1" && exec "$program") &
-  vanto=$!
+  xsession_launch "$1" "$program"
   xdotool windowactivate --sync "$(wait_for 'Vanto Version1.0')"
   sleep 1
 }
@@ -61,12 +44,6 @@ start() {  # starts Vanto in folder $1
 origin() {  # the client area's top-left corner of window $1 on the screen, as X and Y
   X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
-}
-
-stop() {
-  kill "$vanto"
-  wait "$vanto" 2>/dev/null || true
-  vanto=""
 }
 
 shot() {  # the main window's frame as docs/$1.png
@@ -114,16 +91,16 @@ xdotool mousemove $((X + 332)) $((Y + 85)) click 1  # 짝수 선택
 shot guide-frame-edit-even
 xdotool mousemove $((X + 52)) $((Y + 313)) click 1  # 확인
 shot guide-even-frames 1
-stop
+xsession_end_launched
 
 start "$work/mixed"
 open_all
 xdotool key Right Right Right Right
 shot guide-not-bitmap
-stop
+xsession_end_launched
 
 start "$work/many"
 open_all
 wait_for '화일열기' >/dev/null
 shot guide-too-many
-stop
+xsession_end_launched

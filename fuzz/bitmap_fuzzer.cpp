@@ -21,7 +21,7 @@
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/kernel.h"
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+// The program's bitmap resources, registered at start-up. The program loads its frames from files, so
+// the table is empty; LoadImageA still looks here first, as it does for any program.
 #include "res/bitmaps.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // template order (the tab order) with ids, captions, styles, positions and sizes in dialog units.
 #include "res/dialogs.h"
 
-#include "platform/framework/dialog_resources.h"
+#include "platform/framework/resources/dialog_resources.h"
 #include "res/resource.h"
 
 namespace res {

@@ -13,7 +13,7 @@ foreach(picture IN LISTS PICTURES)
 endforeach()
 file(WRITE "${OUTPUT}.new"
 "// Generated from the icon pictures in res/icons/ by res/embed_pictures.cmake; do not edit.\n"
-"#include <cstdint>\n#include <span>\n\n#include \"platform/framework/resources.h\"\n\n"
+"#include <cstdint>\n#include <span>\n\n#include \"platform/framework/resources/resources.h\"\n\n"
 "namespace {\n\n${arrays}\nconstexpr platform::IconPicture kPictures[] = {\n${entries}};\n\n}  // namespace\n\n"
 "namespace res {\n\nstd::span<const platform::IconPicture> ${FUNCTION}() { return kPictures; }\n\n}  // namespace res\n")
 # Rewrite only on change, so that a rebuild does not recompile it.

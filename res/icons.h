@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "platform/framework/resources.h"
+#include "platform/framework/resources/resources.h"
 
 namespace res {
 

@@ -2,7 +2,7 @@
 // marks, greyed items or sub-menus; only the About item has a mnemonic.
 #include "res/menus.h"
 
-#include "platform/framework/resources.h"
+#include "platform/framework/resources/resources.h"
 #include "res/resource.h"
 
 namespace res {

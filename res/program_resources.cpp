@@ -1,5 +1,5 @@
 // Everything in res/, registered with the framework in one call from the entry point.
-#include "platform/framework/resources.h"
+#include "platform/framework/resources/resources.h"
 #include "res/bitmaps.h"
 #include "res/dialogs.h"
 #include "res/icons.h"

@@ -1,8 +1,8 @@
 // The program's resource ids: the main window's resources, its commands, its dialog templates and
-// their controls. The framework's standard command ids come from platform/framework/framework_ids.h.
+// their controls. The framework's standard command ids come from platform/framework/application/framework_ids.h.
 #pragma once
 
-#include "platform/framework/framework_ids.h"
+#include "platform/framework/application/framework_ids.h"
 
 // Resource 128 names the main window's description string, its menu and its icon.
 constexpr int IDR_MAIN_WINDOW = 128;

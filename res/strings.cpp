@@ -2,7 +2,7 @@
 // messages.
 #include "res/strings.h"
 
-#include "platform/framework/resources.h"
+#include "platform/framework/resources/resources.h"
 #include "res/resource.h"
 
 namespace res {

@@ -9,11 +9,12 @@ if [ -z "${DISPLAY:-}" ] || [ "${VANTO_SCREENSHOT_INNER:-}" != 1 ]; then
   VANTO_SCREENSHOT_INNER=1 exec bench/under_xvfb.sh "$0" "$program"
 fi
 
+source "$root/scripts/xsession.sh"
 cd "$root/samples"
 "$program" >/dev/null 2>&1 &
 app=$!
 trap 'kill $app 2>/dev/null || true' EXIT
-until window=$(xdotool search --onlyvisible --name '^Vanto Version1\.0$' | head -n1) && [ -n "$window" ]; do sleep 0.2; done
+window=$(xsession_window 'Vanto Version1\.0')
 xdotool windowactivate --sync "$window"
 X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')  # the window's top-left: its menu bar
 Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
@@ -21,7 +22,7 @@ sleep 0.5
 xdotool mousemove $((X + 20)) $((Y + 9)) click 1           # 화일
 sleep 0.5
 xdotool mousemove $((X + 40)) $((Y + 30)) click 1          # 화일열기
-until xdotool search --onlyvisible --name '^File Open$' >/dev/null; do sleep 0.2; done
+xsession_window 'File Open' >/dev/null
 sleep 1
 xdotool type --delay 5 "$(for n in $(seq -w 1 12); do printf '"frame%s.bmp" ' "$n"; done)"
 xdotool key Return

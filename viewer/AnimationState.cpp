@@ -1,3 +1,6 @@
+// The animation's state: the sprite rows, the play list and its cursor, the frame delay and whether it
+// plays; emptying it releases every row's surface, and the arrow keys step through the play list only
+// while paused.
 #include "viewer/AnimationState.h"
 
 void CAnimationState::EmptyState() {

@@ -11,9 +11,9 @@
 
 #include "app/MainFrame.h"
 #include "display/SurfaceBudget.h"
-#include "platform/framework/file_dialog.h"
-#include "platform/framework/progress_window.h"
-#include "platform/framework/wait_cursor.h"
+#include "platform/framework/dialogs/file_dialog.h"
+#include "platform/framework/dialogs/progress_window.h"
+#include "platform/framework/windows/wait_cursor.h"
 #include "platform/gdi/decode_ahead.h"
 #include "viewer/VantoView.h"
 

@@ -3,7 +3,7 @@
 #include "viewer/VantoView.h"
 
 #include "app/MainFrame.h"
-#include "platform/framework/win_app.h"
+#include "platform/framework/application/win_app.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CVantoView, CView)

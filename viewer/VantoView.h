@@ -10,7 +10,7 @@
 
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
-#include "platform/framework/view.h"
+#include "platform/framework/document/view.h"
 #include "viewer/AnimationState.h"
 
 class CMainFrame;
@@ -45,11 +45,12 @@ class CVantoView : public CView, public CAnimationState {
   COverlayFont m_font;
   CSurfaceLoader m_loader;
 
-  // Command handlers.
+  // Command handlers. A command that runs a dialog is defined beside that dialog, in
+  // dialogs/<Name>Command.cpp; the others in viewer/.
   void OnFileLoad();
-  void OnFileQuit();
-  void OnFuncDelay();
-  void OnFuncFrameEdit();
+  void OnFileQuit();       // dialogs/ExitCommand.cpp
+  void OnFuncDelay();      // dialogs/DelayCommand.cpp
+  void OnFuncFrameEdit();  // dialogs/FrameEditCommand.cpp
   void OnFuncReset();
 
  protected:

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/gdi/internal/rgb565.h"
 
 namespace platform::ddraw {
 
@@ -64,20 +65,16 @@ void Store(std::uint8_t* at, T value) {
   std::memcpy(at, &value, sizeof value);
 }
 
-// 5 and 6 bit channels widen by repeating their top bits, so that full intensity stays full.
 template <typename Src, typename Dst, bool Opaque>
 Dst Convert(Src value) {
   if constexpr (sizeof(Src) == sizeof(Dst)) {
     if constexpr (Opaque) return static_cast<Dst>(value | 0xFF000000u);
     return value;
   } else if constexpr (sizeof(Src) == 2) {
-    const Pixel32 r = (value >> 11) & 0x1F;
-    const Pixel32 g = (value >> 5) & 0x3F;
-    const Pixel32 b = value & 0x1F;
-    const Pixel32 wide = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    const Pixel32 wide = platform::UnpackRgb565(value);
     return Opaque ? wide | 0xFF000000u : wide;
   } else {
-    return static_cast<Dst>(((value >> 8) & 0xF800) | ((value >> 5) & 0x07E0) | ((value >> 3) & 0x001F));
+    return platform::PackRgb565(value);
   }
 }
 

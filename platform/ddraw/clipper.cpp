@@ -1,6 +1,6 @@
 // Clippers: a window that confines blits onto the windowed primary surface to its client area.
 // Clip lists are not supported; a clipper only ever names a window.
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
 
 using platform::testing::DDrawCall;
 

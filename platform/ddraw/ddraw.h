@@ -1,6 +1,7 @@
 // DirectDraw services in software: display objects, surfaces in memory and clippers.
 // Surfaces are reference counted; surfaces and clippers made from a DirectDraw object are freed with
-// it at the latest. Results are negative on failure. No toolkit type appears here.
+// it at the latest. Results are negative on failure; a refused request that is not supported here is
+// said once on the debugger output. No toolkit type appears here.
 #pragma once
 
 #include "platform/win32/win32_types.h"
@@ -94,22 +95,42 @@ class IDirectDrawClipper;
 
 class IDirectDrawSurface {
  public:
+  // One more reference; returns the new count.
   virtual DWORD AddRef() = 0;
+  // One reference fewer; at none the surface goes, and a front buffer's back buffers and the clipper
+  // it holds lose its references. Returns the count left.
   virtual DWORD Release() = 0;
-  // Destination and source rectangles may be null for the whole surface; sizes that differ stretch.
+  // Copies the source into this surface, converting the pixel format. Destination and source
+  // rectangles may be null for the whole surface; sizes that differ stretch (nearest neighbour).
+  // DDBLT_KEYSRC skips the source's colour key; onto the windowed primary the destination is in screen
+  // coordinates and the copy goes to the clipper's window. Flags other than DDBLT_WAIT and
+  // DDBLT_KEYSRC, effects and colour fills fail.
   virtual HRESULT Blt(const RECT* destRect, IDirectDrawSurface* source, const RECT* sourceRect, DWORD flags,
                       void* effects) = 0;
+  // On a front buffer: the back buffer's memory becomes the front's and is shown, the chain turns by
+  // one. Only without an override surface and with no flag but DDFLIP_WAIT.
   virtual HRESULT Flip(IDirectDrawSurface* override, DWORD flags) = 0;
+  // A front buffer's first back buffer, with a reference added; caps must be DDSCAPS_BACKBUFFER.
   virtual HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** attached) = 0;
+  // Size, pitch, pixel format, caps and colour key; desc->dwSize must be DDSURFACEDESC_SIZE.
   virtual HRESULT GetSurfaceDesc(DDSURFACEDESC* desc) = 0;
-  // Locks the whole surface when rect is null; `event` must be null.
+  // Locks the whole surface when rect is null (no other rectangle) and fills desc, lpSurface
+  // included; `event` must be null. The surface refuses drawing until Unlock.
   virtual HRESULT Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE event) = 0;
+  // Ends a lock; a full-screen front buffer shows what was written.
   virtual HRESULT Unlock(void* address) = 0;
+  // Lends the surface's own device context, which draws straight into its memory, until ReleaseDC.
   virtual HRESULT GetDC(HDC* dc) = 0;
+  // Takes back the context GetDC lent; any other handle fails.
   virtual HRESULT ReleaseDC(HDC dc) = 0;
+  // Sets (or with a null key clears) the source colour key, one colour in the surface's format;
+  // only DDCKEY_SRCBLT, and no range.
   virtual HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key) = 0;
+  // Attaches a clipper of the same DirectDraw object (null detaches); the windowed primary only.
   virtual HRESULT SetClipper(IDirectDrawClipper* clipper) = 0;
+  // DDERR_SURFACELOST once the display's mode has changed under the surface, else DD_OK.
   virtual HRESULT IsLost() = 0;
+  // Gives a lost surface its memory back, zeroed; does nothing to one that is not lost.
   virtual HRESULT Restore() = 0;
 
  protected:
@@ -118,9 +139,13 @@ class IDirectDrawSurface {
 
 class IDirectDrawClipper {
  public:
+  // One more reference; returns the new count.
   virtual DWORD AddRef() = 0;
+  // One reference fewer; at none the clipper goes. Returns the count left.
   virtual DWORD Release() = 0;
+  // The window that blits onto the windowed primary go to (null for none); flags must be 0.
   virtual HRESULT SetHWnd(DWORD flags, HWND window) = 0;
+  // The window SetHWnd set, or null.
   virtual HRESULT GetHWnd(HWND* window) = 0;
 
  protected:
@@ -129,12 +154,24 @@ class IDirectDrawClipper {
 
 class IDirectDraw {
  public:
+  // One more reference; returns the new count.
   virtual DWORD AddRef() = 0;
+  // One reference fewer; at none the object goes, and every surface and clipper made from it with
+  // it. Returns the count left.
   virtual DWORD Release() = 0;
+  // DDSCL_NORMAL (which restores the display mode) or DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN with the
+  // window that the display shows in; anything else fails.
   virtual HRESULT SetCooperativeLevel(HWND window, DWORD flags) = 0;
+  // In exclusive full-screen use only, 16 bits per pixel only: the display becomes width x height
+  // and the object's surfaces are lost.
   virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) = 0;
+  // The desktop's own mode again, if a mode was set; the window shows normally.
   virtual HRESULT RestoreDisplayMode() = 0;
+  // A primary surface (windowed, full screen, or a flip chain of 1 to 8 back buffers) or a plain
+  // off-screen surface of the given size, in the display's or a given RGB565 or XRGB8888 format.
+  // Memory from the caller and an outer object fail.
   virtual HRESULT CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** surface, void* outer) = 0;
+  // A clipper with no window; flags must be 0 and outer null.
   virtual HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** clipper, void* outer) = 0;
 
  protected:

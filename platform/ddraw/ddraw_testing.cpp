@@ -1,11 +1,11 @@
 // The test seam's state: armed failures per call, and the live-object counts read from the objects.
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
 
 namespace platform::ddraw {
 namespace {

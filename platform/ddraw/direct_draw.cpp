@@ -3,9 +3,11 @@
 // Supported: the default driver; a normal (windowed) or exclusive full-screen level; 16-bit modes;
 // primary surfaces (windowed, full screen alone or with a flip chain) and plain off-screen surfaces in
 // RGB565 or XRGB8888. Anything else fails.
-#include "platform/ddraw/ddraw_internal.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/win32/internal/not_supported.h"
 
 #include <algorithm>
+#include <string>
 
 using platform::testing::DDrawCall;
 
@@ -38,6 +40,11 @@ std::unique_ptr<Object> TakeFrom(std::vector<std::unique_ptr<Object>>& registry,
 
 }  // namespace
 
+HRESULT Unsupported(const char* request) {
+  NotSupported(std::string("DirectDraw: ") + request);
+  return DDERR_UNSUPPORTED;
+}
+
 // Surfaces and clippers still registered go with the object. Their destructors touch nothing but their
 // own memory, so the order does not matter and no reference between them is released twice.
 DirectDraw::~DirectDraw() {
@@ -68,7 +75,7 @@ HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
 HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::SetDisplayMode); FAILED(failure)) return failure;
   if (m_level != kExclusiveFullScreen) return DDERR_NOEXCLUSIVEMODE;
-  if (bitsPerPixel != 16) return DDERR_UNSUPPORTED;
+  if (bitsPerPixel != 16) return Unsupported("SetDisplayMode with a depth other than 16 bits");
   if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension) return DDERR_INVALIDPARAMS;
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
@@ -95,15 +102,17 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** surf
   if (desc == nullptr || outer != nullptr) return DDERR_INVALIDPARAMS;
   // Memory given by the caller (DDSD_PITCH, DDSD_LPSURFACE) is not supported.
   constexpr DWORD kKnownFields = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_BACKBUFFERCOUNT | DDSD_PIXELFORMAT;
-  if ((desc->dwFlags & ~kKnownFields) != 0) return DDERR_UNSUPPORTED;
+  if ((desc->dwFlags & ~kKnownFields) != 0) return Unsupported("CreateSurface with caller memory or other fields");
   if ((desc->dwFlags & DDSD_CAPS) == 0) return DDERR_INVALIDPARAMS;
 
   Surface* made = nullptr;
-  HRESULT result = DDERR_UNSUPPORTED;
+  HRESULT result;
   if ((desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) != 0) {
     result = CreatePrimary(*desc, &made);
   } else if (desc->ddsCaps.dwCaps == DDSCAPS_OFFSCREENPLAIN) {
     result = CreateOffScreen(*desc, &made);
+  } else {
+    result = Unsupported("CreateSurface of a kind other than primary and plain off-screen");
   }
   if (FAILED(result)) return result;
   *surface = made;
@@ -125,7 +134,9 @@ HRESULT DirectDraw::CreatePrimary(const DDSURFACEDESC& desc, Surface** made) {
     return DD_OK;
   }
 
-  if (chain && (desc.dwBackBufferCount < 1 || desc.dwBackBufferCount > kMaxBackBuffers)) return DDERR_UNSUPPORTED;
+  if (chain && (desc.dwBackBufferCount < 1 || desc.dwBackBufferCount > kMaxBackBuffers)) {
+    return Unsupported("CreateSurface of a flip chain with no back buffer or too many");
+  }
   const ScreenSize screen = PrimaryScreenSize();
   const int width = m_mode ? m_mode->width : screen.width;
   const int height = m_mode ? m_mode->height : screen.height;
@@ -153,7 +164,7 @@ HRESULT DirectDraw::CreateOffScreen(const DDSURFACEDESC& desc, Surface** made) {
   PixelFormat format = DisplayFormat();
   if ((desc.dwFlags & DDSD_PIXELFORMAT) != 0) {
     const std::optional<PixelFormat> asked = FormatOf(desc.ddpfPixelFormat);
-    if (!asked) return DDERR_UNSUPPORTED;
+    if (!asked) return Unsupported("CreateSurface in a pixel format other than RGB565 and XRGB8888");
     format = *asked;
   }
   *made = MakeSurface(Surface::Kind::OffScreen, format, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight));

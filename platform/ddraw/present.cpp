@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/ddraw/ddraw_internal.h"
-#include "platform/win32/window_qt.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/win32/internal/window_qt.h"
 
 namespace platform::ddraw {
 

@@ -8,8 +8,8 @@
 // goes, so that a frame's GetDC and ReleaseDC make and destroy nothing.
 #include <cstring>
 
-#include "platform/ddraw/ddraw_internal.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 using platform::testing::DDrawCall;
 
@@ -104,13 +104,13 @@ void Surface::PresentIfFront() {
 HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const RECT* sourceRect, DWORD flags,
                      void* effects) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::Blt); FAILED(failure)) return failure;
-  if ((flags & ~(DDBLT_WAIT | DDBLT_KEYSRC)) != 0 || effects != nullptr) return DDERR_UNSUPPORTED;
+  if ((flags & ~(DDBLT_WAIT | DDBLT_KEYSRC)) != 0 || effects != nullptr) return Unsupported("Blt with flags other than DDBLT_WAIT and DDBLT_KEYSRC, or effects");
   if (source == nullptr) return DDERR_INVALIDPARAMS;  // colour fills are not supported
   auto* from = dynamic_cast<Surface*>(source);
   if (from == nullptr) return DDERR_INVALIDOBJECT;
   if (Lost() || from->Lost()) return DDERR_SURFACELOST;
   if (Busy() || from->Busy()) return DDERR_SURFACEBUSY;
-  if (!from->m_memory) return DDERR_UNSUPPORTED;  // the windowed primary cannot be read back
+  if (!from->m_memory) return Unsupported("Blt from the windowed primary surface");
 
   const RECT sourceArea = sourceRect != nullptr ? *sourceRect : from->Whole();
   if (!Inside(sourceArea, from->m_width, from->m_height)) return DDERR_INVALIDRECT;
@@ -153,7 +153,7 @@ HRESULT Surface::BltToWindow(const RECT* destRect, Surface& source, const RECT& 
 
 HRESULT Surface::Flip(IDirectDrawSurface* override, DWORD flags) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::Flip); FAILED(failure)) return failure;
-  if (override != nullptr || (flags & ~DDFLIP_WAIT) != 0) return DDERR_UNSUPPORTED;
+  if (override != nullptr || (flags & ~DDFLIP_WAIT) != 0) return Unsupported("Flip to a named surface or with flags other than DDFLIP_WAIT");
   if (m_kind != Kind::FrontBuffer || m_backBuffers.empty()) return DDERR_NOTFLIPPABLE;
   bool lost = Lost();
   bool busy = Busy();
@@ -197,8 +197,8 @@ HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC* desc) {
 HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE event) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::Lock); FAILED(failure)) return failure;
   if (desc == nullptr || desc->dwSize != DDSURFACEDESC_SIZE || event != nullptr) return DDERR_INVALIDPARAMS;
-  if (rect != nullptr || (flags & ~DDLOCK_WAIT) != 0) return DDERR_UNSUPPORTED;
-  if (!m_memory) return DDERR_UNSUPPORTED;
+  if (rect != nullptr || (flags & ~DDLOCK_WAIT) != 0) return Unsupported("Lock of a rectangle or with flags other than DDLOCK_WAIT");
+  if (!m_memory) return Unsupported("Lock of the windowed primary surface");
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
   m_locked = true;
@@ -219,7 +219,7 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (dc == nullptr) return DDERR_INVALIDPARAMS;
   *dc = nullptr;
   if (const HRESULT failure = InjectedFailure(DDrawCall::GetDC); FAILED(failure)) return failure;
-  if (!m_memory) return DDERR_UNSUPPORTED;
+  if (!m_memory) return Unsupported("GetDC on the windowed primary surface");
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
   if (m_dc) {
@@ -244,19 +244,19 @@ HRESULT Surface::ReleaseDC(HDC dc) {
 }
 
 HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
-  if (flags != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
+  if (flags != DDCKEY_SRCBLT) return Unsupported("SetColorKey of a key other than DDCKEY_SRCBLT");
   if (key == nullptr) {
     m_colorKey.reset();
     return DD_OK;
   }
-  if (key->dwColorSpaceLowValue != key->dwColorSpaceHighValue) return DDERR_UNSUPPORTED;  // one value, no range
+  if (key->dwColorSpaceLowValue != key->dwColorSpaceHighValue) return Unsupported("SetColorKey with a range of colours");
   m_colorKey = key->dwColorSpaceLowValue;
   return DD_OK;
 }
 
 HRESULT Surface::SetClipper(IDirectDrawClipper* clipper) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::SetClipper); FAILED(failure)) return failure;
-  if (m_kind != Kind::WindowedPrimary) return DDERR_UNSUPPORTED;  // clip lists are not supported
+  if (m_kind != Kind::WindowedPrimary) return Unsupported("SetClipper on a surface other than the windowed primary");
   Clipper* attached = nullptr;
   if (clipper != nullptr) {
     attached = dynamic_cast<Clipper*>(clipper);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/gdi/bmp_header.h"
+#include "platform/gdi/internal/bmp_header.h"
 
 BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height) {
   if (path == nullptr || width == nullptr || height == nullptr) return FALSE;

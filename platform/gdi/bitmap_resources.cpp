@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/gdi/bitmap_resource_lookup.h"
+#include "platform/gdi/internal/bitmap_resource_lookup.h"
 
 namespace platform {
 namespace {

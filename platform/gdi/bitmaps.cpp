@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/gdi/bitmap_resource_lookup.h"
-#include "platform/gdi/bmp_decode.h"
-#include "platform/gdi/bmp_header.h"
-#include "platform/gdi/decode_ahead_internal.h"
-#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/internal/bitmap_resource_lookup.h"
+#include "platform/gdi/internal/bmp_decode.h"
+#include "platform/gdi/internal/bmp_header.h"
+#include "platform/gdi/internal/decode_ahead_internal.h"
+#include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
 namespace {

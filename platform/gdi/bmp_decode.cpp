@@ -1,11 +1,13 @@
-#include "platform/gdi/bmp_decode.h"
+// Decoding a whole BMP file with Qt's decoder, after its headers have been checked against its size,
+// into a picture cleared beforehand; see bmp_decode.h.
+#include "platform/gdi/internal/bmp_decode.h"
 
 #include <QImageReader>
 
 #include <cstdint>
 #include <span>
 
-#include "platform/gdi/bmp_header.h"
+#include "platform/gdi/internal/bmp_header.h"
 
 namespace platform::gdi {
 namespace {

@@ -1,5 +1,5 @@
 // BMP header checks: field offsets of the file header and the info headers, and the rules above.
-#include "platform/gdi/bmp_header.h"
+#include "platform/gdi/internal/bmp_header.h"
 
 namespace platform::gdi {
 namespace {

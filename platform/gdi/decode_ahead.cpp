@@ -15,7 +15,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/gdi/decode_ahead_internal.h"
+#include "platform/gdi/internal/decode_ahead_internal.h"
 
 namespace platform::gdi {
 namespace {

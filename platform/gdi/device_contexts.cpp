@@ -5,8 +5,8 @@
 // bitmap until something draws into them.
 #include <QtGlobal>
 
-#include "platform/gdi/gdi_internal.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 namespace platform::gdi {
 namespace {

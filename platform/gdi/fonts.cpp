@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/internal/font_access.h"
+#include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
 namespace {
@@ -101,4 +102,10 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
     font.setPixelSize(QFontInfo(QGuiApplication::font()).pixelSize());
   }
   return static_cast<HFONT>(platform::gdi::Handles().Add(std::make_unique<platform::gdi::Font>(font)));
+}
+
+std::optional<QFont> platform::gdi::QtFontOf(HFONT handle) {
+  const Font* font = Handles().FindFont(handle);
+  if (font == nullptr) return std::nullopt;
+  return font->font;
 }

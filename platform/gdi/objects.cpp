@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-#include "platform/gdi/gdi_internal.h"
+#include <string>
+
+#include "platform/gdi/internal/gdi_internal.h"
+#include "platform/win32/internal/not_supported.h"
 
 namespace platform::gdi {
 
@@ -79,7 +82,7 @@ HandleTable& Handles() {
   return *table;
 }
 
-void Unsupported(const char* what) { qWarning("GDI does not support %s", what); }
+void Unsupported(const char* what) { NotSupported(std::string("GDI: ") + what); }
 
 }  // namespace platform::gdi
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
 

@@ -1,17 +1,10 @@
-// The standard dialog controls as the window system names them: window and control styles, the
+// The standard dialog controls as the window system names them: dialog and control styles, the
 // list-box messages, the notification codes that controls send to their dialog, and the packing of
 // a WM_COMMAND's first parameter. Only what the program's dialogs use is here.
 #pragma once
 
 #include "platform/win32/win32_types.h"
-
-// Window styles (WS_SYSMENU is in win32_types.h).
-constexpr DWORD WS_POPUP = 0x80000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_BORDER = 0x00800000;
-constexpr DWORD WS_VSCROLL = 0x00200000;
-constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_TABSTOP = 0x00010000;
+#include "platform/win32/window_styles.h"
 
 // Dialog styles.
 constexpr DWORD DS_SETFONT = 0x0040;

@@ -1,7 +1,7 @@
 // Window-system services of USER: message boxes, client rectangles and client-to-screen mapping.
 // Message boxes are real modal QMessageBoxes owned by the handle's window, with an OK button only;
 // other button sets and unknown style bits fail (result 0) rather than show something else.
-// Texts are UTF-8. The quit message and SendMessageA belong to the framework, not here.
+// Texts are UTF-8. The quit message and SendMessageA reach framework objects: framework/windows/messages.cpp.
 #include <QMessageBox>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/win32/user.h"
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 
 namespace {
 

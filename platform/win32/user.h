@@ -17,7 +17,8 @@ BOOL GetClientRect(HWND window, RECT* rect);
 // Moves a point from the window's client coordinates to screen coordinates.
 BOOL ClientToScreen(HWND window, POINT* point);
 
-// Asks the running message loop to end with this exit code; destroys no window.
+// Asks the running message loop to end with this exit code; destroys no window. Defined with
+// SendMessageA in platform/framework/windows/messages.cpp: both reach framework objects.
 void PostQuitMessage(int exitCode);
 
 // Sends a message to a window and returns its answer (list boxes, dialog focus moves).

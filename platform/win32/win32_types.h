@@ -132,7 +132,3 @@ constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
-// Window styles and show commands.
-constexpr DWORD WS_SYSMENU = 0x00080000;
-constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
-constexpr int SW_SHOW = 5;

@@ -1,7 +1,7 @@
 // The client area widget of a window handle and the lookup of a handle's client widget.
 // The client area paints only what was presented into its handle; everything else is black. It is
 // opaque, so Qt never fills a background under it between frames.
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 
 #include <QPaintEvent>
 #include <QPainter>

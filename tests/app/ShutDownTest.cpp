@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ddraw/ddraw_testing.h"
-#include "platform/framework/document.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/framework/document/document.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/user.h"
 #include "res/resource.h"

@@ -92,13 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"PastedNegative", Entry::Pasted, "-5", 30, kOutOfRange}),
     [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
 
-struct CancelCase {
-  const char* name;
-  std::function<void(QWidget*)> cancel;
-};
-
-void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
-
 class DelayCancelTest : public DialogCommandTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(DelayCancelTest, LeavesTheDelayAfterTyping) {
@@ -114,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DelayCancelTest,
                          ::testing::Values(CancelCase{"CancelButton", [](QWidget* d) { Click(d, IDCANCEL); }},
                                            CancelCase{"Escape", [](QWidget*) { Press(Qt::Key_Escape); }},
                                            CancelCase{"CloseBox", [](QWidget* d) { d->close(); }}),
-                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+                         CancelCaseName);
 
 TEST_F(DelayDlgTest, ConfirmingChangesOnlyTheSpeed) {
   Load(3, {0, 1, 2});

@@ -5,52 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QListWidget>
-#include <QTest>
-
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/framework/window_handles.h"
 #include "platform/win32/user.h"
 #include "tests/app/AppSession.h"
+#include "tests/support/DialogControls.h"
 #include "tests/support/ModalDriver.h"
 
 namespace test_dialogs {
 
-// The widget of the dialog's control with this id, or null.
-template <typename Widget = QWidget>
-Widget* Control(QWidget* dialog, int id) {
-  for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-    HWND handle = platform::HandleOfWidget(widget);
-    if (handle != nullptr && platform::ControlIdOfHandle(handle) == id) return qobject_cast<Widget*>(widget);
-  }
-  return nullptr;
-}
+using test_controls::Click;
+using test_controls::ClickRow;
+using test_controls::Control;
+using test_controls::FocusedId;
+using test_controls::Press;
+using test_controls::SelectedRows;
 
-inline void Click(QWidget* dialog, int id) { QTest::mouseClick(Control(dialog, id), Qt::LeftButton); }
+// A way to leave a dialog without confirming it, named for the test's name.
+struct CancelCase {
+  const char* name;
+  std::function<void(QWidget*)> cancel;
+};
 
-// A key pressed where the keyboard focus is.
-inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
+inline void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
 
-// The id of the control that holds the focus.
-inline int FocusedId() { return platform::ControlIdOfHandle(platform::HandleOfWidget(QApplication::focusWidget())); }
-
-inline void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
-}
-
-inline std::vector<int> SelectedRows(const QListWidget* list) {
-  std::vector<int> rows;
-  for (int row = 0; row < list->count(); ++row) {
-    if (list->item(row)->isSelected()) rows.push_back(row);
-  }
-  return rows;
-}
+inline std::string CancelCaseName(const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; }
 
 class DialogCommandTest : public test_app::AppTest {
  protected:

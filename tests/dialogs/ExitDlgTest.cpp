@@ -30,13 +30,6 @@ TEST_F(ExitDlgTest, OpensWithTheFocusOnCancelWhichStandsRightOfExit) {
   });
 }
 
-struct CancelCase {
-  const char* name;
-  std::function<void(QWidget*)> cancel;
-};
-
-void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
-
 class ExitCancelTest : public DialogCommandTest, public ::testing::WithParamInterface<CancelCase> {};
 
 // After a cancelled exit the program runs on: nothing is released and no quit message is waiting
@@ -56,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExitCancelTest,
                                            CancelCase{"Escape", [](QWidget*) { Press(Qt::Key_Escape); }},
                                            CancelCase{"CloseBox", [](QWidget* d) { d->close(); }},
                                            CancelCase{"CancelButton", [](QWidget* d) { Click(d, IDCANCEL); }}),
-                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+                         CancelCaseName);
 
 // A sprite that notes whether the display screen still existed when it was released.
 class OrderSurface : public CountingSurface {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/DisplayScreen.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/user.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 
 namespace display_test {
 

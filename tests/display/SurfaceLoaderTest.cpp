@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/SurfaceLoader.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/win32/kernel.h"
 #include "tests/display/DisplayTestSupport.h"

@@ -14,13 +14,12 @@ for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
   command -v "$tool" >/dev/null || { echo "smoke test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 
+source "$(dirname "$0")/../../scripts/xsession.sh"
 work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
 app_pid=""
 cleanup() {
-  for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-  for pid in $app_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+  xsession_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,35 +31,14 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds, up to $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.2
-  done
-}
-
-# A display of its own: Xvfb picks a free number and writes it to a file.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# openbox runs its start-up command once it manages windows; a window mapped earlier may be missed.
-openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wait_for 30 test -e "$work/wm-ready" || fail "openbox did not start"
+# A display of its own, under openbox.
+xsession_start "$work" || fail "no private X display"
 
 (cd "$samples" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
 app_pid=$!
 
 find_window() { window=$(xdotool search --onlyvisible --name '^Vanto Version1\.0$' | head -n1) && [ -n "$window" ]; }
-wait_for 30 find_window || fail "no window with the caption \"Vanto Version1.0\""
+xsession_wait 30 find_window || fail "no window with the caption \"Vanto Version1.0\""
 
 # The outer frame: the window's own rectangle widened by the frame extents that openbox reports.
 outer_geometry() {
@@ -76,7 +54,7 @@ outer_geometry() {
   client="$x $y $w $h"
 }
 outer_is_expected() { outer_geometry && [ "$geometry" = "100,100 640x500" ]; }
-wait_for 30 outer_is_expected || fail "outer frame is ${geometry:-unknown}, not 100,100 640x500"
+xsession_wait 30 outer_is_expected || fail "outer frame is ${geometry:-unknown}, not 100,100 640x500"
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = "Vanto Version1.0" ] || fail "caption is \"$caption\""
 
@@ -90,10 +68,10 @@ sleep 0.5
 bottom_line paused
 xdotool key space
 changed() { bottom_line running && differs paused running; }
-wait_for 15 changed || fail "Space did not change the bottom line"
+xsession_wait 15 changed || fail "Space did not change the bottom line"
 xdotool key space
 restored() { bottom_line paused-again && ! differs paused paused-again; }
-wait_for 15 restored || fail "a second Space did not bring the bottom line back"
+xsession_wait 15 restored || fail "a second Space did not bring the bottom line back"
 
 # The close box: the right-most button of openbox's title bar.
 xdotool mousemove $((100 + 640 - top / 2 - 1)) $((100 + top / 2 - 1)) click 1
@@ -112,8 +90,8 @@ echo "smoke test: caption, frame 100,100 640x500, Space and the close box all as
 # a value typed and confirmed (the overlay shows it), then the exit confirmed.
 (cd "$samples" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
 app_pid=$!
-wait_for 30 find_window || fail "no window with the caption \"Vanto Version1.0\" the second time"
-wait_for 30 outer_is_expected || fail "outer frame is ${geometry:-unknown} the second time"
+xsession_wait 30 find_window || fail "no window with the caption \"Vanto Version1.0\" the second time"
+xsession_wait 30 outer_is_expected || fail "outer frame is ${geometry:-unknown} the second time"
 read -r cx cy cw ch <<<"$client"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
 sleep 0.5
@@ -148,17 +126,17 @@ click_in_dialog() {
 find_dialog() { dialog=$(xdotool search --onlyvisible --name "^$1\$" | head -n1) && [ -n "$dialog" ]; }
 
 menu_item 1 0
-wait_for 15 find_dialog '지연시간' || fail "the delay dialog did not open from the menu"
+xsession_wait 15 find_dialog '지연시간' || fail "the delay dialog did not open from the menu"
 sleep 0.5
 xdotool type --delay 50 500  # replaces the selected 30
 click_in_dialog "$dialog" 107 77 25 63  # the middle of "확인"
 dialog_closed() { ! find_dialog '지연시간'; }
-wait_for 15 dialog_closed || fail "the delay dialog did not close with 확인"
+xsession_wait 15 dialog_closed || fail "the delay dialog did not close with 확인"
 delay_changed() { delay_value delay-500 && differs delay-30 delay-500; }
-wait_for 15 delay_changed || fail "the frame delay shown did not change after 500 was confirmed"
+xsession_wait 15 delay_changed || fail "the frame delay shown did not change after 500 was confirmed"
 
 menu_item 0 1
-wait_for 15 find_dialog '종료' || fail "the exit dialog did not open from the menu"
+xsession_wait 15 find_dialog '종료' || fail "the exit dialog did not open from the menu"
 sleep 0.5
 click_in_dialog "$dialog" 131 42 35 27  # the middle of "종료"
 for _ in $(seq 150); do

@@ -12,8 +12,8 @@
 #include <limits>
 #include <optional>
 
-#include "platform/ddraw/ddraw_testing.h"
-#include "platform/framework/progress_window.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/framework/dialogs/progress_window.h"
 #include "platform/gdi/decode_ahead.h"
 #include "platform/win32/user.h"
 #include "res/resource.h"

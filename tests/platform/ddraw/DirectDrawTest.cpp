@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
 

@@ -7,7 +7,8 @@
 #include <QImage>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
+#include "tests/platform/ddraw/FlipChain.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
 
@@ -132,16 +133,8 @@ TEST_F(PresentTest, AFlipShowsTheBackBufferAndRotatesTheChain) {
   ASSERT_EQ(DirectDrawCreate(nullptr, &m_directDraw, nullptr), DD_OK);
   ASSERT_EQ(m_directDraw->SetCooperativeLevel(window.handle(), DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
   ASSERT_EQ(m_directDraw->SetDisplayMode(32, 24, 16), DD_OK);
-  DDSURFACEDESC desc{};
-  desc.dwSize = DDSURFACEDESC_SIZE;
-  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  desc.dwBackBufferCount = 2;
-  IDirectDrawSurface* front = nullptr;
-  ASSERT_EQ(m_directDraw->CreateSurface(&desc, &front, nullptr), DD_OK);
-  DDSCAPS caps{DDSCAPS_BACKBUFFER};
-  IDirectDrawSurface* back = nullptr;
-  ASSERT_EQ(front->GetAttachedSurface(&caps, &back), DD_OK);
+  const auto [front, back] = flip_chain::Make(m_directDraw);
+  ASSERT_NE(front, nullptr);
 
   Fill(back, [](int, int) { return 0xF800u; });  // red in RGB565
   ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);

@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/gdi/gdi.h"
+#include "tests/platform/ddraw/FlipChain.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
 
@@ -131,16 +132,8 @@ TEST_F(SurfaceDCTest, AFlipTakesTheContextAlongWithTheMemory) {
     if (bits == 16) {
       ASSERT_EQ(m_directDraw->SetDisplayMode(64, 48, 16), DD_OK);
     }
-    DDSURFACEDESC desc{};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 2;
-    IDirectDrawSurface* front = nullptr;
-    ASSERT_EQ(m_directDraw->CreateSurface(&desc, &front, nullptr), DD_OK);
-    DDSCAPS caps{DDSCAPS_BACKBUFFER};
-    IDirectDrawSurface* back = nullptr;
-    ASSERT_EQ(front->GetAttachedSurface(&caps, &back), DD_OK);
+    const auto [front, back] = flip_chain::Make(m_directDraw);
+    ASSERT_NE(front, nullptr);
     ASSERT_EQ(surface_pixels::Locked(back).ddpfPixelFormat.dwRGBBitCount, static_cast<DWORD>(bits));
     back->Unlock(nullptr);
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 
 namespace surface_pixels {
 

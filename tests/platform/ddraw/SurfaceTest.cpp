@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/gdi/gdi.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 

@@ -1,7 +1,7 @@
 #include "tests/platform/framework/RecordingClasses.h"
 
-#include "platform/framework/framework_ids.h"
-#include "platform/framework/resources.h"
+#include "platform/framework/application/framework_ids.h"
+#include "platform/framework/resources/resources.h"
 
 namespace recording {
 

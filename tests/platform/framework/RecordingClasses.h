@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/doc_template.h"
-#include "platform/framework/document.h"
-#include "platform/framework/frame_wnd.h"
-#include "platform/framework/view.h"
-#include "platform/framework/win_app.h"
+#include "platform/framework/document/doc_template.h"
+#include "platform/framework/document/document.h"
+#include "platform/framework/windows/frame_wnd.h"
+#include "platform/framework/document/view.h"
+#include "platform/framework/application/win_app.h"
 
 namespace recording {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/bmp_header.h"
+#include "platform/gdi/internal/bmp_header.h"
 
 namespace {
 

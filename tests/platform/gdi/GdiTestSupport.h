@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 namespace gdi_test {
 

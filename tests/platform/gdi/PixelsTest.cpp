@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/internal/surface_dc.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 #include "tests/support/BmpBytes.h"
 

@@ -1,7 +1,7 @@
 // The client area widget: opaque, black where nothing was presented, the presented image elsewhere.
 #include <gtest/gtest.h>
 
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 #include "tests/platform/win32/TestWindow.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/win32/window_qt.h"
+#include "platform/win32/internal/window_qt.h"
 
 class TestWindow {
  public:

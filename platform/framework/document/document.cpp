@@ -1,0 +1,95 @@
+// CDocument: new and opened documents, the path and title, the views, and closing.
+#include "platform/framework/document/document.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/framework/document/doc_template.h"
+#include "platform/framework/windows/frame_wnd.h"
+#include "platform/framework/application/framework_ids.h"
+#include "platform/framework/resources/resources.h"
+#include "platform/framework/document/view.h"
+#include "platform/framework/application/win_app.h"
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument() {
+  for (CView* view : m_views) view->m_pDocument = nullptr;
+  if (m_pDocTemplate != nullptr) m_pDocTemplate->RemoveDocument(this);
+}
+
+BOOL CDocument::OnNewDocument() {
+  DeleteContents();
+  m_strPathName.clear();
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCSTR path) {
+  // Only a regular file is opened: a named pipe would wait for a writer. A name the system cannot
+  // look at (no permission, too long, a loop of links) fails like one that is not there.
+  std::error_code error;
+  std::ifstream file;
+  if (path != nullptr && std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
+  if (!file.is_open()) {
+    const char* message = platform::FindStringResource(AFX_IDP_FAILED_TO_OPEN_DOC);
+    AfxMessageBox(message != nullptr ? message : path, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  DeleteContents();
+  CArchive archive(CArchive::load);
+  Serialize(archive);
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+void CDocument::OnCloseDocument() {
+  std::vector<CFrameWnd*> frames;
+  for (CView* view : m_views) {
+    CFrameWnd* frame = view->GetParentFrame();
+    if (frame != nullptr && std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
+  }
+  // Closing the views must not delete the document half-way.
+  const BOOL autoDelete = m_bAutoDelete;
+  m_bAutoDelete = FALSE;
+  for (CFrameWnd* frame : frames) frame->DestroyWindow();
+  m_bAutoDelete = autoDelete;
+  DeleteContents();
+  if (m_bAutoDelete) delete this;
+}
+
+void CDocument::DeleteContents() {}
+
+void CDocument::Serialize(CArchive&) {}
+
+void CDocument::SetPathName(LPCSTR path, BOOL addToRecentFiles) {
+  const std::filesystem::path full = std::filesystem::absolute(path).lexically_normal();
+  m_strPathName = full.string();
+  SetTitle(full.filename().string().c_str());
+  if (addToRecentFiles) {
+    if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(m_strPathName.c_str());
+  }
+}
+
+void CDocument::SetTitle(LPCSTR title) {
+  m_strTitle = title;
+  for (CView* view : m_views) {
+    if (CFrameWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle();
+  }
+}
+
+void CDocument::AddView(CView* view) {
+  m_views.push_back(view);
+  view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view) {
+  std::erase(m_views, view);
+  view->m_pDocument = nullptr;
+  // A document whose last view went away closes itself.
+  if (m_views.empty() && m_bAutoDelete) OnCloseDocument();
+}

@@ -1,0 +1,212 @@
+// The Qt widgets of frame and view windows, their menu bar and icon, and their creation.
+#include "platform/framework/internal/framework_windows.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/framework/windows/frame_wnd.h"
+#include "platform/framework/internal/message_router.h"
+#include "platform/framework/resources/resources.h"
+#include "platform/framework/internal/virtual_keys.h"
+#include "platform/framework/internal/window_handles.h"
+#include "platform/win32/window_styles.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kCommandProperty[] = "vanto.command";
+
+Qt::WindowFlags FrameFlags(DWORD style) {
+  // An overlapped window always has a caption; the rest follows the style.
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+class FrameWindow final : public QWidget {
+ public:
+  FrameWindow(CWnd& frame, const CREATESTRUCT& cs, const QIcon& icon)
+      : m_resizable((cs.style & WS_THICKFRAME) != 0) {
+    setWindowFlags(FrameFlags(static_cast<DWORD>(cs.style)));
+    setWindowTitle(QString::fromUtf8(cs.lpszName != nullptr ? cs.lpszName : ""));
+    if (!icon.isNull()) setWindowIcon(icon);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (cs.hMenu != nullptr) layout->setMenuBar(BuildMenuBar(*cs.hMenu->resource));
+    auto* client = new ClientArea(&m_handle, this);
+    layout->addWidget(client, 1);
+
+    m_handle.window = this;
+    m_handle.client = client;
+    m_handle.wnd = &frame;
+
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT) move(cs.x, cs.y);
+    m_outerSize = cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT ? QSize(cs.cx, cs.cy) : DefaultOuterSize();
+    FitOuterSize();
+  }
+
+  ~FrameWindow() override { m_handle.wnd = nullptr; }
+
+  HWND Handle() { return &m_handle; }
+
+ protected:
+  // The close box, the system menu's close and Alt+F4 ask the framework object; it decides.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    if (m_handle.wnd != nullptr) SendMessageA(&m_handle, WM_CLOSE, 0, 0);
+  }
+
+  // The window manager tells the frame margins only once the window is shown; the outer size is
+  // kept whenever they become known or change.
+  bool event(QEvent* event) override {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowStateChange:
+        FitOuterSize();
+        break;
+      default:
+        break;
+    }
+    return handled;
+  }
+
+ private:
+  QMenuBar* BuildMenuBar(const MenuResource& menu) {
+    auto* bar = new QMenuBar(this);
+    bar->setNativeMenuBar(false);  // the menu belongs to the window on every desktop
+    for (const PopupMenuResource& popup : menu.popups) {
+      QMenu* qmenu = bar->addMenu(QString::fromUtf8(popup.title));
+      for (const MenuItemResource& item : popup.items) {
+        QAction* action = qmenu->addAction(QString::fromUtf8(item.label));
+        action->setProperty(kCommandProperty, item.command);
+        const int command = item.command;
+        QObject::connect(action, &QAction::triggered, this, [this, command] {
+          if (m_handle.wnd != nullptr) SendMessageA(&m_handle, WM_COMMAND, static_cast<WPARAM>(command & 0xFFFF), 0);
+        });
+      }
+      QObject::connect(qmenu, &QMenu::aboutToShow, this, [this] {
+        if (m_handle.wnd != nullptr) SendMessageA(&m_handle, WM_INITMENUPOPUP, 0, 0);
+      });
+    }
+    return bar;
+  }
+
+  // A size left to the window system: three quarters of the screen, as a new window gets it.
+  static QSize DefaultOuterSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableSize() * 3 / 4 : QSize(640, 480);
+  }
+
+  void FitOuterSize() {
+    const QSize margins = frameGeometry().size() - size();
+    if (margins == m_appliedMargins) return;
+    m_appliedMargins = margins;
+    const QSize inner = m_outerSize - margins;
+    if (m_resizable) {
+      resize(inner);
+    } else {
+      setFixedSize(inner);
+    }
+  }
+
+  HWND__ m_handle;
+  bool m_resizable;
+  QSize m_outerSize;
+  QSize m_appliedMargins{-1, -1};
+};
+
+class ViewWindow final : public QWidget {
+ public:
+  ViewWindow(CWnd& view, QWidget* parentClient) : QWidget(parentClient) {
+    setFocusPolicy(Qt::StrongFocus);
+    m_handle.window = this;
+    m_handle.client = this;
+    m_handle.wnd = &view;
+  }
+
+  ~ViewWindow() override { m_handle.wnd = nullptr; }
+
+  HWND Handle() { return &m_handle; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const UINT key = VirtualKeyOf(*event);
+    if (key == 0 || m_handle.wnd == nullptr) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    SendMessageA(&m_handle, WM_KEYDOWN, key, KeyDownParam(*event));
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    if (m_handle.wnd != nullptr) SendMessageA(&m_handle, WM_PAINT, 0, 0);
+  }
+
+  // Tab is a key like any other for a view.
+  bool focusNextPrevChild(bool) override { return false; }
+
+ private:
+  HWND__ m_handle;
+};
+
+// WM_CREATE; on -1 the window is destroyed again.
+HWND FinishCreation(CWnd& wnd, HWND handle, int controlId, CREATESTRUCT& cs) {
+  BindWindowHandle(handle, controlId, WidgetDisposal::DeletedWithWindow);
+  wnd.m_hWnd = handle;
+  MessageRouter::Instance();
+  if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    wnd.DestroyWindow();
+    return nullptr;
+  }
+  return handle;
+}
+
+}  // namespace
+
+HWND CreateFrameWindow(CWnd& frame, CREATESTRUCT& cs, const QIcon& icon) {
+  auto* window = new FrameWindow(frame, cs, icon);
+  return FinishCreation(frame, window->Handle(), 0, cs);
+}
+
+HWND CreateViewWindow(CWnd& view, CREATESTRUCT& cs, int controlId) {
+  QWidget* client = cs.hwndParent != nullptr ? cs.hwndParent->client.data() : nullptr;
+  if (client == nullptr) return nullptr;
+  auto* window = new ViewWindow(view, client);
+  auto* layout = qobject_cast<QVBoxLayout*>(client->layout());
+  if (layout == nullptr) {
+    layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  }
+  layout->addWidget(window);
+  if (cs.style & WS_VISIBLE) window->show();
+  return FinishCreation(view, window->Handle(), controlId, cs);
+}
+
+void UpdateMenuCommands(HWND frame, const std::function<bool(int command)>& enabled) {
+  if (frame == nullptr || !frame->window) return;
+  for (QMenuBar* bar : frame->window->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) {
+    for (QAction* popup : bar->actions()) {
+      if (popup->menu() == nullptr) continue;
+      for (QAction* item : popup->menu()->actions()) {
+        const QVariant command = item->property(kCommandProperty);
+        if (command.isValid()) item->setEnabled(enabled(command.toInt()));
+      }
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,8 +1,0 @@
-#include "platform/framework/wait_cursor.h"
-
-#include <QApplication>
-#include <QCursor>
-
-CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-
-CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }

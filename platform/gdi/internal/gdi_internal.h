@@ -1,0 +1,184 @@
+// Inside the drawing services only: what bitmap, font and device-context handles stand for, the table
+// that owns them all, the pixel formats a device context writes, and a painter that keeps its font and
+// pen between texts.
+// Every handle is the address of an object that the table owns; a handle not in the table is refused,
+// so a deleted or foreign handle fails instead of being followed. GUI thread only; nothing is locked.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QRawFont>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/rgb565.h"
+
+namespace platform::gdi {
+
+struct PixelTarget;
+
+// A bitmap: an upright picture, XRGB8888 (QImage::Format_RGB32) or, as a file with a palette decodes,
+// 8-bit indexes into 256 colours (QImage::Format_Indexed8), which keeps a large picture at a quarter of
+// its 32-bit size while it is only read. It becomes 32-bit the first time something draws into it.
+// One device context at most has it selected.
+struct Bitmap final : HBITMAP__ {
+  explicit Bitmap(QImage picture);
+  // Its pixels as a device context reads and writes them.
+  PixelTarget Pixels();
+  // An 8-bit picture becomes XRGB8888 with the same colours; a 32-bit one stays as it is.
+  void MakeTrueColor();
+
+  QImage image;
+  std::array<QRgb, 256> palette{};  // 8-bit pictures: every index has a colour
+  HDC selectedInto = nullptr;
+};
+
+// A font with its metrics and the face that draws it. `id` tells fonts apart even when an address is
+// reused after a deletion.
+struct Font final : HFONT__ {
+  explicit Font(const QFont& qfont);
+  QFont font;
+  QFontMetrics metrics;
+  QRawFont raw;
+  std::uint64_t id;
+  int selections = 0;  // device contexts that have it selected
+};
+
+// The font of a device context that has none selected: the application's default face.
+const Font& StockFont();
+
+// Pixel memory that a device context reads and writes: RGB565, or XRGB8888 whose unused top byte is
+// written as `topByte` and ignored when read. Surfaces get 0 there, as GDI writes 32-bit DIBs and as
+// their memory starts; bitmaps get 0xFF, which QImage::Format_RGB32 expects.
+// An 8-bit target (a bitmap's picture only) is read through its palette and never written.
+struct PixelTarget {
+  std::uint8_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  int bitsPerPixel = 32;
+  std::uint32_t topByte = 0;
+  const QRgb* palette = nullptr;  // 256 colours, for 8 bits per pixel
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  std::uint8_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * pitch; }
+};
+
+// RGB565 <-> 0xFFRRGGBB (rgb565.h).
+inline QRgb Expand565(std::uint16_t p) { return 0xFF000000u | UnpackRgb565(p); }
+inline std::uint16_t Pack565(QRgb c) { return PackRgb565(c); }
+inline QRgb FromColorRef(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF ToColorRef(QRgb c) {
+  return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
+}
+
+inline QRgb ReadPixel(const PixelTarget& t, int x, int y) {
+  const std::uint8_t* row = t.Row(y);
+  if (t.bitsPerPixel == 16) return Expand565(reinterpret_cast<const std::uint16_t*>(row)[x]);
+  if (t.bitsPerPixel == 8) return 0xFF000000u | (t.palette[row[x]] & 0x00FFFFFFu);
+  return 0xFF000000u | (reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu);
+}
+inline void WritePixel(const PixelTarget& t, int x, int y, QRgb c) {
+  std::uint8_t* row = t.Row(y);
+  if (t.bitsPerPixel == 16) {
+    reinterpret_cast<std::uint16_t*>(row)[x] = Pack565(c);
+  } else {
+    reinterpret_cast<std::uint32_t*>(row)[x] = t.topByte | (c & 0x00FFFFFFu);
+  }
+}
+
+// A painter that sets its font and pen only when they change, so that drawing text allocates nothing.
+class TextPainter {
+ public:
+  bool IsActive() const { return m_painter.isActive(); }
+  bool Begin(QImage* image);
+  void End();
+  // The painter, ready to draw in this font and colour.
+  QPainter& Prepare(const Font& font, QRgb color);
+
+ private:
+  QPainter m_painter;
+  std::uint64_t m_fontId = 0;
+  QRgb m_color = 0;
+  bool m_hasColor = false;
+};
+
+// The caller asked for something the drawing services do not do: NotSupported, prefixed "GDI: ".
+void Unsupported(const char* what);
+
+}  // namespace platform::gdi
+
+// A device context: a memory one (draws into the bitmap selected into it) or one over surface memory.
+struct HDC__ {
+  enum class Kind { Memory, Surface };
+  // What callers set for their drawing; a fresh context starts with these.
+  struct Settings {
+    platform::gdi::Font* font = nullptr;  // none: the stock font
+    int backgroundMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    COLORREF textColor = RGB(0, 0, 0);
+  };
+
+  explicit HDC__(Kind k) : kind(k) {}
+  HDC__(const HDC__&) = delete;
+  HDC__& operator=(const HDC__&) = delete;
+
+  // Points the context at other pixels (a newly selected bitmap's, or none); ends any painting.
+  void Retarget(const platform::gdi::PixelTarget& pixels, QImage* image);
+  // Before anything draws into the context: a selected 8-bit bitmap becomes 32-bit.
+  void MakeWritable();
+  // A painter over a 32-bit target, ready for this font and colour; begun on first use. Null when the
+  // target is not 32-bit or cannot be painted.
+  QPainter* Painter(const platform::gdi::Font& font, QRgb color);
+
+  const Kind kind;
+  platform::gdi::PixelTarget target;        // width 0 while a memory context has no bitmap
+  platform::gdi::Bitmap* bitmap = nullptr;  // memory contexts only
+  Settings settings;
+  bool held = false;  // a surface's context while its surface holds it back: the handle is refused
+
+ private:
+  QImage* m_image = nullptr;             // what the painter paints: the bitmap's picture, or m_view
+  QImage m_view;                         // surface memory seen as a QImage; made on first use
+  platform::gdi::TextPainter m_painter;  // declared last: ends before the images go
+};
+
+namespace platform::gdi {
+
+// The owner of every bitmap, font and device context; handles are their addresses.
+class HandleTable {
+ public:
+  HGDIOBJ Add(std::unique_ptr<HGDIOBJ__> object);
+  HDC Add(std::unique_ptr<HDC__> dc);
+  Bitmap* FindBitmap(HGDIOBJ object) const;
+  Font* FindFont(HGDIOBJ object) const;
+  // A device context that may be drawn with now: not one that a surface holds back.
+  HDC__* FindDC(HDC dc) const;
+  // The object leaves the table and is destroyed.
+  void Remove(HGDIOBJ object);
+  void Remove(HDC dc);
+  // Objects and device contexts whose handles are valid now.
+  int Count() const { return static_cast<int>(m_objects.size() + m_dcs.size()) - HeldCount(); }
+  // Device contexts that surfaces hold back between uses.
+  int HeldCount() const;
+
+ private:
+  std::unordered_map<HGDIOBJ__*, std::unique_ptr<HGDIOBJ__>> m_objects;
+  std::unordered_map<HDC__*, std::unique_ptr<HDC__>> m_dcs;
+};
+
+HandleTable& Handles();
+
+// Creates a device context of this kind and enters it in the table.
+HDC AddDC(HDC__::Kind kind);
+// Drops a device context's bitmap and font, then removes it from the table.
+void DestroyDC(HDC__& dc);
+
+}  // namespace platform::gdi

@@ -1,0 +1,50 @@
+// Notices of requests that are not supported: one sentence each, once per kind of request, from
+// every part of the platform alike.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ddraw/ddraw.h"
+#include "platform/win32/internal/not_supported.h"
+#include "platform/win32/kernel.h"
+
+namespace {
+
+class NotSupportedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::SetDebugOutputSink([this](const std::string& text) { output += text; });
+  }
+  void TearDown() override { platform::testing::SetDebugOutputSink(nullptr); }
+
+  std::string output;
+};
+
+TEST_F(NotSupportedTest, EachKindOfRequestIsSaidOnceInOneSentence) {
+  platform::NotSupported("Test: a first request");
+  platform::NotSupported("Test: a second request", "it is ignored");
+  platform::NotSupported("Test: a first request");
+  platform::NotSupported("Test: a second request", "it is ignored");
+  platform::NotSupported("Test: a second request", "it fails");
+  EXPECT_EQ(output,
+            "Test: a first request is not supported.\n"
+            "Test: a second request is not supported; it is ignored.\n"
+            "Test: a second request is not supported; it fails.\n");
+}
+
+TEST_F(NotSupportedTest, DirectDrawRefusesAnUnsupportedRequestAndSaysSoOnce) {
+  IDirectDraw* directDraw = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
+  DDSURFACEDESC desc{};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS;
+  desc.ddsCaps.dwCaps = 0;  // neither a primary nor a plain off-screen surface
+  IDirectDrawSurface* surface = nullptr;
+  EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_UNSUPPORTED);
+  EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_UNSUPPORTED);
+  EXPECT_EQ(surface, nullptr);
+  EXPECT_EQ(output, "DirectDraw: CreateSurface of a kind other than primary and plain off-screen is not supported.\n");
+  directDraw->Release();
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// One frame of the running program, compared pixel for pixel with the frame it must be: the
+// overlay's texts at their places with the state's values, the sprite centred and clipped, the FPS
+// figure, and a row whose file could not be loaded.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "tests/viewer/ViewerTestSupport.h"
+
+namespace {
+
+using namespace viewer_test;
+using test_app::Frame;
+using test_app::View;
+
+class RenderFrameTest : public ViewerTest {};
+
+TEST_F(RenderFrameTest, NothingLoadedShowsEveryLabelTheEmptyValuesAndTheNotice) {
+  ASSERT_TRUE(StartActive());
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  OverlayValues values;  // all empty, delay 30, paused, nothing loaded, no FPS yet
+  const Pixels expected = ExpectedFrame(OverlayTexts(values));
+  ASSERT_GT(Lit(expected, 0, 0, 640, 480), 1000);  // the pen draws
+  EXPECT_TRUE(SameFrame(BackSurface(), expected));
+  // Space changes only the bottom line.
+  View()->ApplyKey(VK_SPACE);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  values.animating = true;
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));
+}
+
+TEST_F(RenderFrameTest, ALoadedSetShowsTheCurrentRowsValuesAndItsSpriteCentred) {
+  ASSERT_TRUE(StartActive());
+  LoadSamples();
+  View()->m_frameDelay = 250;
+  View()->ApplyKey(VK_RIGHT);
+  View()->ApplyKey(VK_RIGHT);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  const SpriteEntry& row = View()->m_sprites[2];
+  OverlayValues values{row.name, 48, 48, 12, 2, 12, 2, 250, "", false, true};
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), {row.surface, 320 - 24, 240 - 24})));
+}
+
+TEST_F(RenderFrameTest, TheFpsFigureIsTheCountOfTheLastCompletedSecond) {
+  ASSERT_TRUE(StartActive(0));
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(View()->RenderFrame(), 1);
+  OverlayValues values;
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));  // no figure before a second
+  platform::testing::SetPerformanceCounter(1000004);  // just over one second of the timer
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  values.fps = "5";  // the frame that closes the period counts in it
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));  // kept until the next second
+}
+
+TEST_F(RenderFrameTest, ARunningAnimationShowsTheNextFrameInTheTickItsGateOpens) {
+  ASSERT_TRUE(StartActive(0));
+  LoadSamples(3);
+  View()->ApplyKey(VK_SPACE);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  EXPECT_EQ(View()->m_playList.cursor, 0);
+  platform::testing::SetPerformanceCounter(40000);  // past one period of 1000 div 30 frames a second
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  ASSERT_EQ(View()->m_playList.cursor, 1);
+  const SpriteEntry& row = View()->m_sprites[1];
+  OverlayValues values{row.name, 48, 48, 3, 1, 3, 1, 30, "", true, true};
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), {row.surface, 296, 216})));
+}
+
+struct PlacementCase {
+  int width;
+  int height;
+  int x;
+  int y;
+};
+
+class SpritePlacementTest : public RenderFrameTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(SpritePlacementTest, TheSpriteIsCentredOn320By240AndClippedToTheArea) {
+  const PlacementCase c = GetParam();
+  QTemporaryDir folder;
+  const std::string path = folder.filePath("sprite.bmp").toStdString();
+  WriteBmp(path, c.width, c.height);
+  ASSERT_TRUE(StartActive());
+  LoadNames({path});
+  const SpriteEntry& row = View()->m_sprites[0];
+  ASSERT_NE(row.surface, nullptr);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  OverlayValues values{path, c.width, c.height, 1, 0, 1, 0, 30, "", false, true};
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), {row.surface, c.x, c.y})));
+  // The sprite's own corner pixel lands where the position says, when that is inside the area.
+  const Pixels back = BackSurface();
+  const Pixels sprite = Read(row.surface);
+  if (c.x >= 0 && c.y >= 0) {
+    EXPECT_EQ(back.At(c.x, c.y), sprite.At(0, 0));
+  }
+  if (c.x > 0) {
+    EXPECT_EQ(back.At(c.x - 1, c.y), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SpritePlacementTest,
+                         ::testing::Values(PlacementCase{64, 48, 288, 216}, PlacementCase{65, 49, 288, 216},
+                                           PlacementCase{1, 1, 320, 240}, PlacementCase{800, 600, -80, -60}),
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+TEST_F(RenderFrameTest, ARowWhoseFileCouldNotBeLoadedIsNotDrawnAndShowsItsStoredValues) {
+  QTemporaryDir folder;
+  const std::string notes = folder.filePath("notes.bmp").toStdString();
+  std::ofstream(notes) << "not a bitmap";
+  const std::string frame = folder.filePath("frame.bmp").toStdString();
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(SamplePath(1)), QString::fromStdString(frame)));
+  ASSERT_TRUE(StartActive());
+  LoadNames({notes, frame});  // sorted: frame.bmp, then notes.bmp
+  View()->ApplyKey(VK_RIGHT);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  OverlayValues values{notes, 0, 0, 2, 1, 2, 1, 30, "", false, true};
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));
+}
+
+}  // namespace
