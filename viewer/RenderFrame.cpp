@@ -1,5 +1,6 @@
-// One frame: clear, advance, blit the current sprite centred on (320, 240), draw the information
-// overlay into the back surface and present. Nothing here allocates: numbers go through fixed buffers.
+// One frame: reload the rows whose files changed, clear, advance, blit the current sprite centred on
+// (320, 240), draw the information overlay into the back surface and present. Nothing here allocates
+// unless a file changed: numbers go through fixed buffers.
 #include <cstdio>
 
 #include "app/MainFrame.h"
@@ -64,6 +65,7 @@ LONG CVantoView::RenderFrame() {
   CMainFrame* frame = MainFrame();
   if (frame == nullptr || frame->m_appActive == 0) return 0;
   CDisplayScreen& screen = frame->m_screen;
+  ReloadChangedSprites();
 
   screen.ClearBackSurface();
   if (m_loaded == 1) {

@@ -3,11 +3,13 @@
 // its surfaces must fit the memory budget: a set that fails either is refused as a whole, before the
 // earlier set is touched. The earlier set's surfaces go before the new set loads; a file that can't be
 // loaded keeps its row with size 0 and is never drawn. While a set loads, its files are decoded ahead
-// on all cores; the rows are still filled one after the other, in order.
+// on all cores; the rows are still filled one after the other, in order. Dropped files and reloaded
+// rows come through here too.
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "display/SurfaceBudget.h"
@@ -79,7 +81,10 @@ LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
 
   m_fileCount = 0;
   for (SpriteEntry& row : m_sprites) row.name.clear();
-  for (const std::string& name : names) m_sprites[m_fileCount++].name = name;
+  for (const std::string& name : names) {
+    m_sprites[m_fileCount].name = name;
+    ++m_fileCount;
+  }
   return 1;
 }
 
@@ -97,6 +102,10 @@ BOOL CVantoView::SpriteSetFitsMemory(const std::vector<std::string>& names) {
   std::snprintf(text, sizeof text, kTooLargeFormat, MegabytesUp(needed), limit >> 20);
   MessageBox(text, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
+}
+
+void CVantoView::OpenSpriteFiles(const std::vector<std::string>& names) {
+  if (TakeSpriteNames(names) == 1) LoadSprites();
 }
 
 LONG CVantoView::LoadSprites() {
@@ -118,26 +127,35 @@ LONG CVantoView::LoadSprites() {
     }
   }
 
-  CWaitCursor waitCursor;
-  CProgressWindow progress(this, kOpenCaption, kLoadingText, m_fileCount);
-  std::vector<std::string> names;
-  for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
-  CBitmapDecodeAhead decodeAhead(names);
+  {
+    CWaitCursor waitCursor;
+    CProgressWindow progress(this, kOpenCaption, kLoadingText, m_fileCount);
+    std::vector<std::string> names;
+    for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
+    CBitmapDecodeAhead decodeAhead(names);
 
-  LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
-  for (LONG i = 0; i < m_fileCount; ++i) {
-    LoadSpriteRow(i, directDraw);
-    m_playList.entries[i] = m_sprites[i].index;
-    progress.SetProgress(i + 1);
+    for (LONG i = 0; i < m_fileCount; ++i) {
+      SpriteEntry& row = m_sprites[i];
+      row.index = i;
+      row.width = 0;
+      row.height = 0;
+      LoadSpriteRow(row);
+      m_playList.entries[i] = row.index;
+      progress.SetProgress(i + 1);
+    }
   }
   m_loaded = 1;
+  WatchSpriteFiles();
   return 1;
 }
 
-void CVantoView::LoadSpriteRow(LONG i, LPDIRECTDRAW directDraw) {
-  SpriteEntry& row = m_sprites[i];
-  row.index = i;
-  row.surface = directDraw != nullptr ? m_loader.LoadSurface(directDraw, row.name.c_str()) : nullptr;
-  row.width = row.surface != nullptr ? m_loader.GetSurfaceWidth(row.surface) : 0;
-  row.height = row.surface != nullptr ? m_loader.GetSurfaceHeight(row.surface) : 0;
+LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
+  LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
+  LPDIRECTDRAWSURFACE surface = directDraw != nullptr ? m_loader.LoadSurface(directDraw, row.name.c_str()) : nullptr;
+  if (surface == nullptr) return 0;
+  if (row.surface != nullptr) row.surface->Release();
+  row.surface = surface;
+  row.width = m_loader.GetSurfaceWidth(surface);
+  row.height = m_loader.GetSurfaceHeight(surface);
+  return 1;
 }

@@ -1,5 +1,5 @@
 // CVantoView as an object: creation, initial update, release, the animation keys, the screen reset
-// and the routing of its commands and messages.
+// and the routing of its commands and messages. It takes dropped files from its first update on.
 #include "viewer/VantoView.h"
 
 #include "app/MainFrame.h"
@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CVantoView, CView)
   ON_COMMAND(ID_FUNC_FRAMEEDIT, OnFuncFrameEdit)
   ON_COMMAND(ID_FUNC_RESET, OnFuncReset)
   ON_WM_KEYDOWN()
+  ON_WM_DROPFILES()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -35,11 +36,13 @@ void CVantoView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_font.CreateOverlayFont(kFontHeight, 0);
   InitAnimationState();
+  DragAcceptFiles(TRUE);
 }
 
 void CVantoView::OnDraw(CDC*) {}
 
 void CVantoView::ReleaseResources() {
+  StopWatchingSpriteFiles();
   ResetAnimationState();
   m_font.DeleteOverlayFont();
 }
@@ -56,7 +59,10 @@ void CVantoView::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   CView::OnKeyDown(key, repeatCount, flags);
 }
 
-void CVantoView::OnFuncReset() { ResetAnimationState(); }
+void CVantoView::OnFuncReset() {
+  StopWatchingSpriteFiles();
+  ResetAnimationState();
+}
 
 void CVantoView::OnDestroy() {
   CView::OnDestroy();

@@ -120,6 +120,7 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSTIMER = 0x0118;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_DROPFILES = 0x0233;
 
 // Message boxes.
 constexpr UINT MB_OK = 0x00000000;

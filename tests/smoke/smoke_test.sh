@@ -3,7 +3,9 @@
 # the caption and the outer frame (640 x 500 at 100, 100, title bar and borders included), that Space
 # changes the bottom line of the picture (and a second Space changes it back), and that the close box
 # ends the program with exit code 0. A second run opens the delay dialog from the menu with the mouse,
-# types a delay and confirms it, then confirms the exit dialog, which also ends with exit code 0.
+# types a delay and confirms it, opens a copy of the samples through the file dialog, rewrites the
+# first frame on disk and sees its new pixels in the window, then confirms the exit dialog, which
+# also ends with exit code 0.
 # Usage: smoke_test.sh PROGRAM SAMPLES_FOLDER. Needs Xvfb, openbox, xdotool, xprop, xwininfo and
 # ImageMagick (scripts/packages.txt). Everything it starts is stopped again, whatever happens.
 set -euo pipefail
@@ -87,8 +89,11 @@ app_pid=""
 echo "smoke test: caption, frame 100,100 640x500, Space and the close box all as expected"
 
 # A second run, ended through the exit dialog: the delay dialog opened from the menu with the mouse,
-# a value typed and confirmed (the overlay shows it), then the exit confirmed.
-(cd "$samples" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
+# a value typed and confirmed (the overlay shows it), a copy of the samples opened and one of its
+# frames rewritten, then the exit confirmed.
+mkdir "$work/frames"
+cp "$samples"/frame*.bmp "$work/frames/"
+(cd "$work/frames" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
 app_pid=$!
 xsession_wait 30 find_window || fail "no window with the caption \"Vanto Version1.0\" the second time"
 xsession_wait 30 outer_is_expected || fail "outer frame is ${geometry:-unknown} the second time"
@@ -135,6 +140,38 @@ xsession_wait 15 dialog_closed || fail "the delay dialog did not close with 확�
 delay_changed() { delay_value delay-500 && differs delay-30 delay-500; }
 xsession_wait 15 delay_changed || fail "the frame delay shown did not change after 500 was confirmed"
 
+# The samples through the file dialog, all names typed; the first frame shows, paused.
+menu_item 0 0
+xsession_wait 15 find_dialog 'File Open' || fail "the file dialog did not open from the menu"
+sleep 0.5
+names=""
+for frame in "$work"/frames/frame*.bmp; do names="$names \"$(basename "$frame")\""; done
+xdotool type --delay 10 "${names# }"
+xdotool key Return
+file_dialog_closed() { ! find_dialog 'File Open'; }
+xsession_wait 15 file_dialog_closed || fail "the file dialog did not close with the typed names"
+# The middle of the picture, where the current frame is centred.
+centre_colour() {
+  local x=$((cx + 320 * cw / 640)) y=$((cy + view_top + 240 * view_height / 480))
+  import -window root -crop "1x1+$x+$y" +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+frame_shown() { [ -n "$(centre_colour)" ] && [ "$(centre_colour)" != "#000000" ]; }
+xsession_wait 15 frame_shown || fail "no frame in the middle of the picture after the samples were opened"
+# The first frame rewritten in place: 48 x 48, 24 bits, every pixel (248, 0, 248).
+rewrite_first_frame() {
+  {
+    printf 'BM\x36\x1b\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00'
+    printf '\x28\x00\x00\x00\x30\x00\x00\x00\x30\x00\x00\x00\x01\x00\x18\x00'
+    printf '\x00\x00\x00\x00\x00\x1b\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00'
+    printf '\x00\x00\x00\x00\x00\x00\x00\x00'
+    for _ in $(seq 2304); do printf '\xf8\x00\xf8'; done
+  } >"$work/frames/frame01.bmp"
+}
+[ "$(centre_colour)" != "#F800F8" ] || fail "the first frame already shows the colour it is about to get"
+rewrite_first_frame
+reloaded() { [ "$(centre_colour)" = "#F800F8" ]; }
+xsession_wait 15 reloaded || fail "the rewritten first frame did not show (the middle is $(centre_colour))"
+
 menu_item 0 1
 xsession_wait 15 find_dialog '종료' || fail "the exit dialog did not open from the menu"
 sleep 0.5
@@ -148,4 +185,4 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status after the exit was confirmed"
-echo "smoke test: the delay dialog and the exit dialog, opened and confirmed with the mouse, as expected"
+echo "smoke test: the delay dialog, the file dialog, a frame rewritten on disk and shown, the exit dialog: as expected"

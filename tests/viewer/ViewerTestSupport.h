@@ -52,13 +52,13 @@ inline void LoadSamples(int count = 12) {
 }
 
 // A 24-bit BMP whose pixels are never black: red and green follow x and y, blue is fixed.
-inline void WriteBmp(const std::string& path, int width, int height) {
+inline void WriteBmp(const std::string& path, int width, int height, std::uint8_t blue = 200) {
   const int rowBytes = (width * 3 + 3) & ~3;
   std::vector<std::uint8_t> data(static_cast<std::size_t>(rowBytes) * height);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = &data[static_cast<std::size_t>(height - 1 - y) * rowBytes];  // bottom-up
     for (int x = 0; x < width; ++x) {
-      row[x * 3 + 0] = 200;
+      row[x * 3 + 0] = blue;
       row[x * 3 + 1] = static_cast<std::uint8_t>(1 + (y * 5) % 250);
       row[x * 3 + 2] = static_cast<std::uint8_t>(1 + (x * 7) % 250);
     }

@@ -54,6 +54,7 @@ enum class MessageSignature {
   Create,        // int (CREATESTRUCT*)            WM_CREATE
   ActivateApp,   // void (BOOL active, DWORD thread)  WM_ACTIVATEAPP
   Key,           // void (UINT key, UINT repeat, UINT flags)  WM_KEYDOWN
+  DropFiles,     // void (HDROP drop)              WM_DROPFILES
 };
 
 using AFX_PMSG = void (CCmdTarget::*)();
@@ -140,3 +141,6 @@ class CCmdTarget : public CObject {
 #define ON_WM_KEYDOWN()                                                                             \
   {WM_KEYDOWN, 0, 0, MessageSignature::Key,                                                         \
    EraseHandler(static_cast<void (CWnd::*)(UINT, UINT, UINT)>(&ThisClass::OnKeyDown))},
+#define ON_WM_DROPFILES()                                                       \
+  {WM_DROPFILES, 0, 0, MessageSignature::DropFiles,                             \
+   EraseHandler(static_cast<void (CWnd::*)(HDROP)>(&ThisClass::OnDropFiles))},

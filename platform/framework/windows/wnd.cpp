@@ -97,6 +97,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         (this->*RestoreHandler<void (CWnd::*)(UINT, UINT, UINT)>(entry->handler))(
             static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF), static_cast<UINT>((lParam >> 16) & 0xFFFF));
         break;
+      case MessageSignature::DropFiles:
+        (this->*RestoreHandler<void (CWnd::*)(HDROP)>(entry->handler))(reinterpret_cast<HDROP>(wParam));
+        break;
       case MessageSignature::End:
         break;
     }
@@ -127,6 +130,7 @@ void CWnd::OnDestroy() { Default(); }
 void CWnd::OnClose() { Default(); }
 void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnDropFiles(HDROP) { Default(); }
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
   if (caption == nullptr) {
@@ -152,6 +156,8 @@ CWnd* CWnd::GetDlgItem(int id) const {
   }
   return nullptr;
 }
+
+void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }
 
 CWnd* CWnd::SetFocus() {
   CWnd* previous = GetFocus();

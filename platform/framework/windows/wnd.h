@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/framework/windows/cmd_target.h"
+#include "platform/win32/drop_files.h"
 #include "platform/win32/user.h"
 #include "platform/win32/win32_types.h"
 
@@ -56,11 +57,13 @@ class CWnd : public CCmdTarget {
   void OnClose();  // default: destroys the window
   void OnActivateApp(BOOL active, DWORD threadId);
   void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  void OnDropFiles(HDROP drop);
 
   // Window operations.
   int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   CWnd* GetDlgItem(int id) const;
+  void DragAcceptFiles(BOOL accept = TRUE);  // WM_DROPFILES when files are dropped on the window
   CWnd* SetFocus();
   static CWnd* GetFocus();
   CWnd* GetParent() const;

@@ -1,0 +1,99 @@
+// Dropped files: a window that opted in gets WM_DROPFILES with the dropped paths, read back with
+// DragQueryFileA as the shell hands them over (count, length, a buffer too small); one that opted
+// out again refuses the drag and gets nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <string>
+#include <vector>
+
+#include "platform/framework/windows/wnd.h"
+#include "tests/platform/win32/TestWindow.h"
+
+namespace {
+
+// What a drop handler reads from the drop while it handles the message.
+struct SeenDrop {
+  UINT count = 0;
+  std::vector<std::string> paths;
+  std::vector<UINT> lengths;
+  UINT pastTheLast = 99;
+  std::string cut;  // the first path into a buffer of 5 bytes
+  UINT cutLength = 0;
+};
+
+class DropRecorder : public CWnd {
+ public:
+  std::vector<SeenDrop> drops;
+
+  void OnDropFiles(HDROP drop) {
+    SeenDrop seen;
+    seen.count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < seen.count; ++i) {
+      std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+      seen.lengths.push_back(DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size() + 1)));
+      seen.paths.push_back(path);
+    }
+    seen.pastTheLast = DragQueryFileA(drop, seen.count, nullptr, 0);
+    char small[5] = {'x', 'x', 'x', 'x', 'x'};
+    seen.cutLength = DragQueryFileA(drop, 0, small, sizeof(small));
+    seen.cut = std::string(small, 4) + (small[4] == '\0' ? "|0" : "|no end");
+    drops.push_back(seen);
+  }
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DropRecorder, CWnd)
+  ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+
+// Drags the data over the window's middle and drops it: whether the drag and the drop were taken.
+std::pair<bool, bool> DragAndDrop(QWidget& widget, const QMimeData& data) {
+  const QPoint middle(widget.width() / 2, widget.height() / 2);
+  QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &enter);
+  QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &drop);
+  return {enter.isAccepted(), drop.isAccepted()};
+}
+
+TEST(DropFilesTest, AWindowThatOptedInGetsTheDroppedPathsAndOneThatOptedOutNothing) {
+  TestWindow window(200, 100);
+  DropRecorder recorder;
+  recorder.m_hWnd = window.handle();
+  window.handle()->wnd = &recorder;
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/frames/walk01.bmp"), QUrl::fromLocalFile("/frames/그림")});
+
+  EXPECT_EQ(DragAndDrop(window.top(), data), std::make_pair(false, false));  // not opted in yet
+  recorder.DragAcceptFiles(TRUE);
+  EXPECT_TRUE(window.top().acceptDrops());
+  EXPECT_EQ(DragAndDrop(window.top(), data), std::make_pair(true, true));
+  ASSERT_EQ(recorder.drops.size(), 1u);
+  const SeenDrop& seen = recorder.drops[0];
+  EXPECT_EQ(seen.count, 2u);
+  EXPECT_EQ(seen.paths, (std::vector<std::string>{"/frames/walk01.bmp", "/frames/그림"}));
+  EXPECT_EQ(seen.lengths, (std::vector<UINT>{18, 14}));  // bytes, not characters
+  EXPECT_EQ(seen.pastTheLast, 0u);
+  EXPECT_EQ(seen.cut, "/fra|0");
+  EXPECT_EQ(seen.cutLength, 18u);
+
+  recorder.DragAcceptFiles(TRUE);  // twice is once
+  EXPECT_EQ(DragAndDrop(window.top(), data), std::make_pair(true, true));
+  EXPECT_EQ(recorder.drops.size(), 2u);
+
+  recorder.DragAcceptFiles(FALSE);
+  EXPECT_FALSE(window.top().acceptDrops());
+  EXPECT_EQ(DragAndDrop(window.top(), data), std::make_pair(false, false));
+  EXPECT_EQ(recorder.drops.size(), 2u);
+  recorder.m_hWnd = nullptr;
+  window.handle()->wnd = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Files and folders dropped on the running program's view, from a real temporary folder: what each
+// drop loads, or that it changes nothing (with the open command's message when it holds more than
+// 100 files), and that drags are refused while a dialog, a message box or a menu is open and when
+// they carry anything but local files.
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <fstream>
+#include <optional>
+
+#include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/win32/user.h"
+#include "res/resource.h"
+#include "tests/platform/framework/FileDialogDriver.h"
+#include "tests/viewer/ViewerTestSupport.h"
+
+namespace {
+
+using namespace viewer_test;
+using platform::testing::LiveDirectDrawSurfaces;
+using test_app::View;
+using test_app::ViewWidget;
+
+constexpr int kScreenSurfaces = 2;  // the primary and the back surface
+
+struct DragAnswer {
+  bool entered = false;  // the cursor shows that a drop would be taken
+  bool dropped = false;
+};
+
+// Drags the data over the middle of the view and drops it there, as the window system does.
+DragAnswer DragAndDrop(const QMimeData& data) {
+  const QPoint middle(320, 240);
+  DragAnswer answer;
+  QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ViewWidget(), &enter);
+  answer.entered = enter.isAccepted();
+  QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ViewWidget(), &drop);
+  answer.dropped = drop.isAccepted();
+  return answer;
+}
+
+class SpriteDroppingTest : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    platform::testing::SetMessageBoxHook([this](const platform::testing::MessageBoxCall& call) {
+      boxes.push_back(call);
+      return IDOK;
+    });
+    MakeFolder("files", {"b.bmp", "a.bmp"});
+    MakeFolder("art", {"a.bmp", "B.BMP", "c.Bmp", "notes.txt", "x.bmp.txt", "sub/d.bmp"});
+    MakeFolder("other", {"x.bmp"});
+    MakeFolder("plain", {"notes.txt", "sub/d.bmp"});
+    std::vector<std::string> many;
+    for (int i = 0; i < 101; ++i) many.push_back("f" + std::to_string(1000 + i) + ".bmp");
+    MakeFolder("big", many);
+  }
+
+  std::string PathOf(const std::string& relative) const {
+    return QDir(root.path()).filePath(QString::fromStdString(relative)).toStdString();
+  }
+
+  void MakeFolder(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      const std::string path = PathOf(folder + "/" + name);
+      QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+      if (name.ends_with(".txt")) {
+        std::ofstream(path) << "not a bitmap";
+      } else {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(SamplePath(1)), QString::fromStdString(path)));
+      }
+    }
+  }
+
+  static std::unique_ptr<QMimeData> Urls(const std::vector<QUrl>& urls) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(QList<QUrl>(urls.begin(), urls.end()));
+    return data;
+  }
+
+  QUrl Local(const std::string& relative) const {
+    return QUrl::fromLocalFile(QString::fromStdString(PathOf(relative)));
+  }
+
+  // Three samples playing: what a drop that changes nothing leaves.
+  static void PlaySamples() {
+    LoadSamples(3);
+    View()->ApplyKey(VK_SPACE);
+  }
+
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (int i = 0; i < View()->m_fileCount; ++i) names.push_back(View()->m_sprites[i].name);
+    return names;
+  }
+
+  static void ExpectSamplesPlaying() {
+    EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
+    EXPECT_EQ(View()->m_animating, 1);
+    EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
+  }
+
+  QTemporaryDir root;
+  std::vector<platform::testing::MessageBoxCall> boxes;
+};
+
+TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<QMimeData>()> data;
+    bool entered;
+    std::optional<std::vector<std::string>> loaded;  // relative paths, sorted; none: nothing changes
+    bool tooMany = false;
+  };
+  const Case cases[] = {
+      {"two files", [&] { return Urls({Local("files/b.bmp"), Local("files/a.bmp")}); }, true,
+       std::vector<std::string>{"files/a.bmp", "files/b.bmp"}},
+      {"a folder: its own bitmaps in any case", [&] { return Urls({Local("art")}); }, true,
+       std::vector<std::string>{"art/B.BMP", "art/a.bmp", "art/c.Bmp"}},
+      {"folders and files, some twice",
+       [&] { return Urls({Local("other"), Local("art/a.bmp"), Local("art"), Local("other/x.bmp")}); }, true,
+       std::vector<std::string>{"art/B.BMP", "art/a.bmp", "art/c.Bmp", "other/x.bmp"}},
+      {"a file that is no bitmap, as the dialog's All File takes it", [&] { return Urls({Local("art/notes.txt")}); },
+       true, std::vector<std::string>{"art/notes.txt"}},
+      {"more than 100 files", [&] { return Urls({Local("big")}); }, true, std::nullopt, true},
+      {"a folder with no bitmap of its own", [&] { return Urls({Local("plain")}); }, true, std::nullopt},
+      {"a file that is gone", [&] { return Urls({Local("files/gone.bmp")}); }, true, std::nullopt},
+      {"text",
+       [] {
+         auto data = std::make_unique<QMimeData>();
+         data->setText("/tmp/a.bmp");
+         return data;
+       },
+       false, std::nullopt},
+      {"a web address", [] { return Urls({QUrl("https://example.org/a.bmp")}); }, false, std::nullopt},
+      {"a file with a web address", [&] { return Urls({Local("files/a.bmp"), QUrl("https://example.org/a.bmp")}); },
+       false, std::nullopt},
+  };
+  ASSERT_TRUE(StartActive());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlaySamples();
+    boxes.clear();
+    const std::unique_ptr<QMimeData> data = c.data();
+    const DragAnswer answer = DragAndDrop(*data);
+    EXPECT_EQ(answer.entered, c.entered);
+    EXPECT_EQ(answer.dropped, c.entered);
+    if (c.loaded) {
+      std::vector<std::string> expected;
+      for (const std::string& relative : *c.loaded) expected.push_back(PathOf(relative));
+      EXPECT_EQ(Names(), expected);
+      EXPECT_EQ(View()->m_playList.count, static_cast<LONG>(expected.size()));
+      EXPECT_EQ(View()->m_playList.cursor, 0);
+      EXPECT_EQ(View()->m_animating, 0);
+      EXPECT_EQ(View()->m_loaded, 1);
+      int loadable = 0;
+      for (const std::string& name : expected) loadable += name.ends_with(".txt") ? 0 : 1;
+      EXPECT_EQ(LiveDirectDrawSurfaces(), loadable + kScreenSurfaces);
+    } else {
+      ExpectSamplesPlaying();
+    }
+    ASSERT_EQ(boxes.size(), c.tooMany ? 1u : 0u);
+    if (c.tooMany) {
+      EXPECT_EQ(boxes[0].text, "화일은 한 번에 100개까지 열 수 있습니다. 100개 이하로 골라 주십시오.");
+      EXPECT_EQ(boxes[0].caption, "화일열기");
+      EXPECT_EQ(boxes[0].owner, View()->m_hWnd);
+    }
+  }
+}
+
+TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
+  ASSERT_TRUE(StartActive());
+  PlaySamples();
+  platform::testing::SetMessageBoxHook(nullptr);  // a real message box this time
+  const std::unique_ptr<QMimeData> data = Urls({Local("files/a.bmp")});
+  std::vector<DragAnswer> answers;
+  auto dropThenClose = [&](QWidget* modal) {
+    answers.push_back(DragAndDrop(*data));
+    static_cast<QDialog*>(modal)->reject();
+  };
+  file_dialog_driver::WhenModalOpens(dropThenClose);
+  test_app::Frame()->SendMessage(WM_COMMAND, ID_FUNC_DELAY);
+  file_dialog_driver::WhenModalOpens(dropThenClose);
+  AfxMessageBox("A message");
+  file_dialog_driver::WhenModalOpens(dropThenClose);
+  test_app::Frame()->SendMessage(WM_COMMAND, ID_FILE_LOAD);
+
+  QMenu* menu = test_app::MenuBar()->actions().at(1)->menu();
+  menu->popup(test_app::FrameWidget()->mapToGlobal(QPoint(40, 20)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }));
+  answers.push_back(DragAndDrop(*data));
+  menu->hide();
+
+  ASSERT_EQ(answers.size(), 4u);
+  for (const DragAnswer& answer : answers) {
+    EXPECT_FALSE(answer.entered);
+    EXPECT_FALSE(answer.dropped);
+  }
+  ExpectSamplesPlaying();
+  // Once they are closed, the same drop is taken.
+  EXPECT_TRUE(DragAndDrop(*data).dropped);
+  EXPECT_EQ(Names(), std::vector<std::string>{PathOf("files/a.bmp")});
+}
+
+}  // namespace
