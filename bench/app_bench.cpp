@@ -1,7 +1,7 @@
 // Prints what the real program costs, run as the entry point runs it: the time from the process's
 // start to the first frame presented into the window, the frames per second of the idle loop while
-// the samples play, and the peak memory (maximum resident set) with nothing loaded, with the samples
-// and with 100 frames of 640 x 480. The figures count under Xvfb (QT_QPA_PLATFORM=xcb); offscreen
+// the samples play and while 100 frames of 640 x 480 play, and the peak memory (maximum resident set)
+// with nothing loaded, with the samples and with 100 frames of 640 x 480. The figures count under Xvfb (QT_QPA_PLATFORM=xcb); offscreen
 // works too. Figures only; it never passes or fails.
 // Usage: app_bench SAMPLES_FOLDER [SECONDS_OF_PLAY]
 #include <QApplication>
@@ -24,6 +24,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
 #include "viewer/VantoView.h"
@@ -83,17 +84,6 @@ void WriteFrame(const std::string& path, int number) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
 }
 
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,8 +103,8 @@ int main(int argc, char** argv) {
   long peakSamples = 0;
   long peakLarge = 0;
   double framesPerSecond = 0;
-  PaintCounter counter;
-  Frame()->m_hWnd->client->installEventFilter(&counter);
+  double largeFramesPerSecond = 0;
+  long presentedAtStart = 0;
   QTemporaryDir large;
   using Clock = std::chrono::steady_clock;
   Clock::time_point playStart;
@@ -135,11 +125,11 @@ int main(int argc, char** argv) {
       }
       Load(names);
       View()->ApplyKey(VK_SPACE);
-      counter.paints = 0;
+      presentedAtStart = platform::testing::PresentedFrames();
       playStart = Clock::now();
       QTimer::singleShot(seconds * 1000, [&] {
         const double elapsed = std::chrono::duration<double>(Clock::now() - playStart).count();
-        framesPerSecond = counter.paints / elapsed;
+        framesPerSecond = static_cast<double>(platform::testing::PresentedFrames() - presentedAtStart) / elapsed;
         peakSamples = PeakMegabytes();
         std::vector<std::string> names;
         for (int i = 0; i < 100; ++i) {
@@ -149,7 +139,11 @@ int main(int argc, char** argv) {
         }
         Load(names);
         View()->ApplyKey(VK_SPACE);
-        QTimer::singleShot(2000, [&] {
+        const long largeStart = platform::testing::PresentedFrames();
+        const Clock::time_point largeStartTime = Clock::now();
+        QTimer::singleShot(2000, [&, largeStart, largeStartTime] {
+          largeFramesPerSecond = static_cast<double>(platform::testing::PresentedFrames() - largeStart) /
+                                 std::chrono::duration<double>(Clock::now() - largeStartTime).count();
           peakLarge = PeakMegabytes();
           Frame()->m_hWnd->window->close();
         });
@@ -163,6 +157,7 @@ int main(int argc, char** argv) {
   std::printf("platform                          %s\n", qPrintable(QGuiApplication::platformName()));
   std::printf("process start to first frame      %.0f ms\n", firstFrameMs);
   std::printf("frames per second, samples playing %.0f (over %d s)\n", framesPerSecond, seconds);
+  std::printf("frames per second, 640x480 playing %.0f (over 2 s)\n", largeFramesPerSecond);
   std::printf("peak memory, nothing loaded       %ld MB\n", peakIdle);
   std::printf("peak memory, 12 samples           %ld MB\n", peakSamples);
   std::printf("peak memory, 100 frames 640x480   %ld MB\n", peakLarge);

@@ -1,9 +1,11 @@
 // Pixel formats and the one blit kernel behind every surface copy and every presentation: nearest
-// neighbour scaling, RGB565 <-> XRGB8888 conversion and source colour keys.
+// neighbour scaling, RGB565 <-> XRGB8888 conversion and source colour keys. Rows and runs of columns
+// that need no conversion or key are copied whole.
 // Rectangles arrive already validated and clipped; nothing here checks bounds again. Pixels are read
 // and written with memcpy so that typed access never aliases the byte buffers.
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "platform/ddraw/internal/ddraw_internal.h"
 #include "platform/gdi/internal/rgb565.h"
@@ -65,14 +67,12 @@ void Store(std::uint8_t* at, T value) {
   std::memcpy(at, &value, sizeof value);
 }
 
-template <typename Src, typename Dst, bool Opaque>
+template <typename Src, typename Dst>
 Dst Convert(Src value) {
   if constexpr (sizeof(Src) == sizeof(Dst)) {
-    if constexpr (Opaque) return static_cast<Dst>(value | 0xFF000000u);
     return value;
   } else if constexpr (sizeof(Src) == 2) {
-    const Pixel32 wide = platform::UnpackRgb565(value);
-    return Opaque ? wide | 0xFF000000u : wide;
+    return platform::UnpackRgb565(value);
   } else {
     return platform::PackRgb565(value);
   }
@@ -98,7 +98,7 @@ int SourceIndex(std::int64_t d, std::int64_t destStart, std::int64_t destLength,
 
 std::int64_t Extent(LONG from, LONG to) { return static_cast<std::int64_t>(to) - from; }
 
-template <typename Src, typename Dst, bool Keyed, bool Opaque>
+template <typename Src, typename Dst, bool Keyed>
 void StretchRows(const Job& job) {
   const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
   const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
@@ -124,10 +124,15 @@ void StretchRows(const Job& job) {
     for (const ColumnRun& run : job.runs) {
       const std::uint8_t* runIn = in + static_cast<std::ptrdiff_t>(run.source) * sizeof(Src);
       std::uint8_t* runOut = out + static_cast<std::ptrdiff_t>(run.dest) * sizeof(Dst);
+      if constexpr (!Keyed && std::is_same_v<Src, Dst>) {
+        // Same format, nothing skipped: the run is one copy.
+        std::memcpy(runOut, runIn, static_cast<std::size_t>(run.length) * sizeof(Dst));
+        continue;
+      }
       for (int i = 0; i < run.length; ++i) {
         const Src value = Load<Src>(runIn + static_cast<std::ptrdiff_t>(i) * sizeof(Src));
         if (Keyed && (value & keyMask) == key) continue;
-        Store<Dst>(runOut + static_cast<std::ptrdiff_t>(i) * sizeof(Dst), Convert<Src, Dst, Opaque>(value));
+        Store<Dst>(runOut + static_cast<std::ptrdiff_t>(i) * sizeof(Dst), Convert<Src, Dst>(value));
       }
     }
     previousRow = sourceRow;
@@ -136,12 +141,8 @@ void StretchRows(const Job& job) {
 }
 
 template <typename Src, typename Dst>
-void StretchRowsFor(const Job& job, bool keyed, bool opaque) {
-  if (keyed) {
-    opaque ? StretchRows<Src, Dst, true, true>(job) : StretchRows<Src, Dst, true, false>(job);
-  } else {
-    opaque ? StretchRows<Src, Dst, false, true>(job) : StretchRows<Src, Dst, false, false>(job);
-  }
+void StretchRowsFor(const Job& job, bool keyed) {
+  keyed ? StretchRows<Src, Dst, true>(job) : StretchRows<Src, Dst, false>(job);
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
   const LONG width = clip.right - clip.left;
   const bool sameSize = Extent(dest.left, dest.right) == Extent(source.left, source.right) &&
                         Extent(dest.top, dest.bottom) == Extent(source.top, source.bottom);
-  if (key == nullptr && sameSize && from.format == to.format && !to.opaque) {
+  if (key == nullptr && sameSize && from.format == to.format) {
     // Plain copy: whole rows at a time.
     const int bytes = BytesPerPixel(to.format);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * bytes;
@@ -184,13 +185,13 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
   const bool from16 = from.format == PixelFormat::Rgb565;
   const bool to16 = to.format == PixelFormat::Rgb565;
   if (from16 && to16) {
-    StretchRowsFor<Pixel16, Pixel16>(job, keyed, false);
+    StretchRowsFor<Pixel16, Pixel16>(job, keyed);
   } else if (from16) {
-    StretchRowsFor<Pixel16, Pixel32>(job, keyed, to.opaque);
+    StretchRowsFor<Pixel16, Pixel32>(job, keyed);
   } else if (to16) {
-    StretchRowsFor<Pixel32, Pixel16>(job, keyed, false);
+    StretchRowsFor<Pixel32, Pixel16>(job, keyed);
   } else {
-    StretchRowsFor<Pixel32, Pixel32>(job, keyed, to.opaque);
+    StretchRowsFor<Pixel32, Pixel32>(job, keyed);
   }
 }
 

@@ -1,4 +1,5 @@
-// The test seam's state: armed failures per call, and the live-object counts read from the objects.
+// The test seam's state: armed failures per call, the live-object counts read from the objects, and
+// the count of presentations.
 #include "platform/ddraw/internal/ddraw_testing.h"
 
 #include <array>
@@ -19,6 +20,8 @@ constexpr std::size_t kCallCount = static_cast<std::size_t>(testing::DDrawCall::
 std::array<ArmedFailure, kCallCount> g_armed;
 
 }  // namespace
+
+long g_presented = 0;
 
 HRESULT InjectedFailure(testing::DDrawCall call) {
   ArmedFailure& armed = g_armed[static_cast<std::size_t>(call)];
@@ -44,5 +47,7 @@ void ClearDDrawFailures() { ddraw::g_armed = {}; }
 int LiveDirectDrawObjects() { return ddraw::LiveCount<ddraw::DirectDraw>::Count(); }
 int LiveDirectDrawSurfaces() { return ddraw::LiveCount<ddraw::Surface>::Count(); }
 int LiveDirectDrawClippers() { return ddraw::LiveCount<ddraw::Clipper>::Count(); }
+
+long PresentedFrames() { return ddraw::g_presented; }
 
 }  // namespace platform::testing

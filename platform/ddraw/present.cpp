@@ -1,14 +1,23 @@
 // The window side of DirectDraw: the desktop's size, switching the cooperative window to and from full
 // screen, and presenting pixels into a window's client area.
-// Presenting writes into the handle's `presented` image (re-created, black, whenever the client size
-// changes) and repaints the written part synchronously, so the picture is on screen when the blit
-// returns. It never queues an update, and while the client size and the written part stay the same
-// it allocates nothing itself; Qt's repaint still allocates a few small objects each time (the
-// painter's state and pen, and the offscreen platform's flush).
+// Presenting scales straight into the client's part of the window's backing store and flushes the
+// written part, so the picture is on screen when the blit returns; the same rows are kept in the
+// handle's `presented` image (re-created, black, whenever the client size changes), which the client
+// area paints from when the window system exposes it. No paint event is sent: a frame never reaches
+// the widgets' paint code (the view's WM_PAINT is for exposure only). Where the window has no backing
+// store picture to write into (not shown yet, resized but not yet repainted, scaled, translucent or not
+// raster) the blit goes into `presented` and the client area is repainted from it.
+// With VANTO_FRAME_DUMP naming a folder, every presented picture is also saved there as
+// frame-NNNNNN.png, for looking at what a run without a screen showed.
+#include <QBackingStore>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/ddraw/internal/ddraw_internal.h"
@@ -37,6 +46,84 @@ bool FitsLong(std::int64_t value) {
   return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();
 }
 
+// The backing store's picture when the blit can write into it as into `presented`: 32 bits a pixel at
+// a device pixel ratio of 1, the top byte unused. The window system shows an opaque window's pixels
+// without their top byte whatever the picture's format says (Qt paints opaque windows in an alpha
+// format for speed); a window with an alpha channel of its own would need the byte set.
+QImage* WindowImage(QBackingStore& store, const QWindow& native) {
+  QPaintDevice* device = store.paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if (image->devicePixelRatio() != 1.0) return nullptr;
+  switch (image->format()) {
+    case QImage::Format_RGB32:
+      return image;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      return native.format().hasAlpha() ? nullptr : image;
+    default:
+      return nullptr;
+  }
+}
+
+// What one presentation blits, wherever it writes.
+struct Blit {
+  const PixelView& from;
+  const RECT& source;
+  const RECT& dest;
+  const RECT& clip;
+  const DWORD* key;
+  BlitScratch& scratch;
+
+  void Into(std::uint8_t* bits, int width, int height, int pitch) const {
+    BlitPixels(from, source, PixelView{bits, width, height, pitch, PixelFormat::Xrgb8888}, dest, clip, key, scratch);
+  }
+};
+
+// Scales straight into the client's part of the window's backing store and flushes the written part
+// to the screen; then, while the window system copies it, keeps the same rows in `presented`. False,
+// having written nothing, when there is no backing store picture that takes the pixels as they are.
+bool PresentThroughBackingStore(QWidget& client, QImage& presented, const Blit& blit, const QRect& written) {
+  QWidget* top = client.window();
+  QBackingStore* store = top->backingStore();
+  QWindow* native = top->windowHandle();
+  if (store == nullptr || native == nullptr) return false;
+  const QPoint offset = client.mapTo(top, QPoint(0, 0));
+  const QRect whole(offset, client.size());
+  // A store not yet resized to a changed window is left alone: the window repaints once it is.
+  if (!QRect(QPoint(0, 0), store->size()).contains(whole)) return false;
+  const QRegion region(written.translated(offset));
+  store->beginPaint(region);
+  QImage* image = WindowImage(*store, *native);
+  if (image == nullptr || !image->rect().contains(whole)) {
+    store->endPaint();
+    return false;
+  }
+  const auto pitch = static_cast<int>(image->bytesPerLine());
+  std::uint8_t* origin = image->bits() + static_cast<std::ptrdiff_t>(offset.y()) * pitch +
+                         static_cast<std::ptrdiff_t>(offset.x()) * 4;
+  blit.Into(origin, client.width(), client.height(), pitch);
+  store->endPaint();
+  store->flush(region, native);
+  const std::size_t rowBytes = static_cast<std::size_t>(written.width()) * 4;
+  for (int y = written.top(); y <= written.bottom(); ++y) {
+    std::memcpy(presented.scanLine(y) + static_cast<std::ptrdiff_t>(written.left()) * 4,
+                origin + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(written.left()) * 4,
+                rowBytes);
+  }
+  return true;
+}
+
+// With VANTO_FRAME_DUMP naming a folder, saves the picture there as the next frame-NNNNNN.png.
+void DumpFrame(const QImage& presented) {
+  const char* folder = std::getenv("VANTO_FRAME_DUMP");
+  if (folder == nullptr || *folder == '\0') return;
+  static unsigned long frames = 0;
+  const QString name = QStringLiteral("frame-%1.png").arg(frames++, 6, 10, QLatin1Char('0'));
+  // The unused top byte stays as it was written; the saved picture is opaque.
+  presented.convertToFormat(QImage::Format_RGB888).save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+}
+
 }  // namespace
 
 HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, const RECT* screenRect,
@@ -63,17 +150,24 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
   if (clip.left >= clip.right || clip.top >= clip.bottom) return DD_OK;
 
   QImage& presented = window->presented;
-  if (presented.width() != width || presented.height() != height) {
+  const bool fresh = presented.width() != width || presented.height() != height;
+  if (fresh) {
     presented = QImage(width, height, QImage::Format_RGB32);
+    if (presented.isNull()) return DDERR_OUTOFMEMORY;
     presented.fill(Qt::black);
   }
-  const PixelView to{presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()),
-                     PixelFormat::Xrgb8888, true};
-  BlitPixels(from, source, to, dest, clip, key, scratch);
-  // A region made from a rectangle allocates; the same part as last time reuses the one made then.
+  const Blit blit{from, source, dest, clip, key, scratch};
   const QRect written(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
-  client->repaint(window->repainted);
+  // A keyed blit leaves pixels as they were: the backing store holds what `presented` holds, except
+  // when `presented` has just been made.
+  if ((key != nullptr && fresh) || !PresentThroughBackingStore(*client, presented, blit, written)) {
+    blit.Into(presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()));
+    // A region made from a rectangle allocates; the same part as last time reuses the one made then.
+    if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
+    client->repaint(window->repainted);
+  }
+  DumpFrame(presented);
+  ++g_presented;
   return DD_OK;
 }
 

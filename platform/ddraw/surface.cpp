@@ -62,7 +62,7 @@ void Surface::DropReferences() {
 
 bool Surface::Lost() const { return m_modeGeneration != m_owner.ModeGeneration(); }
 
-PixelView Surface::View() const { return {m_memory.get(), m_width, m_height, m_pitch, m_format, false}; }
+PixelView Surface::View() const { return {m_memory.get(), m_width, m_height, m_pitch, m_format}; }
 
 void Surface::FillDescription(DDSURFACEDESC& desc) const {
   desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT | (m_memory ? DDSD_PITCH : 0);
@@ -132,7 +132,7 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     const int height = sourceArea.bottom - sourceArea.top;
     copy = AllocatePixels(m_format, width, height);
     if (!copy) return DDERR_OUTOFMEMORY;
-    const PixelView aside{copy.get(), width, height, PitchFor(m_format, width), m_format, false};
+    const PixelView aside{copy.get(), width, height, PitchFor(m_format, width), m_format};
     const RECT asideArea{0, 0, width, height};
     BlitPixels(fromView, sourceArea, aside, asideArea, asideArea, nullptr, m_owner.Scratch());
     fromView = aside;

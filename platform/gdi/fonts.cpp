@@ -59,7 +59,13 @@ std::uint64_t g_nextFontId = 0;
 
 }  // namespace
 
-Font::Font(const QFont& qfont) : font(qfont), metrics(qfont), raw(QRawFont::fromFont(qfont)), id(++g_nextFontId) {}
+Font::Font(const QFont& qfont)
+    : font(qfont),
+      metrics(qfont),
+      raw(QRawFont::fromFont(qfont)),
+      id(++g_nextFontId),
+      cached(raw.isValid() && (qfont.styleStrategy() & QFont::NoAntialias) != 0 && !qfont.underline() &&
+             !qfont.strikeOut()) {}
 
 const Font& StockFont() {
   static const Font* const stock = new Font(QGuiApplication::font());  // never destroyed, as the table

@@ -5,11 +5,13 @@
 // glyph blit garbles non-antialiased text, and this way the result is the 32-bit rendering, pixel for
 // pixel. An opaque background is white (there is no SetBkColor). Printable ASCII is drawn as a glyph
 // run laid out here, which allocates nothing once the buffers have grown to the longest text; other
-// text goes through QPainter's own shaping, which allocates.
+// text goes through QPainter's own shaping, which allocates. Transparent text in a font without
+// smoothing is drawn from the font's glyph cache, in either pixel format, without a painter.
 #include <QGlyphRun>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/gdi/internal/gdi_internal.h"
@@ -43,22 +45,30 @@ QPainter& TextPainter::Prepare(const Font& font, QRgb color) {
 namespace {
 
 constexpr QRgb kOpaqueBackground = 0xFFFFFFFFu;
+// Glyph positions beyond this many pixels from the text's origin are left to the painter.
+constexpr qreal kMaxGlyphOffset = 1 << 24;
 
 // One line of 8-bit text, ready to draw. Printable ASCII whose glyphs the font has needs no shaping:
 // it is laid out here, glyph by glyph with kerned advances, into reused buffers and drawn as a glyph
-// run, which allocates nothing. Any other text is decoded from UTF-8 and left to QPainter to shape
-// (and to fall back to other faces for characters the font lacks).
+// run, which allocates nothing; so are Hangul syllables in a font drawn from its glyph cache. Any
+// other text is left to QPainter to shape (and to fall back to other faces for characters the font
+// lacks).
 class TextLine {
  public:
   void Lay(const Font& font, const char* text, int count) {
-    m_chars.resize(std::max<std::size_t>(m_chars.size(), static_cast<std::size_t>(count)));
-    m_asGlyphs = std::all_of(text, text + count, [](char c) { return c >= 0x20 && c <= 0x7E; }) && font.raw.isValid() &&
-                 LayGlyphs(font, text, count);
-    if (m_asGlyphs) return;
-    const auto needed = static_cast<std::size_t>(m_decoder.requiredSpace(count));
-    m_chars.resize(std::max(m_chars.size(), needed));
-    const QChar* end = m_decoder.appendToBuffer(m_chars.data(), QByteArrayView(text, count));
-    m_text = QString::fromRawData(m_chars.data(), end - m_chars.data());
+    const bool ascii = std::all_of(text, text + count, [](char c) { return c >= 0x20 && c <= 0x7E; });
+    int length = count;
+    if (ascii) {
+      m_chars.resize(std::max<std::size_t>(m_chars.size(), static_cast<std::size_t>(count)));
+      for (int i = 0; i < count; ++i) m_chars[i] = QLatin1Char(text[i]);
+    } else {
+      const auto needed = static_cast<std::size_t>(m_decoder.requiredSpace(count));
+      m_chars.resize(std::max(m_chars.size(), needed));
+      const QChar* end = m_decoder.appendToBuffer(m_chars.data(), QByteArrayView(text, count));
+      length = static_cast<int>(end - m_chars.data());
+    }
+    m_asGlyphs = font.raw.isValid() && (ascii || (font.cached && AsciiOrHangul(length))) && LayGlyphs(font, length);
+    if (!m_asGlyphs) m_text = QString::fromRawData(m_chars.data(), length);
   }
 
   // Where ink can fall, relative to the origin on the baseline.
@@ -67,6 +77,23 @@ class TextLine {
     QRectF ink;
     for (int i = 0; i < m_glyphCount; ++i) ink |= font.raw.boundingRect(m_glyphs[i]).translated(m_positions[i]);
     return ink.toAlignedRect();
+  }
+
+  // Draws the line from the font's glyph cache with the top-left corner of its cell at (x, y), as the
+  // painter would draw it. False, drawing nothing, when it cannot: a font that is not cached, text
+  // that was not laid out here, or a glyph off the pixel grid or too far out to place in an int.
+  bool DrawCached(const PixelTarget& target, const Font& font, QRgb color, int x, int y) const {
+    if (!font.cached || !m_asGlyphs) return false;
+    const auto whole = [](qreal value) { return std::abs(value) <= kMaxGlyphOffset && value == std::floor(value); };
+    for (int i = 0; i < m_glyphCount; ++i) {
+      if (!whole(m_positions[i].x()) || !whole(m_positions[i].y())) return false;
+    }
+    const int baseline = y + font.metrics.ascent();
+    for (int i = 0; i < m_glyphCount; ++i) {
+      FillSpans(target, font.glyphs.Spans(font.raw, m_glyphs[i]), x + static_cast<int>(m_positions[i].x()),
+                baseline + static_cast<int>(m_positions[i].y()), color);
+    }
+    return true;
   }
 
   int Advance(const Font& font) const {
@@ -82,8 +109,14 @@ class TextLine {
   }
 
  private:
-  bool LayGlyphs(const Font& font, const char* text, int count) {
-    for (int i = 0; i < count; ++i) m_chars[i] = QLatin1Char(text[i]);
+  // Printable ASCII and Hangul syllables only, which a Korean face draws one glyph a character.
+  bool AsciiOrHangul(int length) const {
+    return std::all_of(m_chars.begin(), m_chars.begin() + length, [](QChar c) {
+      return (c.unicode() >= 0x20 && c.unicode() <= 0x7E) || (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3);
+    });
+  }
+
+  bool LayGlyphs(const Font& font, int count) {
     m_glyphs.resize(std::max<std::size_t>(m_glyphs.size(), static_cast<std::size_t>(count)));
     m_positions.resize(std::max<std::size_t>(m_positions.size(), static_cast<std::size_t>(count)));
     int glyphs = count;
@@ -234,6 +267,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   const QRgb color = platform::gdi::FromColorRef(context->settings.textColor);
   const QRect background =
       context->settings.backgroundMode == OPAQUE ? QRect(x, y, line.Advance(font), metrics.height()) : QRect();
+  if (background.isNull() && line.DrawCached(target, font, color, x, y)) return TRUE;
   if (target.bitsPerPixel == 16) {
     return platform::gdi::DrawIntoRgb565(target, font, color, line, x, y, background) ? TRUE : FALSE;
   }

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 
+#include "platform/gdi/internal/gdi_internal.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -120,6 +125,56 @@ TEST_F(RenderFrameTest, ARowWhoseFileCouldNotBeLoadedIsNotDrawnAndShowsItsStored
   ASSERT_EQ(View()->RenderFrame(), 1);
   OverlayValues values{notes, 0, 0, 2, 1, 2, 1, 30, "", false, true};
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));
+}
+
+// The frame as the painter draws it without the glyph cache and as the old presentation showed it: the
+// texts through QPainter::drawText onto the black frame with the sprite, scaled by nearest neighbour
+// into the client area. What the window shows, and the presented picture, must be exactly that.
+TEST_F(RenderFrameTest, TheWindowShowsThePaintersFrameScaledIntoTheClientArea) {
+  ASSERT_TRUE(StartActive());
+  LoadSamples();
+  View()->ApplyKey(VK_RIGHT);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  const SpriteEntry& row = View()->m_sprites[1];
+  const OverlayValues values{row.name, 48, 48, 12, 1, 12, 1, 30, "", false, true};
+
+  Pixels frame = ExpectedFrame({}, {row.surface, 320 - 24, 240 - 24});
+  ASSERT_EQ(frame.width, 640);
+  {
+    QImage image(reinterpret_cast<uchar*>(frame.values.data()), 640, 480, 640 * 4, QImage::Format_RGB32);
+    const platform::gdi::Font* font = platform::gdi::Handles().FindFont(View()->m_font.m_hFont);
+    ASSERT_NE(font, nullptr);
+    QPainter painter(&image);
+    painter.setFont(font->font);
+    painter.setPen(Qt::white);
+    for (const Text& text : OverlayTexts(values)) {
+      painter.drawText(QPoint(text.x, text.y + font->metrics.ascent()), QString::fromStdString(text.text));
+    }
+  }
+  EXPECT_TRUE(SameFrame(BackSurface(), frame));
+
+  HWND window = Frame()->m_hWnd;
+  QWidget* client = window->client;
+  const int width = client->width();
+  const int height = client->height();
+  ASSERT_EQ(window->presented.size(), QSize(width, height));
+  const QPoint at = client->mapTo(client->window(), QPoint(0, 0));
+  const QImage shown = QGuiApplication::primaryScreen()
+                           ->grabWindow(client->window()->winId(), at.x(), at.y(), width, height)
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(width, height));
+  int presentedDiffer = 0;
+  int shownDiffer = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const QRgb want = 0xFF000000u | frame.At((2 * x + 1) * 640 / (2 * width), (2 * y + 1) * 480 / (2 * height));
+      presentedDiffer += window->presented.pixel(x, y) != want;
+      shownDiffer += shown.pixel(x, y) != want;
+    }
+  }
+  EXPECT_EQ(presentedDiffer, 0);
+  EXPECT_EQ(shownDiffer, 0);
 }
 
 }  // namespace

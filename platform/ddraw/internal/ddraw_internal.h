@@ -32,6 +32,8 @@ class LiveCount {
 
 // DD_OK, or the failure the test seam has armed for this call.
 HRESULT InjectedFailure(testing::DDrawCall call);
+// Presentations so far, for the test seam.
+extern long g_presented;
 
 // Says that the request is not supported (NotSupported, prefixed "DirectDraw: ") and gives the
 // result that refuses it.
@@ -52,15 +54,14 @@ int PitchFor(PixelFormat format, int width);
 // Zeroed memory for width x height pixels at PitchFor's pitch, or null when there is not enough.
 std::unique_ptr<std::uint8_t[]> AllocatePixels(PixelFormat format, int width, int height);
 
-// A rectangle of pixels in memory. `opaque` makes 32-bit writes set the unused top byte to 0xFF, as
-// the window's RGB32 image wants.
+// A rectangle of pixels in memory. The top byte of a 32-bit pixel is unused: it is copied as it is
+// and ignored when read.
 struct PixelView {
   std::uint8_t* bits = nullptr;
   int width = 0;
   int height = 0;
   int pitch = 0;
   PixelFormat format = PixelFormat::Xrgb8888;
-  bool opaque = false;
 };
 
 // Destination columns [dest, dest + length) of a row show source columns [source, source + length).
@@ -90,8 +91,8 @@ ScreenSize PrimaryScreenSize();
 void ShowFullScreen(HWND window);
 void ShowNormal(HWND window);
 // Writes `source` of `from` into the window's client area at `screenRect` (screen coordinates), or
-// over the whole client area when screenRect is null, clipped to the client area; then repaints the
-// written part at once. DDERR_INVALIDRECT when the rectangle leaves the 32-bit range in client
+// over the whole client area when screenRect is null, clipped to the client area; the written part is
+// on screen when it returns, without a paint event. DDERR_INVALIDRECT when the rectangle leaves the 32-bit range in client
 // coordinates.
 HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, const RECT* screenRect,
                         const DWORD* key, BlitScratch& scratch);

@@ -1,5 +1,6 @@
 // Test-only seam of the DirectDraw layer: make a chosen call fail with a chosen result, and count the
-// objects still alive, so that tests can prove every set-up failure path and every release.
+// objects still alive, so that tests can prove every set-up failure path and every release; and count
+// presentations, which paint no widget, for benchmarks.
 // Nothing here changes behaviour until a test arms a failure.
 #pragma once
 
@@ -35,5 +36,8 @@ void ClearDDrawFailures();
 int LiveDirectDrawObjects();
 int LiveDirectDrawSurfaces();
 int LiveDirectDrawClippers();
+
+// Pictures presented into windows so far (blits onto a windowed primary, flips, full-screen updates).
+long PresentedFrames();
 
 }  // namespace platform::testing

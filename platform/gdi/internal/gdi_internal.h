@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/glyph_cache.h"
 #include "platform/gdi/internal/rgb565.h"
 
 namespace platform::gdi {
@@ -41,7 +42,8 @@ struct Bitmap final : HBITMAP__ {
 };
 
 // A font with its metrics and the face that draws it. `id` tells fonts apart even when an address is
-// reused after a deletion.
+// reused after a deletion. A font drawn without smoothing, underline or strike-out draws its glyphs
+// from `glyphs`.
 struct Font final : HFONT__ {
   explicit Font(const QFont& qfont);
   QFont font;
@@ -49,6 +51,8 @@ struct Font final : HFONT__ {
   QRawFont raw;
   std::uint64_t id;
   int selections = 0;  // device contexts that have it selected
+  bool cached;
+  mutable GlyphCache glyphs;
 };
 
 // The font of a device context that has none selected: the application's default face.

@@ -4,7 +4,13 @@
 // processing in between: presentation must be synchronous.
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QDir>
 #include <QImage>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
@@ -83,6 +89,63 @@ TEST_F(PresentTest, ABlitOntoTheWindowedPrimaryShowsScaledAtOnce) {
     m_directDraw->Release();
     m_directDraw = nullptr;
   }
+}
+
+// Counts the paint events that reach the widgets it watches.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
+
+TEST_F(PresentTest, APresentationPaintsNoWidgetYetShowsAtOnce) {
+  TestWindow window(100, 60);
+  QWidget view(&window.client());  // a view over the client area, as the program has one
+  view.setGeometry(0, 0, 100, 60);
+  view.show();
+  QCoreApplication::processEvents();
+  IDirectDrawSurface* primary = WindowedPrimary(window);
+  IDirectDrawSurface* frame = MakeOffScreen(m_directDraw, 100, 60);
+  PaintCounter counter;
+  window.client().installEventFilter(&counter);
+  view.installEventFilter(&counter);
+  const RECT dest = ClientOnScreen(window, 100, 60);
+  for (const DWORD colour : {0x00FF0000u, 0x000000FFu}) {
+    Fill(frame, [colour](int, int) { return colour; });
+    ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(window.Grab().pixel(50, 30), 0xFF000000u | colour);
+  }
+  EXPECT_EQ(counter.paints, 0);
+}
+
+TEST_F(PresentTest, AFolderNamedInVantoFrameDumpGetsEveryPresentedPicture) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  TestWindow window(40, 30);
+  IDirectDrawSurface* primary = WindowedPrimary(window);
+  IDirectDrawSurface* frame = MakeOffScreen(m_directDraw, 80, 60);
+  const RECT dest = ClientOnScreen(window, 40, 30);
+  Fill(frame, Position);
+  setenv("VANTO_FRAME_DUMP", folder.path().toLocal8Bit().constData(), 1);
+  ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  Fill(frame, [](int, int) { return 0x00123456u; });
+  ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  unsetenv("VANTO_FRAME_DUMP");
+  ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);  // not saved
+
+  const QStringList files = QDir(folder.path()).entryList({"frame-*.png"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 2);
+  const QImage first(folder.filePath(files[0]));
+  const QImage second(folder.filePath(files[1]));
+  ASSERT_EQ(first.size(), QSize(40, 30));
+  EXPECT_EQ(first.pixel(0, 0), PositionRgb(1, 1));
+  EXPECT_EQ(first.pixel(39, 29), PositionRgb(79, 59));
+  EXPECT_EQ(second.pixel(20, 15), qRgb(0x12, 0x34, 0x56));
 }
 
 TEST_F(PresentTest, TheWindowClipsAndTheRestStaysBlack) {

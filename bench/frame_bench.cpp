@@ -1,0 +1,293 @@
+// Prints how fast the viewer's whole frame runs on a real X server, against the bare work of the same
+// frame measured in the same run. Run it under Xvfb (bench/under_xvfb.sh build/bench/frame_bench).
+// A frame, through the program's own code: ClearBackSurface, a centred 640 x 480 sprite through
+// BltClipped, the 19 overlay texts through COverlayFont::PutText on the back surface's device context,
+// and Present into a 638 x 460 client area of a window on the X server. The ceiling, with plain memory
+// operations and Xlib: a memset of the back surface, the sprite's rows copied in, a nearest-neighbour
+// scale into a 638 x 460 picture and its upload into the same window by MIT-SHM (a plain XPutImage,
+// waited for, when the server lacks it). Both run in alternating
+// batches, each batch until the server has its last picture, so that a busy machine slows both
+// alike. Figures only; it never passes or fails.
+#include <QApplication>
+#include <QWidget>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "display/DisplayScreen.h"
+#include "display/OverlayFont.h"
+#include "platform/win32/internal/window_qt.h"
+
+namespace {
+
+constexpr int kClientWidth = 638;
+constexpr int kClientHeight = 460;
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kBatch = 50;
+constexpr double kSeconds = 3.0;
+
+struct Text {
+  LONG x, y;
+  const char* text;
+};
+
+// The viewer's overlay while set L plays, laid out as it lays it out.
+constexpr Text kTexts[19] = {
+    {0, 0, "File Name"},
+    {110, 0, "L_0017.bmp"},
+    {0, 20, "Sprite Size                 x"},
+    {110, 20, "640"},
+    {160, 20, "480"},
+    {0, 40, "File Count"},
+    {110, 40, "100"},
+    {0, 60, "Frame Number"},
+    {110, 60, "17"},
+    {0, 80, "Sprite Count"},
+    {110, 80, "100"},
+    {0, 100, "Sprite Number"},
+    {110, 100, "17"},
+    {0, 120, "Frame Delay"},
+    {110, 120, "30"},
+    {0, 140, "FPS"},
+    {110, 140, "1234"},
+    {0, 460, "'Space' Key : Animation On"},
+    {260, 220, nullptr},  // "No Sprite Load..." shows only while nothing is loaded
+};
+
+// The bare upload into the frame's own X window, so that both sides write the same visible pixels:
+// one picture in shared memory when the server offers MIT-SHM, written again only once the server
+// has reported it done with the last upload (what a single picture allows, as the window's own
+// backing store has one), so that the frame's other work overlaps the server's copy.
+class XUpload {
+ public:
+  bool Open(Window window) {
+    m_display = XOpenDisplay(nullptr);
+    if (m_display == nullptr) return false;
+    const int screen = DefaultScreen(m_display);
+    m_window = window;
+    m_gc = XCreateGC(m_display, m_window, 0, nullptr);
+    Visual* visual = DefaultVisual(m_display, screen);
+    const int depth = DefaultDepth(m_display, screen);
+    m_usesShm = XShmQueryExtension(m_display);
+    if (m_usesShm) {
+      m_completion = XShmGetEventBase(m_display) + ShmCompletion;
+      m_image = XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, &m_shm, kClientWidth, kClientHeight);
+      if (m_image == nullptr) return false;
+      m_shm.shmid =
+          shmget(IPC_PRIVATE, static_cast<std::size_t>(m_image->bytes_per_line) * kClientHeight, IPC_CREAT | 0600);
+      m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+      m_shm.readOnly = False;
+      XShmAttach(m_display, &m_shm);
+      XSync(m_display, False);
+      shmctl(m_shm.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+    } else {
+      m_pixels.resize(static_cast<std::size_t>(kClientWidth) * kClientHeight);
+      m_image = XCreateImage(m_display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(m_pixels.data()),
+                             kClientWidth, kClientHeight, 32, kClientWidth * 4);
+      if (m_image == nullptr) return false;
+    }
+    XSync(m_display, False);
+    return m_image->bits_per_pixel == 32;
+  }
+
+  void Close() {
+    if (m_display == nullptr) return;
+    if (m_image != nullptr) {
+      WaitUntilDone();
+      if (m_usesShm) {
+        XShmDetach(m_display, &m_shm);
+        XSync(m_display, False);
+        shmdt(m_shm.shmaddr);
+      }
+      m_image->data = nullptr;  // shared memory or the vector own the pixels
+      XDestroyImage(m_image);
+    }
+    XFreeGC(m_display, m_gc);
+    XCloseDisplay(m_display);
+    m_display = nullptr;
+  }
+
+  bool UsesShm() const { return m_usesShm; }
+  int Stride() const { return m_image->bytes_per_line / 4; }
+
+  // The picture, once the server is done with its last upload.
+  std::uint32_t* Pixels() {
+    WaitUntilDone();
+    return reinterpret_cast<std::uint32_t*>(m_image->data);
+  }
+
+  void Put() {
+    if (m_usesShm) {
+      XShmPutImage(m_display, m_window, m_gc, m_image, 0, 0, 0, 0, kClientWidth, kClientHeight, True);
+      m_pending = true;
+      XFlush(m_display);
+    } else {
+      XPutImage(m_display, m_window, m_gc, m_image, 0, 0, 0, 0, kClientWidth, kClientHeight);
+      XSync(m_display, False);
+    }
+  }
+
+  void WaitUntilDone() {
+    while (m_pending) {
+      XEvent event;
+      XNextEvent(m_display, &event);
+      if (event.type == m_completion) m_pending = false;
+    }
+  }
+
+ private:
+  Display* m_display = nullptr;
+  Window m_window = 0;
+  GC m_gc = nullptr;
+  XImage* m_image = nullptr;
+  XShmSegmentInfo m_shm{};
+  std::vector<std::uint32_t> m_pixels;
+  bool m_usesShm = false;
+  bool m_pending = false;
+  int m_completion = -1;
+};
+
+struct Rates {
+  double frame;
+  double ceiling;
+};
+
+template <typename Frame, typename Ceiling, typename CeilingDone>
+Rates MeasureBoth(Frame frame, Ceiling ceiling, CeilingDone ceilingDone) {
+  using Clock = std::chrono::steady_clock;
+  for (int i = 0; i < 100; ++i) frame();
+  for (int i = 0; i < 100; ++i) ceiling();
+  double frameSeconds = 0;
+  double ceilingSeconds = 0;
+  long batches = 0;
+  while (frameSeconds + ceilingSeconds < 2 * kSeconds) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) frame();
+    QApplication::sync();  // the batch's last picture has reached the server
+    const Clock::time_point middle = Clock::now();
+    for (int i = 0; i < kBatch; ++i) ceiling();
+    ceilingDone();  // the batch's last picture has reached the server
+    frameSeconds += std::chrono::duration<double>(middle - start).count();
+    ceilingSeconds += std::chrono::duration<double>(Clock::now() - middle).count();
+    ++batches;
+    QApplication::processEvents();  // as the loop does between frames
+  }
+  return {batches * kBatch / frameSeconds, batches * kBatch / ceilingSeconds};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::printf("no X display: run it under bench/under_xvfb.sh\n");
+    return 1;
+  }
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  QApplication app(argc, argv);
+
+  HWND__ handle;
+  QWidget window;
+  handle.window = &window;
+  auto* client = new platform::ClientArea(&handle, &window);
+  handle.client = client;
+  client->setGeometry(0, 0, kClientWidth, kClientHeight);
+  window.resize(kClientWidth, kClientHeight);
+  window.show();
+  for (int i = 0; i < 50; ++i) QApplication::processEvents();
+
+  CDisplayScreen screen;
+  if (screen.Init(&handle, kWidth, kHeight, MODE_WINDOWED) == 0) {
+    std::printf("no display\n");
+    return 1;
+  }
+  COverlayFont font;
+  if (font.CreateOverlayFont(16, 0) == 0) {
+    std::printf("no overlay font\n");
+    return 1;
+  }
+
+  DDSURFACEDESC spriteDesc{};
+  spriteDesc.dwSize = DDSURFACEDESC_SIZE;
+  spriteDesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  spriteDesc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  spriteDesc.dwWidth = kWidth;
+  spriteDesc.dwHeight = kHeight;
+  LPDIRECTDRAWSURFACE sprite = nullptr;
+  if (FAILED(screen.GetDirectDraw()->CreateSurface(&spriteDesc, &sprite, nullptr)) ||
+      FAILED(sprite->Lock(nullptr, &spriteDesc, DDLOCK_WAIT, nullptr))) {
+    std::printf("no sprite surface\n");
+    return 1;
+  }
+  std::vector<std::uint32_t> spritePixels(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) spritePixels[y * kWidth + x] = static_cast<std::uint32_t>(x << 16 | y << 8 | 0x40);
+    std::memcpy(static_cast<std::uint8_t*>(spriteDesc.lpSurface) + static_cast<std::ptrdiff_t>(y) * spriteDesc.lPitch,
+                &spritePixels[static_cast<std::size_t>(y) * kWidth], kWidth * 4);
+  }
+  sprite->Unlock(nullptr);
+
+  auto frame = [&] {
+    screen.ClearBackSurface();
+    screen.BltClipped(320 - kWidth / 2, 240 - kHeight / 2, sprite, RECT{0, 0, kWidth, kHeight}, 0);
+    HDC dc = nullptr;
+    if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
+      for (const Text& text : kTexts) {
+        if (text.text != nullptr) font.PutText(dc, text.x, text.y, text.text, 0);
+      }
+      screen.GetBackSurface()->ReleaseDC(dc);
+    }
+    screen.Present();
+  };
+
+  XUpload upload;
+  if (!upload.Open(static_cast<Window>(window.winId()))) {
+    std::printf("no X image to upload\n");
+    return 1;
+  }
+  // The ceiling works on the same back surface memory.
+  screen.LockBackSurface();
+  auto* back = static_cast<std::uint8_t*>(screen.m_desc.lpSurface);
+  const std::size_t pitch = static_cast<std::size_t>(screen.m_desc.lPitch);
+  screen.UnlockBackSurface();
+  std::vector<int> columns(kClientWidth);
+  for (int x = 0; x < kClientWidth; ++x) columns[x] = (2 * x + 1) * kWidth / (2 * kClientWidth);
+  auto ceiling = [&] {
+    std::memset(back, 0, pitch * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      std::memcpy(back + y * pitch, &spritePixels[static_cast<std::size_t>(y) * kWidth], kWidth * 4);
+    }
+    std::uint32_t* shown = upload.Pixels();
+    for (int y = 0; y < kClientHeight; ++y) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(back + (2 * y + 1) * kHeight / (2 * kClientHeight) * pitch);
+      std::uint32_t* out = shown + static_cast<std::ptrdiff_t>(y) * upload.Stride();
+      for (int x = 0; x < kClientWidth; ++x) out[x] = in[columns[x]];
+    }
+    upload.Put();
+  };
+
+  const Rates rates = MeasureBoth(frame, ceiling, [&] { upload.WaitUntilDone(); });
+  const bool ceilingRight = upload.Pixels()[200 * upload.Stride() + 300] ==
+                            spritePixels[(2 * 200 + 1) * kHeight / (2 * kClientHeight) * kWidth + columns[300]];
+  const bool usesShm = upload.UsesShm();
+  upload.Close();
+  font.DeleteOverlayFont();
+  sprite->Release();
+  screen.ReleaseAll();
+
+  if (!ceilingRight) std::printf("ceiling copy went wrong\n");
+  std::printf("ceiling upload: %s\n", usesShm ? "MIT-SHM" : "XPutImage");
+  std::printf("frame: %.0f us per frame; ceiling: %.0f us per frame\n", 1e6 / rates.frame, 1e6 / rates.ceiling);
+  std::printf("frame: %.0f frames/s, ceiling %.0f frames/s, ratio %.2f\n", rates.frame, rates.ceiling,
+              rates.frame / rates.ceiling);
+  return 0;
+}
