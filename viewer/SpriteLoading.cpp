@@ -1,14 +1,22 @@
-// The open command: the multi-select file dialog, the byte-wise sort of the chosen paths and the
-// loading of each file into its own surface. A set is at most 100 files: a larger selection is
-// refused as a whole. The earlier set's surfaces go before the new set loads; a file that can't be
-// loaded keeps its row with size 0 and is never drawn. Dropped files and reloaded rows come
-// through here too.
+// The open command: the multi-select file dialog, the checks on the chosen set, the byte-wise sort of
+// the chosen paths and the loading of each file into its own surface. A set is at most 100 files, and
+// its surfaces must fit the memory budget: a set that fails either is refused as a whole, before the
+// earlier set is touched. The earlier set's surfaces go before the new set loads; a file that can't be
+// loaded keeps its row with size 0 and is never drawn. While a set loads, its files are decoded ahead
+// on all cores; the rows are still filled one after the other, in order. Dropped files and reloaded
+// rows come through here too.
 #include <array>
+#include <cinttypes>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "display/SurfaceBudget.h"
 #include "platform/framework/dialogs/file_dialog.h"
+#include "platform/framework/dialogs/progress_window.h"
+#include "platform/framework/windows/wait_cursor.h"
+#include "platform/gdi/decode_ahead.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -18,12 +26,20 @@ constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FIL
 constexpr char kFilter[] = "BMP File(*.bmp)\0*.bmp\0All File(*.*)\0*.*\0";
 constexpr DWORD kFileBufferSize = 4000;
 
+constexpr char kOpenCaption[] = "화일열기";
 constexpr char kTooManyFilesText[] = "화일은 한 번에 100개까지 열 수 있습니다. 100개 이하로 골라 주십시오.";
-constexpr char kTooManyFilesCaption[] = "화일열기";
+constexpr char kNamesTooLongText[] =
+    "고른 화일들의 이름이 너무 길어 한 번에 열 수 없습니다. 화일을 더 적게 골라 주십시오.";
+constexpr char kTooLargeFormat[] =
+    "고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다. 필요한 메모리 %" PRIu64 " MB, 한도 %" PRIu64
+    " MB. 더 적게 골라 주십시오.";
+constexpr char kLoadingText[] = "화일을 읽는 중입니다.";
 
 // Byte by byte, each byte unsigned, a path that is the beginning of another the smaller: the
 // standard string order, whose character traits compare char as unsigned char.
 bool ComesAfter(const std::string& a, const std::string& b) { return a.compare(b) > 0; }
+
+constexpr std::uint64_t MegabytesUp(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
 
 }  // namespace
 
@@ -40,7 +56,13 @@ LONG CVantoView::ChooseSpriteFiles() {
   dialog.m_ofn.lpstrDefExt = "*.bmp";
   dialog.m_ofn.lpstrFile = fileBuffer.data();
   dialog.m_ofn.nMaxFile = kFileBufferSize;
-  if (dialog.DoModal() != IDOK) return 0;
+  if (dialog.DoModal() != IDOK) {
+    // The user chose files, but more than the buffer holds: still a cancel, but not a silent one.
+    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+      MessageBox(kNamesTooLongText, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return 0;
+  }
 
   std::vector<std::string> names;
   for (POSITION position = dialog.GetStartPosition(); position != nullptr;) {
@@ -52,9 +74,10 @@ LONG CVantoView::ChooseSpriteFiles() {
 LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
   // The table holds 100 rows: a larger selection changes nothing, as a cancel would.
   if (names.size() > static_cast<std::size_t>(kMaxSprites)) {
-    MessageBox(kTooManyFilesText, kTooManyFilesCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(kTooManyFilesText, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
+  if (!SpriteSetFitsMemory(names)) return 0;
 
   m_fileCount = 0;
   for (SpriteEntry& row : m_sprites) row.name.clear();
@@ -63,6 +86,22 @@ LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
     ++m_fileCount;
   }
   return 1;
+}
+
+BOOL CVantoView::SpriteSetFitsMemory(const std::vector<std::string>& names) {
+  DWORD bitsPerPixel = 32;
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  LPDIRECTDRAWSURFACE back = MainFrame()->m_screen.GetBackSurface();
+  if (back != nullptr && SUCCEEDED(back->GetSurfaceDesc(&desc))) bitsPerPixel = desc.ddpfPixelFormat.dwRGBBitCount;
+
+  const std::uint64_t needed = SurfaceBytesOfFiles(names, bitsPerPixel);
+  const std::uint64_t limit = SurfaceBudgetLimit();
+  if (needed <= limit) return TRUE;
+  char text[sizeof kTooLargeFormat + 64];
+  std::snprintf(text, sizeof text, kTooLargeFormat, MegabytesUp(needed), limit >> 20);
+  MessageBox(text, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+  return FALSE;
 }
 
 void CVantoView::OpenSpriteFiles(const std::vector<std::string>& names) {
@@ -88,13 +127,22 @@ LONG CVantoView::LoadSprites() {
     }
   }
 
-  for (LONG i = 0; i < m_fileCount; ++i) {
-    SpriteEntry& row = m_sprites[i];
-    row.index = i;
-    row.width = 0;
-    row.height = 0;
-    LoadSpriteRow(row);
-    m_playList.entries[i] = row.index;
+  {
+    CWaitCursor waitCursor;
+    CProgressWindow progress(this, kOpenCaption, kLoadingText, m_fileCount);
+    std::vector<std::string> names;
+    for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
+    CBitmapDecodeAhead decodeAhead(names);
+
+    for (LONG i = 0; i < m_fileCount; ++i) {
+      SpriteEntry& row = m_sprites[i];
+      row.index = i;
+      row.width = 0;
+      row.height = 0;
+      LoadSpriteRow(row);
+      m_playList.entries[i] = row.index;
+      progress.SetProgress(i + 1);
+    }
   }
   m_loaded = 1;
   WatchSpriteFiles();

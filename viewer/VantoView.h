@@ -36,8 +36,9 @@ class CVantoView : public CView, public CAnimationState {
 
   // File selection: 1 when the user confirmed and the names were collected, 0 when nothing changed.
   LONG ChooseSpriteFiles();
-  // The names into the table as a confirmed selection leaves them: 1; or 0, with the message and
-  // nothing changed, when there are more than the table holds. Every way of choosing files ends here.
+  // The names into the table as a confirmed selection leaves them: 1; or 0, with a message and nothing
+  // changed, when there are more than the table holds or their surfaces would not fit the memory
+  // budget. Every way of choosing files ends here.
   LONG TakeSpriteNames(const std::vector<std::string>& names);
   // Sorts the chosen names byte-wise, loads every file and pauses on the first frame, then follows
   // the files on disk. Returns 1.
@@ -69,6 +70,8 @@ class CVantoView : public CView, public CAnimationState {
 
  protected:
   void DrawOverlay();
+  // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
+  BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The main frame when it is there: the application's main window, else the frame holding the view.
   CMainFrame* MainFrame() const;
 

@@ -1,6 +1,8 @@
 // LoadImageA and GetModuleHandleA: bitmaps from the program's resources or from BMP files.
-// Only IMAGE_BITMAP, only the program's own module; every bitmap is a 32-bit DIB, so
-// LR_CREATEDIBSECTION changes nothing. A size other than 0 stretches the picture (nearest neighbour).
+// Only IMAGE_BITMAP, only the program's own module; every bitmap is a 32-bit DIB to its callers
+// (a palette file's is held as 8 bits until drawn into), so LR_CREATEDIBSECTION changes nothing. A size
+// other than 0 stretches the picture (nearest neighbour). A file of the set being decoded ahead
+// (decode_ahead.h) is taken from there.
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include "platform/gdi/internal/bitmap_resource_lookup.h"
 #include "platform/gdi/internal/bmp_decode.h"
 #include "platform/gdi/internal/bmp_header.h"
+#include "platform/gdi/internal/decode_ahead_internal.h"
 #include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
@@ -28,6 +31,13 @@ QImage LoadResource(const char* name) {
 }
 
 QImage LoadFile(const char* path) {
+  if (std::optional<QImage> decoded = TakeDecodedAhead(path)) return std::move(*decoded);
+  return DecodeBmpFile(path);
+}
+
+}  // namespace
+
+QImage DecodeBmpFile(const char* path) {
   const QString name = QFile::decodeName(path);
   // Only regular files: opening a named pipe would wait for a writer that never comes.
   if (!QFileInfo(name).isFile()) return {};
@@ -36,7 +46,6 @@ QImage LoadFile(const char* path) {
   return DecodeBmp(file);
 }
 
-}  // namespace
 }  // namespace platform::gdi
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
@@ -71,7 +80,7 @@ HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT
   }
   if (picture.isNull()) return nullptr;
   if ((cx != 0 && cx != picture.width()) || (cy != 0 && cy != picture.height())) {
-    picture = picture.scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(), Qt::IgnoreAspectRatio,
+    picture = picture.convertToFormat(QImage::Format_RGB32).scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(), Qt::IgnoreAspectRatio,
                              Qt::FastTransformation);
     if (picture.isNull()) return nullptr;
   }

@@ -35,7 +35,13 @@ QImage DecodeBmp(QIODevice& device) {
   picture.fill(0);
   const uchar* const cleared = picture.constBits();
   if (!reader.read(&picture) || picture.constBits() != cleared) return {};
-  return picture.convertToFormat(QImage::Format_RGB32);
+  // A palette picture stays 8-bit: a quarter of the memory of its 32-bit form, which the surface it is
+  // copied into gets straight from the indexes.
+  if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB) {
+    picture = picture.convertToFormat(QImage::Format_Indexed8);
+  }
+  if (picture.format() != QImage::Format_Indexed8) picture.convertTo(QImage::Format_RGB32);
+  return picture;
 }
 
 }  // namespace platform::gdi

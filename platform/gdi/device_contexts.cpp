@@ -1,7 +1,8 @@
 // Device contexts: memory contexts that draw into a selected bitmap, contexts over surface memory for
 // DirectDraw's GetDC (each kept by its surface, lent out and held back), and SelectObject.
 // A 16-bit target gets no QPainter: Qt 6.4 garbles non-antialiased glyphs drawn into RGB16, so text
-// reaches such memory another way (text.cpp). Memory contexts are always 32-bit.
+// reaches such memory another way (text.cpp). Memory contexts are 32-bit, or 8-bit over an indexed
+// bitmap until something draws into them.
 #include <QtGlobal>
 
 #include "platform/gdi/internal/gdi_internal.h"
@@ -32,7 +33,14 @@ void HDC__::Retarget(const platform::gdi::PixelTarget& pixels, QImage* image) {
   m_image = image;
 }
 
+void HDC__::MakeWritable() {
+  if (target.bitsPerPixel != 8 || bitmap == nullptr) return;
+  bitmap->MakeTrueColor();
+  Retarget(bitmap->Pixels(), &bitmap->image);
+}
+
 QPainter* HDC__::Painter(const platform::gdi::Font& textFont, QRgb color) {
+  MakeWritable();
   if (target.bitsPerPixel != 32 || target.width == 0) return nullptr;
   if (!m_painter.IsActive()) {
     if (m_image == nullptr) {
@@ -85,9 +93,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (previous != nullptr) previous->selectedInto = nullptr;
   bitmap->selectedInto = dc;
   context->bitmap = bitmap;
-  QImage& image = bitmap->image;
-  context->Retarget(
-      {image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), 32, 0xFF000000u}, &image);
+  context->Retarget(bitmap->Pixels(), &bitmap->image);
   return previous;
 }
 

@@ -12,6 +12,33 @@
 
 namespace platform::gdi {
 
+Bitmap::Bitmap(QImage picture) : image(std::move(picture)) {
+  if (image.format() != QImage::Format_Indexed8) return;
+  // As Qt converts an indexed picture: no colour table is a grey ramp, missing entries are black.
+  const QList<QRgb> table = image.colorTable();
+  for (int i = 0; i < 256; ++i) {
+    palette[i] = table.isEmpty() ? qRgb(i, i, i) : i < table.size() ? table[i] : 0xFF000000u;
+  }
+}
+
+PixelTarget Bitmap::Pixels() {
+  const bool indexed = image.format() == QImage::Format_Indexed8;
+  return {image.bits(),  image.width(), image.height(), static_cast<int>(image.bytesPerLine()), indexed ? 8 : 32,
+          0xFF000000u,   indexed ? palette.data() : nullptr};
+}
+
+void Bitmap::MakeTrueColor() {
+  if (image.format() != QImage::Format_Indexed8) return;
+  QImage trueColor(image.size(), QImage::Format_RGB32);
+  if (trueColor.isNull()) return;  // out of memory: it stays 8-bit, and drawing into it fails
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* from = image.constScanLine(y);
+    auto* to = reinterpret_cast<QRgb*>(trueColor.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) to[x] = 0xFF000000u | palette[from[x]];
+  }
+  image = std::move(trueColor);
+}
+
 HGDIOBJ HandleTable::Add(std::unique_ptr<HGDIOBJ__> object) {
   HGDIOBJ handle = object.get();
   m_objects.emplace(handle, std::move(object));
@@ -74,7 +101,7 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer) {
   record.bmType = 0;
   record.bmWidth = bitmap->image.width();
   record.bmHeight = bitmap->image.height();
-  record.bmWidthBytes = static_cast<LONG>(bitmap->image.bytesPerLine());
+  record.bmWidthBytes = static_cast<LONG>(bitmap->image.width()) * 4;  // as a 32-bit DIB, whatever it holds
   record.bmPlanes = 1;
   record.bmBitsPixel = 32;
   record.bmBits = nullptr;  // rows are top-down here; pixels are reached through a device context

@@ -17,36 +17,48 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  const HDC__* context = Handles().FindDC(dc);
+  HDC__* context = Handles().FindDC(dc);
   if (context == nullptr || !context->target.Contains(x, y)) return CLR_INVALID;
+  context->MakeWritable();
+  if (context->target.bitsPerPixel == 8) return CLR_INVALID;  // no memory for a 32-bit copy
   platform::gdi::WritePixel(context->target, x, y, platform::gdi::FromColorRef(color));
   return platform::gdi::ToColorRef(platform::gdi::ReadPixel(context->target, x, y));
 }
 
 namespace {
 
-// Copies one row of already mapped source columns, converting between the two formats.
-void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& source, int sourceY,
-             const std::vector<int>& columns) {
+// Copies one row, destination column i from source column columns(i), converting between the formats.
+// An unscaled row maps columns by adding an offset, which the compiler turns into straight copies.
+template <typename Map>
+void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& source, int sourceY, const Map& columns,
+             int count) {
   const std::uint8_t* in = source.Row(sourceY);
   std::uint8_t* out = dest.Row(destY);
-  const auto count = static_cast<int>(columns.size());
-  if (dest.bitsPerPixel == 32 && source.bitsPerPixel == 32) {
+  if (source.bitsPerPixel == 8) {
+    const QRgb* palette = source.palette;
+    if (dest.bitsPerPixel == 16) {
+      auto* to = reinterpret_cast<std::uint16_t*>(out) + destX;
+      for (int i = 0; i < count; ++i) to[i] = platform::gdi::Pack565(palette[in[columns(i)]]);
+    } else {
+      auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
+      for (int i = 0; i < count; ++i) to[i] = dest.topByte | (palette[in[columns(i)]] & 0x00FFFFFFu);
+    }
+  } else if (dest.bitsPerPixel == 32 && source.bitsPerPixel == 32) {
     auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint32_t*>(in);
-    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (from[columns[i]] & 0x00FFFFFFu);
+    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (from[columns(i)] & 0x00FFFFFFu);
   } else if (dest.bitsPerPixel == 16 && source.bitsPerPixel == 16) {
     auto* to = reinterpret_cast<std::uint16_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint16_t*>(in);
-    for (int i = 0; i < count; ++i) to[i] = from[columns[i]];
+    for (int i = 0; i < count; ++i) to[i] = from[columns(i)];
   } else if (dest.bitsPerPixel == 16) {
     auto* to = reinterpret_cast<std::uint16_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint32_t*>(in);
-    for (int i = 0; i < count; ++i) to[i] = platform::gdi::Pack565(from[columns[i]]);
+    for (int i = 0; i < count; ++i) to[i] = platform::gdi::Pack565(from[columns(i)]);
   } else {
     auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint16_t*>(in);
-    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (platform::gdi::Expand565(from[columns[i]]) & 0x00FFFFFFu);
+    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (platform::gdi::Expand565(from[columns(i)]) & 0x00FFFFFFu);
   }
 }
 
@@ -61,13 +73,15 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
     platform::gdi::Unsupported("StretchBlt with a raster operation other than SRCCOPY");
     return FALSE;
   }
-  const HDC__* to = Handles().FindDC(dest);
+  HDC__* to = Handles().FindDC(dest);
   const HDC__* from = Handles().FindDC(source);
   if (to == nullptr || from == nullptr || to->target.width == 0 || from->target.width == 0) return FALSE;
   if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
     platform::gdi::Unsupported("StretchBlt with an empty or mirrored rectangle");
     return FALSE;
   }
+  to->MakeWritable();
+  if (to->target.bitsPerPixel == 8) return FALSE;  // no memory for a 32-bit copy of the picture
   const PixelTarget& out = to->target;
   const PixelTarget& in = from->target;
 
@@ -92,12 +106,21 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
     columns.push_back(static_cast<int>(sx));
   }
   if (columns.empty()) return TRUE;
+  const auto count = static_cast<int>(columns.size());
+  const int first = columns.front();
+  const bool consecutive = sourceWidth == destWidth;  // then each column is the one after the one before
+  const auto table = [](int i) { return columns[i]; };
+  const auto next = [first](int i) { return first + i; };
 
   for (auto j = static_cast<int>(firstJ); j < lastJ; ++j) {
     const std::int64_t sy = SourceAt(sourceY, j, sourceHeight, destHeight);
     if (sy >= in.height) break;
     if (sy < 0) continue;
-    CopyRow(out, destY + j, firstColumn, in, static_cast<int>(sy), columns);
+    if (consecutive) {
+      CopyRow(out, destY + j, firstColumn, in, static_cast<int>(sy), next, count);
+    } else {
+      CopyRow(out, destY + j, firstColumn, in, static_cast<int>(sy), table, count);
+    }
   }
   return TRUE;
 }

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/document/document.h"
@@ -82,13 +86,49 @@ TEST_F(ShutDownTest, AFileOnTheCommandLineIsOpenedAsTheDocumentAndSavedInTheRece
             path);
 }
 
-TEST_F(ShutDownTest, AFileThatCannotBeOpenedEndsStartUpWithTheFrameworksMessageAndLeavesNothing) {
+// Names that are no regular file, or that the system refuses to look at, as the command line may give.
+enum class Unopenable { Missing, NamedPipe, SymlinkLoop, TooLong };
+
+class UnopenableStartTest : public ShutDownTest, public ::testing::WithParamInterface<Unopenable> {
+ protected:
+  std::string Name() {
+    const std::string dir = m_folder.path().toStdString();
+    switch (GetParam()) {
+      case Unopenable::Missing:
+        return "/no/such/folder/frame.bmp";
+      case Unopenable::NamedPipe:
+        EXPECT_EQ(mkfifo((dir + "/frames.fifo").c_str(), 0600), 0);
+        return dir + "/frames.fifo";
+      case Unopenable::SymlinkLoop:
+        EXPECT_EQ(symlink((dir + "/b").c_str(), (dir + "/a").c_str()), 0);
+        EXPECT_EQ(symlink((dir + "/a").c_str(), (dir + "/b").c_str()), 0);
+        return dir + "/a";
+      case Unopenable::TooLong:
+        return dir + "/" + std::string(300, 'n') + ".bmp";
+    }
+    return {};
+  }
+
+  QTemporaryDir m_folder;
+};
+
+std::string UnopenableName(const ::testing::TestParamInfo<Unopenable>& info) {
+  constexpr const char* kNames[] = {"Missing", "NamedPipe", "SymlinkLoop", "TooLong"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnopenableStartTest,
+                         ::testing::Values(Unopenable::Missing, Unopenable::NamedPipe, Unopenable::SymlinkLoop,
+                                           Unopenable::TooLong),
+                         UnopenableName);
+
+TEST_P(UnopenableStartTest, EndsStartUpWithTheFrameworksMessageAndLeavesNothing) {
   std::vector<platform::testing::MessageBoxCall> boxes;
   platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
     boxes.push_back(call);
     return IDOK;
   });
-  EXPECT_FALSE(Start({"/no/such/folder/frame.bmp"}));
+  EXPECT_FALSE(Start({Name()}));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Failed to open document.");
   EXPECT_EQ(boxes[0].caption, "Vanto");

@@ -158,7 +158,7 @@ TEST_P(SurfaceLoaderTest, ReportsASurfaceThatCannotBeMade) {
   platform::testing::FailDDrawCall(platform::testing::DDrawCall::CreateSurface, 1, DDERR_OUTOFMEMORY);
   EXPECT_EQ(Load(m_file), nullptr);
   EXPECT_EQ(m_loader.LoadSurface(nullptr, m_file.c_str()), nullptr);  // no display at all
-  EXPECT_EQ(m_debugOutput, "CreateSurface failedCreateSurface failed");
+  EXPECT_EQ(m_debugOutput, "CreateSurface failed\nCreateSurface failed\n");  // one line a call
   EXPECT_EQ(platform::testing::LiveGdiHandles(), m_handlesBefore);  // the bitmap was deleted
 }
 

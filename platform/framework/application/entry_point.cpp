@@ -1,6 +1,6 @@
 // The process entry point: Qt, the program's resources and its one application object (which
 // exists already, with static storage), then InitInstance and the message loop. The exit code is
-// the quit message's code. Whatever the program left open is closed before Qt goes.
+// the quit message's code, or 1 when InitInstance fails. Whatever the program left open is closed before Qt goes.
 #include <QApplication>
 
 #include <cstdio>
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     exitCode = app->Run();
   } else {
     if (CWnd* main = AfxGetMainWnd()) main->DestroyWindow();
-    exitCode = app->ExitInstance();
+    app->ExitInstance();
+    exitCode = 1;  // a start that failed is no success
   }
   AfxWinTerm();
   return exitCode;

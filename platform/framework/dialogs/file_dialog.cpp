@@ -16,6 +16,8 @@
 
 namespace {
 
+DWORD g_lastError = 0;
+
 constexpr DWORD kSupportedFlags = OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ALLOWMULTISELECT |
                                   OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER;
 
@@ -64,6 +66,8 @@ QWidget* OwnerWidget(HWND owner) { return owner != nullptr ? owner->window.data(
 
 }  // namespace
 
+DWORD CommDlgExtendedError() { return g_lastError; }
+
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fileName, DWORD flags, LPCSTR filter,
                          CWnd* parent)
     : m_openFileDialog(openFileDialog), m_parent(parent) {
@@ -86,6 +90,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
 }
 
 int CFileDialog::DoModal() {
+  g_lastError = 0;
   if (!m_openFileDialog) {
     platform::NotSupported("CFileDialog: a save dialog", "it is cancelled");
     return IDCANCEL;
@@ -139,7 +144,10 @@ int CFileDialog::DoModal() {
   }
   std::size_t needed = 1;  // the final zero
   for (const std::string& part : parts) needed += part.size() + 1;
-  if (needed > m_ofn.nMaxFile) return IDCANCEL;
+  if (needed > m_ofn.nMaxFile) {
+    g_lastError = FNERR_BUFFERTOOSMALL;
+    return IDCANCEL;
+  }
 
   char* out = m_ofn.lpstrFile;
   for (const std::string& part : parts) {

@@ -2,7 +2,8 @@
 // shown as Qt's own widget-based file dialog so that it looks and behaves the same everywhere.
 // The chosen names come back packed into m_ofn.lpstrFile as the window system packs them: one full
 // path, or the folder and then every name, each ended by a zero byte, with one more zero byte at the
-// end. A selection that does not fit nMaxFile fails like a cancel. Backslashes in the settings are
+// end. A selection that does not fit nMaxFile fails like a cancel, and CommDlgExtendedError then tells
+// it from one (FNERR_BUFFERTOOSMALL). Backslashes in the settings are
 // read as the platform's separator. Only open dialogs are supported.
 #pragma once
 
@@ -31,6 +32,11 @@ struct OPENFILENAME {
   WORD nFileOffset = 0;           // where the (first) name starts in lpstrFile
   LPCSTR lpstrDefExt = nullptr;   // appended to a typed name without an extension
 };
+
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+
+// Why the last file dialog returned IDCANCEL: 0 for the user's cancel (or after IDOK), else the failure.
+DWORD CommDlgExtendedError();
 
 struct POSITION__;
 using POSITION = POSITION__*;

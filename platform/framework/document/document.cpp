@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/framework/document/doc_template.h"
 #include "platform/framework/windows/frame_wnd.h"
@@ -29,8 +30,11 @@ BOOL CDocument::OnNewDocument() {
 }
 
 BOOL CDocument::OnOpenDocument(LPCSTR path) {
+  // Only a regular file is opened: a named pipe would wait for a writer. A name the system cannot
+  // look at (no permission, too long, a loop of links) fails like one that is not there.
+  std::error_code error;
   std::ifstream file;
-  if (!std::filesystem::is_directory(path)) file.open(path, std::ios::binary);
+  if (path != nullptr && std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
   if (!file.is_open()) {
     const char* message = platform::FindStringResource(AFX_IDP_FAILED_TO_OPEN_DOC);
     AfxMessageBox(message != nullptr ? message : path, MB_ICONEXCLAMATION);

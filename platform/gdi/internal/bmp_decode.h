@@ -1,4 +1,5 @@
-// Inside the drawing services only: a whole BMP file into an upright XRGB8888 picture.
+// Inside the drawing services only: a whole BMP file into an upright picture, XRGB8888, or 8-bit with
+// a palette for files that have one.
 // Qt's BMP decoder does the decoding, with the format forced to BMP so that any other kind of image
 // is refused. It hands back only pixels the file defines: the headers are checked first (bmp_header.h),
 // and the decoder writes into a picture that was cleared beforehand, so pixels an RLE stream skips are

@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QRawFont>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -22,10 +23,21 @@
 
 namespace platform::gdi {
 
-// A bitmap: an upright XRGB8888 picture (QImage::Format_RGB32). One device context at most has it selected.
+struct PixelTarget;
+
+// A bitmap: an upright picture, XRGB8888 (QImage::Format_RGB32) or, as a file with a palette decodes,
+// 8-bit indexes into 256 colours (QImage::Format_Indexed8), which keeps a large picture at a quarter of
+// its 32-bit size while it is only read. It becomes 32-bit the first time something draws into it.
+// One device context at most has it selected.
 struct Bitmap final : HBITMAP__ {
-  explicit Bitmap(QImage picture) : image(std::move(picture)) {}
+  explicit Bitmap(QImage picture);
+  // Its pixels as a device context reads and writes them.
+  PixelTarget Pixels();
+  // An 8-bit picture becomes XRGB8888 with the same colours; a 32-bit one stays as it is.
+  void MakeTrueColor();
+
   QImage image;
+  std::array<QRgb, 256> palette{};  // 8-bit pictures: every index has a colour
   HDC selectedInto = nullptr;
 };
 
@@ -49,6 +61,7 @@ const Font& StockFont();
 // Pixel memory that a device context reads and writes: RGB565, or XRGB8888 whose unused top byte is
 // written as `topByte` and ignored when read. Surfaces get 0 there, as GDI writes 32-bit DIBs and as
 // their memory starts; bitmaps get 0xFF, which QImage::Format_RGB32 expects.
+// An 8-bit target (a bitmap's picture only) is read through its palette and never written.
 struct PixelTarget {
   std::uint8_t* bits = nullptr;
   int width = 0;
@@ -56,6 +69,7 @@ struct PixelTarget {
   int pitch = 0;
   int bitsPerPixel = 32;
   std::uint32_t topByte = 0;
+  const QRgb* palette = nullptr;  // 256 colours, for 8 bits per pixel
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::uint8_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * pitch; }
@@ -72,6 +86,7 @@ inline COLORREF ToColorRef(QRgb c) {
 inline QRgb ReadPixel(const PixelTarget& t, int x, int y) {
   const std::uint8_t* row = t.Row(y);
   if (t.bitsPerPixel == 16) return Expand565(reinterpret_cast<const std::uint16_t*>(row)[x]);
+  if (t.bitsPerPixel == 8) return 0xFF000000u | (t.palette[row[x]] & 0x00FFFFFFu);
   return 0xFF000000u | (reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu);
 }
 inline void WritePixel(const PixelTarget& t, int x, int y, QRgb c) {
@@ -121,6 +136,8 @@ struct HDC__ {
 
   // Points the context at other pixels (a newly selected bitmap's, or none); ends any painting.
   void Retarget(const platform::gdi::PixelTarget& pixels, QImage* image);
+  // Before anything draws into the context: a selected 8-bit bitmap becomes 32-bit.
+  void MakeWritable();
   // A painter over a 32-bit target, ready for this font and colour; begun on first use. Null when the
   // target is not 32-bit or cannot be painted.
   QPainter* Painter(const platform::gdi::Font& font, QRgb color);

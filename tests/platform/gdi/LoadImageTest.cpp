@@ -13,6 +13,7 @@
 
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/rgb565.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 #include "tests/support/BmpBytes.h"
 
@@ -95,6 +96,89 @@ TEST_F(LoadImageTest, GivesNullForAnythingButAWholeBitmap) {
     EXPECT_EQ(LoadBitmapFile(file), nullptr);
   }
   EXPECT_EQ(platform::testing::LiveGdiHandles(), m_handlesBefore);
+}
+
+// An 8-bit file of 5 x 2 pixels whose palette has 3 colours: indexes 0, 1, 2 and 7 (past the palette).
+std::vector<std::uint8_t> PaletteFile() {
+  constexpr std::size_t kOffset = 14 + 40 + 3 * 4;
+  std::vector<std::uint8_t> out(kOffset + 2 * 8, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  bmp_bytes::PutLE(out, 2, static_cast<std::uint32_t>(out.size()), 4);
+  bmp_bytes::PutLE(out, 10, kOffset, 4);
+  bmp_bytes::PutLE(out, 14, 40, 4);
+  bmp_bytes::PutLE(out, 18, 5, 4);
+  bmp_bytes::PutLE(out, 22, 2, 4);
+  bmp_bytes::PutLE(out, 26, 1, 2);
+  bmp_bytes::PutLE(out, 28, 8, 2);
+  bmp_bytes::PutLE(out, 46, 3, 4);  // colours used
+  const std::uint32_t palette[] = {0x102030, 0xA0B0C0, 0xFFFFFF};
+  for (int i = 0; i < 3; ++i) bmp_bytes::PutLE(out, 54 + 4 * i, palette[i], 4);
+  const std::uint8_t rows[2][5] = {{0, 1, 2, 7, 1}, {2, 2, 0, 1, 7}};  // bottom row first
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 5; ++x) out[kOffset + y * 8 + x] = rows[y][x];
+  }
+  return out;
+}
+
+// A palette picture is held as indexes until something draws into it; reading it, stretching it into a
+// 32- or 16-bit memory, and drawing into it (pixels, a stretch, text) all see the colours a 32-bit
+// picture would have.
+TEST_F(LoadImageTest, APalettePictureReadsAndDrawsAsA32BitOne) {
+  const std::string file = Write("palette.bmp", PaletteFile());
+  HBITMAP bitmap = LoadBitmapFile(file);
+  ASSERT_NE(bitmap, nullptr);
+  const QImage expected = QImage(QString::fromStdString(file), "bmp").convertToFormat(QImage::Format_RGB32);
+  const QImage read = ReadBitmap(bitmap);
+  ASSERT_EQ(read.size(), QSize(5, 2));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(read.pixel(x, y) & 0xFFFFFFu, expected.pixel(x, y) & 0xFFFFFFu) << x;
+  }
+  EXPECT_EQ(read.pixel(4, 0) & 0xFFFFFFu, 0u);  // an index past the palette is black
+  BITMAP info;
+  ASSERT_EQ(GetObjectA(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmBitsPixel, 32);
+  EXPECT_EQ(info.bmWidthBytes, 20);
+
+  for (int bits : {32, 16}) {
+    gdi_test::SurfaceBuffer target(5, 2, bits);
+    HDC from = CreateCompatibleDC(nullptr);
+    SelectObject(from, bitmap);
+    ASSERT_TRUE(StretchBlt(target.dc(), 0, 0, 5, 2, from, 0, 0, 5, 2, SRCCOPY));
+    for (int x = 0; x < 5; ++x) {
+      const COLORREF c = GetPixel(target.dc(), x, 1);
+      const QRgb want = expected.pixel(x, 1);
+      const QRgb got = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+      if (bits == 32) {
+        EXPECT_EQ(got & 0xFFFFFFu, want & 0xFFFFFFu) << x;
+      } else {
+        EXPECT_EQ(platform::PackRgb565(got), platform::PackRgb565(want)) << x;
+      }
+    }
+    DeleteDC(from);
+  }
+
+  // Drawing into it: text first (the overlay's font, drawn from its glyph cache straight into the pixels,
+  // 4 bytes each), then a pixel.
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bitmap);
+  HFONT font = CreateFontA(16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           NONANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, "\xEA\xB5\xB4\xEB\xA6\xBC\xEC\xB2\xB4");
+  ASSERT_NE(font, nullptr);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 0, 0));
+  EXPECT_TRUE(TextOutA(dc, 0, -6, "MMMM", 4));
+  int inked = 0;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 5; ++x) inked += GetPixel(dc, x, y) == RGB(255, 0, 0) ? 1 : 0;
+  }
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(SetPixel(dc, 4, 1, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, 4, 1), RGB(1, 2, 3));
+  DeleteDC(dc);
+  DeleteObject(font);
+  DeleteObject(bitmap);
 }
 
 TEST_F(LoadImageTest, RefusesWhatItDoesNotSupport) {

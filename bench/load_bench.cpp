@@ -1,0 +1,162 @@
+// Prints how long the open command takes to load a set of frames once the names are chosen: sets S
+// (64 x 64), L (640 x 480) and X (1920 x 1080), 100 distinct 24-bit frames each, written into a
+// temporary folder, each loaded through the view's own loading on 1 decoding worker and on all,
+// median of 5. One line a set, set L last; the peak memory (VmHWM) after each set goes to standard
+// error. Run it under Xvfb (bench/under_xvfb.sh) or offscreen. Figures only; it never passes or fails.
+// With R, it loads instead one RLE8 file of 1 KB that announces 16384 x 16384 pixels and prints how
+// much the peak memory grew, against the size of the one surface it makes.
+// Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory)
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/VantoApp.h"
+#include "platform/framework/resources/resources.h"
+#include "platform/gdi/decode_ahead.h"
+#include "viewer/VantoView.h"
+
+namespace {
+
+struct SetSize {
+  char name;
+  int width;
+  int height;
+};
+constexpr SetSize kSets[] = {{'S', 64, 64}, {'L', 640, 480}, {'X', 1920, 1080}};
+constexpr int kFrames = 100;
+constexpr int kRuns = 5;
+
+CVantoView& View() { return *static_cast<CVantoView*>(static_cast<CMainFrame*>(AfxGetMainWnd())->GetActiveView()); }
+
+// A bottom-up 24-bit frame whose bytes depend on its number, so that no two frames are alike.
+void WriteFrame(const std::string& path, int width, int height, int number) {
+  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
+  const std::uint32_t dataSize = rowBytes * static_cast<std::uint32_t>(height);
+  std::vector<unsigned char> file(54 + dataSize, 0);
+  const auto put32 = [&](int at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, 54 + dataSize);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<std::uint32_t>(width));
+  put32(22, static_cast<std::uint32_t>(height));
+  file[26] = 1;
+  file[28] = 24;
+  put32(34, dataSize);
+  for (std::uint32_t i = 0; i < dataSize; ++i) file[54 + i] = static_cast<unsigned char>((i * 7 + number * 13) % 251);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+}
+
+// 16384 x 16384, 8 bits, RLE8: a palette of black and one end-of-picture code.
+void WriteLargeRle(const std::string& path) {
+  constexpr int kSide = 16384;
+  constexpr std::uint32_t kOffset = 14 + 40 + 1024;
+  std::vector<unsigned char> file(kOffset + 2, 0);
+  const auto put32 = [&](int at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, kOffset + 2);
+  put32(10, kOffset);
+  put32(14, 40);
+  put32(18, kSide);
+  put32(22, kSide);
+  file[26] = 1;
+  file[28] = 8;
+  put32(30, 1);  // RLE8
+  put32(34, 2);
+  put32(46, 256);
+  file[kOffset + 1] = 1;  // end of picture
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+}
+
+// The chosen names into the table, then the loading, as a confirmed file dialog leads to.
+double LoadMilliseconds(const std::vector<std::string>& names) {
+  CVantoView& view = View();
+  view.m_fileCount = 0;
+  for (SpriteEntry& row : view.m_sprites) row.name.clear();
+  for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
+  const auto start = std::chrono::steady_clock::now();
+  view.LoadSprites();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double MedianLoad(const std::vector<std::string>& names, int workers) {
+  SetBitmapDecodeWorkers(workers);
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) times.push_back(LoadMilliseconds(names));
+  std::sort(times.begin(), times.end());
+  return times[kRuns / 2];
+}
+
+long PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  std::string order = "SXL";
+  if (argc > 1) {
+    order.clear();
+    for (int i = 1; i < argc; ++i) order += argv[i][0];
+  }
+  platform::RegisterProgramResources();
+  AfxWinInit(&theApp, 1, argv);  // the bench's own arguments are not the program's
+  if (!theApp.InitInstance()) return 1;
+
+  SetBitmapDecodeWorkers(0);
+  const int allWorkers = BitmapDecodeWorkers();
+  QTemporaryDir folder;
+  if (order == "R") {
+    const std::string path = folder.filePath("large-rle8.bmp").toStdString();
+    WriteLargeRle(path);
+    const long before = PeakMegabytes();
+    const double ms = LoadMilliseconds({path});
+    const long after = PeakMegabytes();
+    const long surface = View().m_sprites[0].surface != nullptr ? 16384L * 16384 * 4 / (1024 * 1024) : 0;
+    std::printf("large RLE8 picture: %.0f ms, peak memory grew by %ld MB, its surface %ld MB, ratio %.2f\n", ms,
+                after - before, surface, surface > 0 ? static_cast<double>(after - before) / surface : 0.0);
+    AfxWinTerm();
+    return 0;
+  }
+  for (char wanted : order) {
+    const auto* set =
+        std::find_if(std::begin(kSets), std::end(kSets), [wanted](const SetSize& s) { return s.name == wanted; });
+    if (set == std::end(kSets)) continue;
+    std::vector<std::string> names;
+    for (int i = 0; i < kFrames; ++i) {
+      const QString name = QString("%1%2.bmp").arg(set->name).arg(i, 3, 10, QChar('0'));
+      const std::string path = folder.filePath(name).toStdString();
+      WriteFrame(path, set->width, set->height, i);
+      names.push_back(path);
+    }
+    const double one = MedianLoad(names, 1);
+    const double all = MedianLoad(names, allWorkers);
+    std::fprintf(stderr, "peak memory after set %c: VmHWM %ld MB\n", set->name, PeakMegabytes());
+    std::printf("load %c: 1 worker %.1f ms, %d workers %.1f ms, ratio %.2f\n", set->name, one, allWorkers, all,
+                all / one);
+    std::fflush(stdout);
+    for (const std::string& name : names) std::remove(name.c_str());
+  }
+  AfxWinTerm();
+  return 0;
+}

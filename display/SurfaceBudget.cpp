@@ -1,0 +1,28 @@
+#include "display/SurfaceBudget.h"
+
+#include <algorithm>
+
+#include "platform/gdi/bitmap_file_info.h"
+#include "platform/win32/kernel.h"
+
+std::uint64_t SurfaceBytes(LONG width, LONG height, DWORD bitsPerPixel) {
+  if (width <= 0 || height <= 0) return 0;
+  const std::uint64_t pitch = (static_cast<std::uint64_t>(width) * (bitsPerPixel / 8) + 3) & ~std::uint64_t{3};
+  return pitch * static_cast<std::uint64_t>(height);
+}
+
+std::uint64_t SurfaceBytesOfFiles(const std::vector<std::string>& names, DWORD bitsPerPixel) {
+  std::uint64_t total = 0;
+  for (const std::string& name : names) {
+    LONG width = 0;
+    LONG height = 0;
+    if (GetBitmapFileDimensions(name.c_str(), &width, &height)) total += SurfaceBytes(width, height, bitsPerPixel);
+  }
+  return total;
+}
+
+std::uint64_t SurfaceBudgetLimit() {
+  MEMORYSTATUSEX status;
+  if (!GlobalMemoryStatusEx(&status)) return kMaxSurfaceBudget;
+  return std::min(status.ullAvailPhys / 2, kMaxSurfaceBudget);
+}

@@ -1,0 +1,8 @@
+#include "platform/framework/windows/wait_cursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -1,0 +1,9 @@
+// What a BMP file announces about its picture, read from its headers alone: nothing is decoded, and
+// nothing but a regular file is opened (a named pipe would wait for a writer).
+#pragma once
+
+#include "platform/win32/win32_types.h"
+
+// The picture's width and height as LoadImageA would load it; FALSE when the file cannot be read or its
+// headers are not those of a BMP within the loader's limits.
+BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height);

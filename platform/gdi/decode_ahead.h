@@ -1,0 +1,39 @@
+// Decoding a set of BMP files ahead, on worker threads, while the caller turns them into surfaces one
+// after the other. LoadImageA of a file of the set then takes the picture decoded ahead instead of
+// reading the file again; what it returns, and when it fails, is what reading the file then would give.
+// Pictures decoded and not yet taken are at most one per worker: memory grows with the workers, not
+// with the number of files. Files are taken in the order given; one passed over is dropped; one that no
+// worker has started yet is decoded by the caller. A set of less than 8 MB of files in all is not
+// decoded ahead: handing such small files over costs more than decoding them.
+// GUI thread only (the workers decode, nothing else); one set at a time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Starts decoding these files, in this order. A set still running is ended first.
+void BeginBitmapDecodeAhead(const std::vector<std::string>& paths);
+// Stops the workers and drops every picture not taken.
+void EndBitmapDecodeAhead();
+// How many workers decode a set: 0 (the default) one per core this process may run on.
+void SetBitmapDecodeWorkers(int workers);
+// The number of workers a set gets now.
+int BitmapDecodeWorkers();
+
+// Decodes ahead for as long as it lives.
+class CBitmapDecodeAhead {
+ public:
+  explicit CBitmapDecodeAhead(const std::vector<std::string>& paths) { BeginBitmapDecodeAhead(paths); }
+  ~CBitmapDecodeAhead() { EndBitmapDecodeAhead(); }
+  CBitmapDecodeAhead(const CBitmapDecodeAhead&) = delete;
+  CBitmapDecodeAhead& operator=(const CBitmapDecodeAhead&) = delete;
+};
+
+namespace platform::testing {
+
+// While set, sets of fewer bytes than this are not decoded ahead, instead of 8 MB.
+void SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes);
+
+}  // namespace platform::testing
