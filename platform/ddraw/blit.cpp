@@ -3,8 +3,9 @@
 // that need no conversion or key are copied whole.
 // Rectangles arrive already validated and clipped; nothing here checks bounds again. Pixels are read
 // and written with memcpy so that typed access never aliases the byte buffers.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <type_traits>
 
 #include "platform/ddraw/internal/ddraw_internal.h"
@@ -45,9 +46,13 @@ std::optional<PixelFormat> FormatOf(const DDPIXELFORMAT& description) {
 
 int PitchFor(PixelFormat format, int width) { return (width * BytesPerPixel(format) + 3) / 4 * 4; }
 
-std::unique_ptr<std::uint8_t[]> AllocatePixels(PixelFormat format, int width, int height) {
+void FreePixels::operator()(std::uint8_t* pixels) const { std::free(pixels); }
+
+// calloc rather than a zeroing new: the large blocks come as fresh pages from the system, already
+// zero, so a surface that is filled at once is not written twice.
+PixelMemory AllocatePixels(PixelFormat format, int width, int height) {
   const std::size_t bytes = static_cast<std::size_t>(PitchFor(format, width)) * static_cast<std::size_t>(height);
-  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[bytes]());
+  return PixelMemory(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(bytes, 1), 1)));
 }
 
 namespace {

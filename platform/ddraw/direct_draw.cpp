@@ -172,7 +172,7 @@ HRESULT DirectDraw::CreateOffScreen(const DDSURFACEDESC& desc, Surface** made) {
 }
 
 Surface* DirectDraw::MakeSurface(Surface::Kind kind, PixelFormat format, int width, int height) {
-  std::unique_ptr<std::uint8_t[]> memory;
+  PixelMemory memory;
   if (kind != Surface::Kind::WindowedPrimary) {
     memory = AllocatePixels(format, width, height);
     if (!memory) return nullptr;

@@ -29,7 +29,7 @@ bool Overlap(const RECT& a, const RECT& b) {
 }  // namespace
 
 Surface::Surface(DirectDraw& owner, Kind kind, PixelFormat format, int width, int height,
-                 std::unique_ptr<std::uint8_t[]> memory)
+                 PixelMemory memory)
     : m_owner(owner),
       m_kind(kind),
       m_format(format),
@@ -125,7 +125,7 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
   if (!Inside(destArea, m_width, m_height)) return DDERR_INVALIDRECT;
   PixelView fromView = from->View();
   RECT fromArea = sourceArea;
-  std::unique_ptr<std::uint8_t[]> copy;
+  PixelMemory copy;
   if (from == this && Overlap(sourceArea, destArea)) {
     // Read everything before writing anything: copy the source part aside first.
     const int width = sourceArea.right - sourceArea.left;

@@ -4,16 +4,19 @@
 // (identity, size, times, existence) differs from what it told last.
 #include "platform/win32/file_watch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QTimer>
 
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -51,10 +54,42 @@ struct WatchedFile {
 
 }  // namespace
 
+namespace {
+
+// Closing a kernel notification instance waits until the kernel has let go of its marks, which takes
+// milliseconds; a closed watch leaves its emptied watcher here for the next one, owned by the
+// application object meanwhile so that it goes with it.
+QPointer<QFileSystemWatcher> g_spareWatcher;
+
+std::unique_ptr<QFileSystemWatcher> TakeWatcher() {
+  std::unique_ptr<QFileSystemWatcher> watcher(g_spareWatcher.data());
+  g_spareWatcher = nullptr;
+  if (!watcher) return std::make_unique<QFileSystemWatcher>();
+  watcher->setParent(nullptr);
+  return watcher;
+}
+
+void GiveBackWatcher(std::unique_ptr<QFileSystemWatcher> watcher) {
+  const QStringList paths = watcher->files() + watcher->directories();
+  if (!paths.isEmpty()) watcher->removePaths(paths);
+  if (g_spareWatcher || QCoreApplication::instance() == nullptr) return;
+  watcher->setParent(QCoreApplication::instance());
+  g_spareWatcher = watcher.release();
+}
+
+}  // namespace
+
 struct HFILEWATCH__ {
-  QFileSystemWatcher watcher;
+  std::unique_ptr<QFileSystemWatcher> watcher = TakeWatcher();
+  QObject receiver;  // ends every connection of this watch with it
   std::vector<WatchedFile> files;
   FileChangeProc onChange;
+
+  ~HFILEWATCH__() {
+    files.clear();
+    QObject::disconnect(watcher.get(), nullptr, &receiver, nullptr);
+    GiveBackWatcher(std::move(watcher));
+  }
 
   // Back on the watcher's list while it exists, and quiet for the settle time from now.
   void Touch(WatchedFile& file) {
@@ -64,7 +99,7 @@ struct HFILEWATCH__ {
   }
 
   void Follow(WatchedFile& file) {
-    if (file.last.exists && !watcher.files().contains(file.name)) watcher.addPath(file.name);
+    if (file.last.exists && !watcher->files().contains(file.name)) watcher->addPath(file.name);
   }
 
   void FileChanged(const QString& name) {
@@ -91,30 +126,31 @@ HFILEWATCH CreateFileWatch(const std::vector<std::string>& paths, DWORD settleMi
   auto watch = std::make_unique<HFILEWATCH__>();
   watch->onChange = std::move(onChange);
   watch->files.reserve(paths.size());
+  std::unordered_set<std::string> seen;
   QStringList folders;
+  QStringList followed;  // one call for all: the watcher's work per call is not per path
   for (const std::string& path : paths) {
+    if (!seen.insert(path).second) continue;
     const QString name = QString::fromStdString(path);
-    bool repeated = false;
-    for (const WatchedFile& file : watch->files) repeated = repeated || file.name == name;
-    if (repeated) continue;
     WatchedFile file{path, name, QFileInfo(name).absolutePath(), StateOf(name), std::make_unique<QTimer>()};
     file.settle->setSingleShot(true);
     file.settle->setInterval(static_cast<int>(settleMilliseconds));
     if (!folders.contains(file.folder)) folders.append(file.folder);
+    if (file.last.exists) followed.append(name);
     watch->files.push_back(std::move(file));
   }
   // The list is complete: the files stay where they are from here on.
   HFILEWATCH__* self = watch.get();
   for (WatchedFile& file : watch->files) {
-    QObject::connect(file.settle.get(), &QTimer::timeout, &watch->watcher, [self, &file] { self->Settled(file); });
-    watch->Follow(file);
+    QObject::connect(file.settle.get(), &QTimer::timeout, &watch->receiver, [self, &file] { self->Settled(file); });
   }
   for (const QString& folder : folders) {
-    if (QFileInfo(folder).isDir()) watch->watcher.addPath(folder);
+    if (QFileInfo(folder).isDir()) followed.append(folder);
   }
-  QObject::connect(&watch->watcher, &QFileSystemWatcher::fileChanged, &watch->watcher,
+  if (!followed.isEmpty()) watch->watcher->addPaths(followed);
+  QObject::connect(watch->watcher.get(), &QFileSystemWatcher::fileChanged, &watch->receiver,
                    [self](const QString& name) { self->FileChanged(name); });
-  QObject::connect(&watch->watcher, &QFileSystemWatcher::directoryChanged, &watch->watcher,
+  QObject::connect(watch->watcher.get(), &QFileSystemWatcher::directoryChanged, &watch->receiver,
                    [self](const QString& folder) { self->FolderChanged(folder); });
   ++g_liveWatches;
   return watch.release();

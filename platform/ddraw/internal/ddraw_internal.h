@@ -51,8 +51,14 @@ DDPIXELFORMAT DescribeFormat(PixelFormat format);
 std::optional<PixelFormat> FormatOf(const DDPIXELFORMAT& description);
 // Bytes per row: the row rounded up to a multiple of 4.
 int PitchFor(PixelFormat format, int width);
+// Pixel memory from AllocatePixels, given back with free.
+struct FreePixels {
+  void operator()(std::uint8_t* pixels) const;
+};
+using PixelMemory = std::unique_ptr<std::uint8_t[], FreePixels>;
+
 // Zeroed memory for width x height pixels at PitchFor's pitch, or null when there is not enough.
-std::unique_ptr<std::uint8_t[]> AllocatePixels(PixelFormat format, int width, int height);
+PixelMemory AllocatePixels(PixelFormat format, int width, int height);
 
 // A rectangle of pixels in memory. The top byte of a 32-bit pixel is unused: it is copied as it is
 // and ignored when read.
@@ -110,7 +116,7 @@ class Surface final : public IDirectDrawSurface {
   };
 
   Surface(DirectDraw& owner, Kind kind, PixelFormat format, int width, int height,
-          std::unique_ptr<std::uint8_t[]> memory);
+          PixelMemory memory);
   ~Surface() override;
 
   DWORD AddRef() override;
@@ -156,7 +162,7 @@ class Surface final : public IDirectDrawSurface {
   const int m_width;
   const int m_height;
   const int m_pitch;
-  std::unique_ptr<std::uint8_t[]> m_memory;  // null for the windowed primary
+  PixelMemory m_memory;  // null for the windowed primary
   unsigned m_modeGeneration;                 // lost while it differs from the owner's
   bool m_locked = false;
   std::unique_ptr<HDC__, DcRelease> m_dc;  // made on the first GetDC, over m_memory, kept to the end
