@@ -1,6 +1,7 @@
 // File-change notifications in a real temporary folder: every way an editor saves counts as one
 // change once the file is quiet, a removal is no change until the file is back, files of the same
-// folder that are not watched are never reported, and a closed watch reports nothing.
+// folder that are not watched are never reported, and a closed watch reports nothing, also when
+// another watch follows it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -162,6 +163,33 @@ TEST_F(FileWatchTest, AClosedWatchReportsNothingEvenOfAChangeItHadSeen) {
   EXPECT_TRUE(reports.empty());
   CloseFileWatch(nullptr);
   EXPECT_EQ(LiveFileWatches(), 0);
+}
+
+TEST_F(FileWatchTest, AWatchAfterAClosedOneReportsItsOwnFilesOnly) {
+  const std::string earlier = PathOf("a.bmp");
+  const std::string later = PathOf("b.bmp");
+  Write(earlier, "a");
+  Write(later, "b");
+  Watch({earlier});
+  Write(earlier, "changed");  // not yet read by the watch when it closes
+  CloseFileWatch(watch);
+  Watch({later});
+  EXPECT_EQ(LiveFileWatches(), 1);
+  Write(earlier, "changed again");
+  Write(later, "changed");
+  SettleOn(1);
+  EXPECT_EQ(reports, std::vector<std::string>{later});
+  CloseFileWatch(watch);
+  watch = nullptr;
+  Watch({earlier, later});
+  HFILEWATCH second =
+      CreateFileWatch({later}, kSettle, [&](const std::string& path) { reports.push_back("second " + path); });
+  reports.clear();
+  Write(later, "changed twice");
+  SettleOn(2);
+  std::sort(reports.begin(), reports.end());
+  EXPECT_EQ(reports, (std::vector<std::string>{later, "second " + later}));
+  CloseFileWatch(second);
 }
 
 }  // namespace
