@@ -27,6 +27,7 @@
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
+#include "tests/support/BmpBytes.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -62,26 +63,11 @@ void Load(const std::vector<std::string>& names) {
   view.LoadSprites();
 }
 
+// One 640 x 480 frame, distinct for each number and nowhere black (the colour key).
 void WriteFrame(const std::string& path, int number) {
-  constexpr int kWidth = 640;
-  constexpr int kHeight = 480;
-  const std::uint32_t dataSize = kWidth * kHeight * 3;
-  std::vector<unsigned char> file(54 + dataSize, 0);
-  auto put32 = [&](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, 54 + dataSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kWidth);
-  put32(22, kHeight);
-  file[26] = 1;
-  file[28] = 24;
-  put32(34, dataSize);
-  for (std::uint32_t i = 0; i < dataSize; ++i) file[54 + i] = static_cast<unsigned char>(1 + (i + number) % 200);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+  bmp_bytes::Write(path, bmp_bytes::Make(640, 480, [number](int x, int y) {
+    return 0x010101u * static_cast<std::uint32_t>(1 + (x + 3 * y + number) % 200);
+  }));
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "app/VantoApp.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
+#include "tests/support/BmpBytes.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -41,28 +41,7 @@ QRgb ColourOf(int round) { return qRgb(248, 8 * (round % 30) + 8, 8 * ((round * 
 
 // One 24-bit frame of a single colour, written in one go.
 void WriteFrame(const std::string& path, QRgb colour) {
-  const std::uint32_t dataSize = kSide * kSide * 3;
-  std::vector<unsigned char> file(54 + dataSize, 0);
-  auto put32 = [&](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, 54 + dataSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kSide);
-  put32(22, kSide);
-  file[26] = 1;
-  file[28] = 24;
-  put32(34, dataSize);
-  for (std::uint32_t i = 0; i < dataSize; i += 3) {
-    file[54 + i] = static_cast<unsigned char>(qBlue(colour));
-    file[55 + i] = static_cast<unsigned char>(qGreen(colour));
-    file[56 + i] = static_cast<unsigned char>(qRed(colour));
-  }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+  bmp_bytes::Write(path, bmp_bytes::Make(kSide, kSide, [colour](int, int) { return colour & 0xFFFFFFu; }));
 }
 
 bool MiddleShows(QRgb colour) {

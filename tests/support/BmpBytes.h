@@ -1,5 +1,5 @@
-// Small uncompressed BMP files built in memory, for tests of the bitmap loader: 24- or 32-bit,
-// bottom-up or top-down, every pixel given by a function of (x, y) as 0xRRGGBB.
+// Small uncompressed BMP files built in memory, for tests of the bitmap loader and the benchmarks'
+// sets: 24- or 32-bit, bottom-up or top-down, every pixel given by a function of (x, y) as 0xRRGGBB.
 #pragma once
 
 #include <cstdint>
