@@ -10,11 +10,21 @@
 #   xsession_wait SECONDS COMMAND...   polls the command until it succeeds, or fails after SECONDS.
 #   xsession_window NAME [SECONDS]     prints the id of the visible window named exactly NAME,
 #                                      waiting up to SECONDS (30 unless given); fails after that.
+#   xsession_require WHO TOOL...       exits 1, saying which is missing, unless every TOOL is on PATH.
 # Needs Xvfb, openbox and xdotool (scripts/packages.txt).
 
 xsession_xvfb_pid=""
 xsession_wm_pid=""
 xsession_launched_pid=""
+
+xsession_require() {
+  local who=$1
+  shift
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$who: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+  done
+}
 
 xsession_wait() {
   local seconds=$1

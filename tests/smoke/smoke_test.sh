@@ -12,11 +12,8 @@ set -euo pipefail
 
 program=$1
 samples=$2
-for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
-  command -v "$tool" >/dev/null || { echo "smoke test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
 source "$(dirname "$0")/../../scripts/xsession.sh"
+xsession_require "smoke test" Xvfb openbox xdotool xprop xwininfo import compare
 work=$(mktemp -d)
 app_pid=""
 cleanup() {

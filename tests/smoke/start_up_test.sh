@@ -8,11 +8,8 @@
 set -euo pipefail
 
 program=$1
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "start-up test: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
 source "$(dirname "$0")/../../scripts/xsession.sh"
+xsession_require "start-up test" Xvfb openbox xdotool
 work=$(mktemp -d)
 app_pid=""
 cleanup() {
