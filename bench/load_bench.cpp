@@ -19,44 +19,16 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
+#include "bench/frame_sets.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/gdi/decode_ahead.h"
 #include "viewer/VantoView.h"
 
 namespace {
 
-struct SetSize {
-  char name;
-  int width;
-  int height;
-};
-constexpr SetSize kSets[] = {{'S', 64, 64}, {'L', 640, 480}, {'X', 1920, 1080}};
-constexpr int kFrames = 100;
 constexpr int kRuns = 5;
 
 CVantoView& View() { return *static_cast<CVantoView*>(static_cast<CMainFrame*>(AfxGetMainWnd())->GetActiveView()); }
-
-// A bottom-up 24-bit frame whose bytes depend on its number, so that no two frames are alike.
-void WriteFrame(const std::string& path, int width, int height, int number) {
-  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
-  const std::uint32_t dataSize = rowBytes * static_cast<std::uint32_t>(height);
-  std::vector<unsigned char> file(54 + dataSize, 0);
-  const auto put32 = [&](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, 54 + dataSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(width));
-  put32(22, static_cast<std::uint32_t>(height));
-  file[26] = 1;
-  file[28] = 24;
-  put32(34, dataSize);
-  for (std::uint32_t i = 0; i < dataSize; ++i) file[54 + i] = static_cast<unsigned char>((i * 7 + number * 13) % 251);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
-}
 
 // 16384 x 16384, 8 bits, RLE8: a palette of black and one end-of-picture code.
 void WriteLargeRle(const std::string& path) {
@@ -139,14 +111,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (char wanted : order) {
-    const auto* set =
-        std::find_if(std::begin(kSets), std::end(kSets), [wanted](const SetSize& s) { return s.name == wanted; });
-    if (set == std::end(kSets)) continue;
+    const frame_sets::SetSize* set = frame_sets::FindSet(wanted);
+    if (set == nullptr) continue;
     std::vector<std::string> names;
-    for (int i = 0; i < kFrames; ++i) {
-      const QString name = QString("%1%2.bmp").arg(set->name).arg(i, 3, 10, QChar('0'));
-      const std::string path = folder.filePath(name).toStdString();
-      WriteFrame(path, set->width, set->height, i);
+    for (int i = 0; i < frame_sets::kFrames; ++i) {
+      const std::string path = folder.filePath(QString::fromStdString(frame_sets::FrameName(set->name, i))).toStdString();
+      frame_sets::WriteFrame(path, *set, i);
       names.push_back(path);
     }
     const double one = MedianLoad(names, 1);
