@@ -119,20 +119,22 @@ LONG CVantoView::LoadSprites() {
     }
   }
 
-  // The earlier set's surfaces, in every row, go before any new one is made.
-  for (SpriteEntry& row : m_sprites) {
-    if (row.surface != nullptr) {
-      row.surface->Release();
-      row.surface = nullptr;
-    }
-  }
-
   {
     CWaitCursor waitCursor;
-    CProgressWindow progress(this, kOpenCaption, kLoadingText, m_fileCount);
     std::vector<std::string> names;
     for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
+    // The workers start on the new set while the earlier one is given back.
     CBitmapDecodeAhead decodeAhead(names);
+
+    // The earlier set's surfaces, in every row, go before any new one is made.
+    for (SpriteEntry& row : m_sprites) {
+      if (row.surface != nullptr) {
+        row.surface->Release();
+        row.surface = nullptr;
+      }
+    }
+
+    CProgressWindow progress(this, kOpenCaption, kLoadingText, m_fileCount);
 
     for (LONG i = 0; i < m_fileCount; ++i) {
       SpriteEntry& row = m_sprites[i];

@@ -4,7 +4,6 @@
 // Rectangles arrive already validated and clipped; nothing here checks bounds again. Pixels are read
 // and written with memcpy so that typed access never aliases the byte buffers.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -46,13 +45,8 @@ std::optional<PixelFormat> FormatOf(const DDPIXELFORMAT& description) {
 
 int PitchFor(PixelFormat format, int width) { return (width * BytesPerPixel(format) + 3) / 4 * 4; }
 
-void FreePixels::operator()(std::uint8_t* pixels) const { std::free(pixels); }
-
-// calloc rather than a zeroing new: the large blocks come as fresh pages from the system, already
-// zero, so a surface that is filled at once is not written twice.
 PixelMemory AllocatePixels(PixelFormat format, int width, int height) {
-  const std::size_t bytes = static_cast<std::size_t>(PitchFor(format, width)) * static_cast<std::size_t>(height);
-  return PixelMemory(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(bytes, 1), 1)));
+  return AllocateSurfacePixels(static_cast<std::size_t>(PitchFor(format, width)) * static_cast<std::size_t>(height));
 }
 
 namespace {

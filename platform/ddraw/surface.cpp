@@ -91,6 +91,11 @@ void Surface::FillDescription(DDSURFACEDESC& desc) const {
   }
 }
 
+void Surface::TakeMemory(SurfacePixels bits) {
+  m_memory = std::move(bits);
+  FollowMemory();
+}
+
 void Surface::FollowMemory() {
   // A device context looks only at its own surface's memory, never at memory that another may free.
   if (m_dc) MoveSurfaceDC(m_dc.get(), m_memory.get());
@@ -225,7 +230,7 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (m_dc) {
     LendSurfaceDC(m_dc.get());
   } else {
-    const SurfaceMemory memory{m_memory.get(), m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8};
+    const SurfaceMemory memory{m_memory.get(), m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8, this};
     m_dc.reset(CreateSurfaceDC(memory));
     if (!m_dc) return DDERR_NODC;
   }

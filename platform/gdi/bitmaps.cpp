@@ -2,7 +2,7 @@
 // Only IMAGE_BITMAP, only the program's own module; every bitmap is a 32-bit DIB to its callers
 // (a palette file's is held as 8 bits until drawn into), so LR_CREATEDIBSECTION changes nothing. A size
 // other than 0 stretches the picture (nearest neighbour). A file of the set being decoded ahead
-// (decode_ahead.h) is taken from there.
+// (decode_ahead.h) is taken from there, with its surface form when a worker made one.
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -30,9 +30,9 @@ QImage LoadResource(const char* name) {
   return DecodeBmp(buffer);
 }
 
-QImage LoadFile(const char* path) {
-  if (std::optional<QImage> decoded = TakeDecodedAhead(path)) return std::move(*decoded);
-  return DecodeBmpFile(path);
+std::unique_ptr<Bitmap> LoadFile(const char* path) {
+  if (std::optional<std::unique_ptr<Bitmap>> decoded = TakeDecodedAhead(path)) return std::move(*decoded);
+  return std::make_unique<Bitmap>(DecodeBmpFile(path));
 }
 
 }  // namespace
@@ -69,21 +69,24 @@ HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT
     return nullptr;
   }
 
-  QImage picture;
+  std::unique_ptr<platform::gdi::Bitmap> bitmap;
   if ((flags & LR_LOADFROMFILE) != 0) {
-    picture = platform::gdi::LoadFile(name);
+    bitmap = platform::gdi::LoadFile(name);
   } else if (module == GetModuleHandleA(nullptr)) {
-    picture = platform::gdi::LoadResource(name);
+    bitmap = std::make_unique<platform::gdi::Bitmap>(platform::gdi::LoadResource(name));
   } else {
     platform::gdi::Unsupported("LoadImageA of another module's or the system's bitmaps");
     return nullptr;
   }
+  const QImage& picture = bitmap->image;
   if (picture.isNull()) return nullptr;
   if ((cx != 0 && cx != picture.width()) || (cy != 0 && cy != picture.height())) {
-    picture = picture.convertToFormat(QImage::Format_RGB32).scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(), Qt::IgnoreAspectRatio,
-                             Qt::FastTransformation);
-    if (picture.isNull()) return nullptr;
+    QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
+                        .scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(),
+                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (scaled.isNull()) return nullptr;
+    bitmap = std::make_unique<platform::gdi::Bitmap>(std::move(scaled));
   }
-  HGDIOBJ bitmap = platform::gdi::Handles().Add(std::make_unique<platform::gdi::Bitmap>(std::move(picture)));
-  return static_cast<HBITMAP>(bitmap);
+  HGDIOBJ handle = platform::gdi::Handles().Add(std::move(bitmap));
+  return static_cast<HBITMAP>(handle);
 }

@@ -28,7 +28,7 @@ std::uint64_t g_smallSetBytes = kSmallSetBytes;
 class DecodeAhead {
  public:
   DecodeAhead(const std::vector<std::string>& paths, int workers) : m_window(static_cast<std::size_t>(workers)) {
-    for (const std::string& path : paths) m_files.push_back({path, {}, false});
+    for (const std::string& path : paths) m_files.push_back({path, nullptr, false});
     // Without a thread (the system refuses more) the files go to the workers there are, or to the caller.
     try {
       for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
@@ -48,14 +48,25 @@ class DecodeAhead {
   DecodeAhead(const DecodeAhead&) = delete;
   DecodeAhead& operator=(const DecodeAhead&) = delete;
 
-  std::optional<QImage> Take(const char* path) {
+  void WaitForWorkers() {
+    std::unique_lock lock(m_mutex);
+    const std::size_t end = std::min(m_files.size(), m_taken + m_window);
+    m_decoded.wait(lock, [&] {
+      for (std::size_t i = m_taken; i < end; ++i) {
+        if (!m_files[i].decoded) return false;
+      }
+      return true;
+    });
+  }
+
+  std::optional<std::unique_ptr<Bitmap>> Take(const char* path) {
     std::unique_lock lock(m_mutex);
     const auto found = std::find_if(m_files.begin() + static_cast<std::ptrdiff_t>(m_taken), m_files.end(),
                                     [path](const File& file) { return file.path == path; });
     if (found == m_files.end()) return std::nullopt;
     const auto index = static_cast<std::size_t>(found - m_files.begin());
     // Files passed over are dropped.
-    for (std::size_t i = m_taken; i < index; ++i) m_files[i].picture = QImage();
+    for (std::size_t i = m_taken; i < index; ++i) m_files[i].bitmap.reset();
     if (index >= m_next) {
       // No worker has started it: waiting for one to be scheduled would only be slower than decoding
       // it here, and the files passed over need no worker either.
@@ -63,24 +74,31 @@ class DecodeAhead {
       m_taken = index + 1;
       lock.unlock();
       m_workToDo.notify_all();
-      return DecodeBmpFile(path);
+      return std::make_unique<Bitmap>(DecodeBmpFile(path));
     }
     m_taken = index;
     m_decoded.wait(lock, [&] { return m_files[index].decoded; });
-    QImage picture = std::move(m_files[index].picture);
-    m_files[index].picture = QImage();
+    std::unique_ptr<Bitmap> bitmap = std::move(m_files[index].bitmap);
     m_taken = index + 1;
     lock.unlock();
     m_workToDo.notify_one();  // the window moved on by one file
-    return picture;
+    return bitmap;
   }
 
  private:
   struct File {
     std::string path;
-    QImage picture;
+    std::unique_ptr<Bitmap> bitmap;
     bool decoded;
   };
+
+  // The bitmap, not yet a handle, and the surface it will most likely be copied into made ready here,
+  // off the caller's thread.
+  static std::unique_ptr<Bitmap> Decode(const char* path) {
+    auto bitmap = std::make_unique<Bitmap>(DecodeBmpFile(path));
+    if (!bitmap->image.isNull()) bitmap->surfaceForm = SurfaceFormOf(bitmap->Pixels());
+    return bitmap;
+  }
 
   void Work() {
     std::unique_lock lock(m_mutex);
@@ -90,10 +108,10 @@ class DecodeAhead {
       const std::size_t index = m_next++;
       const std::string path = m_files[index].path;
       lock.unlock();
-      QImage picture = DecodeBmpFile(path.c_str());
+      std::unique_ptr<Bitmap> bitmap = Decode(path.c_str());
       lock.lock();
       // A file passed over while it decoded keeps nothing.
-      if (index >= m_taken) m_files[index].picture = std::move(picture);
+      if (index >= m_taken) m_files[index].bitmap = std::move(bitmap);
       m_files[index].decoded = true;
       m_decoded.notify_one();
     }
@@ -117,7 +135,7 @@ std::unique_ptr<DecodeAhead>& Current() {
 
 }  // namespace
 
-std::optional<QImage> TakeDecodedAhead(const char* path) {
+std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path) {
   if (!Current() || path == nullptr) return std::nullopt;
   return Current()->Take(path);
 }
@@ -152,4 +170,8 @@ int BitmapDecodeWorkers() {
 
 void platform::testing::SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes) {
   platform::gdi::g_smallSetBytes = bytes.value_or(platform::gdi::kSmallSetBytes);
+}
+
+void platform::testing::WaitForBitmapDecodeAhead() {
+  if (platform::gdi::Current()) platform::gdi::Current()->WaitForWorkers();
 }

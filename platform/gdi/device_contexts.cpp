@@ -34,7 +34,9 @@ void HDC__::Retarget(const platform::gdi::PixelTarget& pixels, QImage* image) {
 }
 
 void HDC__::MakeWritable() {
-  if (target.bitsPerPixel != 8 || bitmap == nullptr) return;
+  if (bitmap == nullptr) return;
+  bitmap->surfaceForm.reset();  // it would no longer be the picture's
+  if (target.bitsPerPixel != 8) return;
   bitmap->MakeTrueColor();
   Retarget(bitmap->Pixels(), &bitmap->image);
 }
@@ -107,6 +109,7 @@ HDC CreateSurfaceDC(const SurfaceMemory& memory) {
   }
   HDC dc = gdi::AddDC(HDC__::Kind::Surface);
   dc->Retarget({memory.bits, memory.width, memory.height, memory.pitch, memory.bitsPerPixel, 0}, nullptr);
+  dc->surface = memory.owner;
   return dc;
 }
 

@@ -1,10 +1,12 @@
 // Single pixels and StretchBlt, straight on the pixel memory of device contexts.
 // StretchBlt converts into the destination's format and scales by nearest neighbour; it does only
 // SRCCOPY, does not mirror (sizes must be positive) and leaves destination pixels whose source lies
-// outside the source picture untouched.
+// outside the source picture untouched. A whole copy of a bitmap decoded ahead into a surface hands the
+// surface the form made ready on the worker instead of copying.
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/decode_ahead.h"
 #include "platform/gdi/internal/gdi_internal.h"
 
 using platform::gdi::Handles;
@@ -65,7 +67,45 @@ void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& s
 // Nearest source coordinate of destination step i of n over a source span of length m starting at s.
 std::int64_t SourceAt(int s, int i, int m, int n) { return s + (static_cast<std::int64_t>(i) * m) / n; }
 
+long g_handedOver = 0;
+
+// A rectangle as StretchBlt is given it: a corner and a size.
+struct Area {
+  int x, y, width, height;
+  bool operator==(const Area&) const = default;
+};
+
+// A whole, unscaled copy of a bitmap whose surface form is ready into a 32-bit surface of its size and
+// of that layout: the surface takes the form, which holds exactly what the copy would write.
+bool HandOverSurfaceForm(HDC__& to, const HDC__& from, const Area& dest, const Area& source) {
+  platform::gdi::Bitmap* bitmap = from.bitmap;
+  const PixelTarget& out = to.target;
+  if (to.surface == nullptr || bitmap == nullptr || !bitmap->surfaceForm) return false;
+  if (out.bitsPerPixel != 32 || out.topByte != 0 || out.pitch != out.width * 4) return false;
+  const Area whole{0, 0, out.width, out.height};
+  if (from.target.width != out.width || from.target.height != out.height || dest != whole || source != whole) {
+    return false;
+  }
+  to.surface->TakeMemory(std::move(bitmap->surfaceForm));
+  ++g_handedOver;
+  return true;
+}
+
 }  // namespace
+
+namespace platform::gdi {
+
+SurfacePixels SurfaceFormOf(const PixelTarget& picture) {
+  const std::size_t pitch = static_cast<std::size_t>(picture.width) * 4;
+  SurfacePixels form = AllocateSurfacePixels(pitch * static_cast<std::size_t>(picture.height));
+  if (!form) return form;
+  const PixelTarget surface{form.get(), picture.width, picture.height, static_cast<int>(pitch), 32, 0, nullptr};
+  const auto next = [](int i) { return i; };
+  for (int y = 0; y < picture.height; ++y) CopyRow(surface, y, 0, picture, y, next, picture.width);
+  return form;
+}
+
+}  // namespace platform::gdi
 
 BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop) {
@@ -79,6 +119,10 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
   if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
     platform::gdi::Unsupported("StretchBlt with an empty or mirrored rectangle");
     return FALSE;
+  }
+  if (HandOverSurfaceForm(*to, *from, {destX, destY, destWidth, destHeight},
+                          {sourceX, sourceY, sourceWidth, sourceHeight})) {
+    return TRUE;
   }
   to->MakeWritable();
   if (to->target.bitsPerPixel == 8) return FALSE;  // no memory for a 32-bit copy of the picture
@@ -124,3 +168,5 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
   }
   return TRUE;
 }
+
+long platform::testing::SurfaceFormsHandedOver() { return g_handedOver; }

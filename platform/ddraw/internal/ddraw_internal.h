@@ -13,6 +13,7 @@
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 namespace platform::ddraw {
 
@@ -51,11 +52,7 @@ DDPIXELFORMAT DescribeFormat(PixelFormat format);
 std::optional<PixelFormat> FormatOf(const DDPIXELFORMAT& description);
 // Bytes per row: the row rounded up to a multiple of 4.
 int PitchFor(PixelFormat format, int width);
-// Pixel memory from AllocatePixels, given back with free.
-struct FreePixels {
-  void operator()(std::uint8_t* pixels) const;
-};
-using PixelMemory = std::unique_ptr<std::uint8_t[], FreePixels>;
+using PixelMemory = SurfacePixels;
 
 // Zeroed memory for width x height pixels at PitchFor's pitch, or null when there is not enough.
 PixelMemory AllocatePixels(PixelFormat format, int width, int height);
@@ -106,7 +103,7 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
 class DirectDraw;
 class Clipper;
 
-class Surface final : public IDirectDrawSurface {
+class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
  public:
   enum class Kind {
     WindowedPrimary,  // the desktop seen through a clipper's window; has no memory of its own
@@ -139,6 +136,7 @@ class Surface final : public IDirectDrawSurface {
   void AttachBackBuffer(Surface* back);
   // Drops the references this surface holds on others; called once, on its last Release.
   void DropReferences();
+  void TakeMemory(SurfacePixels bits) override;
 
  private:
   struct DcRelease {

@@ -3,13 +3,17 @@
 
 #include <QImage>
 
+#include <memory>
 #include <optional>
+
+#include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
 
-// The picture of this file of the set being decoded ahead (waiting for its worker when needed; null
-// when it failed to decode), or nothing when the file is not among those still to be taken.
-std::optional<QImage> TakeDecodedAhead(const char* path);
+// The bitmap of this file of the set being decoded ahead, with its surface form when a worker decoded
+// it (waiting for its worker when needed; a null picture when it failed to decode), or nothing when
+// the file is not among those still to be taken.
+std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path);
 
 // Reads and decodes a BMP file: a null picture when it is no regular file or no BMP within the limits.
 QImage DecodeBmpFile(const char* path);

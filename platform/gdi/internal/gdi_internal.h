@@ -20,6 +20,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/internal/glyph_cache.h"
 #include "platform/gdi/internal/rgb565.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 namespace platform::gdi {
 
@@ -39,7 +40,13 @@ struct Bitmap final : HBITMAP__ {
   QImage image;
   std::array<QRgb, 256> palette{};  // 8-bit pictures: every index has a colour
   HDC selectedInto = nullptr;
+  // The picture as a whole copy into a fresh 32-bit surface of its size writes it (top byte 0, rows of
+  // width * 4 bytes), when it was made ready while decoding ahead; gone once the bitmap is drawn into.
+  SurfacePixels surfaceForm;
 };
+
+// What a whole, unscaled copy of the picture into a fresh 32-bit surface writes, as StretchBlt writes it.
+SurfacePixels SurfaceFormOf(const PixelTarget& picture);
 
 // A font with its metrics and the face that draws it. `id` tells fonts apart even when an address is
 // reused after a deletion. A font drawn without smoothing, underline or strike-out draws its glyphs
@@ -136,7 +143,8 @@ struct HDC__ {
 
   // Points the context at other pixels (a newly selected bitmap's, or none); ends any painting.
   void Retarget(const platform::gdi::PixelTarget& pixels, QImage* image);
-  // Before anything draws into the context: a selected 8-bit bitmap becomes 32-bit.
+  // Before anything draws into the context: a selected 8-bit bitmap becomes 32-bit, and a selected
+  // bitmap's surface form goes.
   void MakeWritable();
   // A painter over a 32-bit target, ready for this font and colour; begun on first use. Null when the
   // target is not 32-bit or cannot be painted.
@@ -147,6 +155,7 @@ struct HDC__ {
   platform::gdi::Bitmap* bitmap = nullptr;  // memory contexts only
   Settings settings;
   bool held = false;  // a surface's context while its surface holds it back: the handle is refused
+  platform::SurfaceMemoryOwner* surface = nullptr;  // surface contexts only
 
  private:
   QImage* m_image = nullptr;             // what the painter paints: the bitmap's picture, or m_view

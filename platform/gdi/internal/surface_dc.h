@@ -8,9 +8,21 @@
 
 #include <cstdint>
 
+#include "platform/gdi/internal/surface_pixels.h"
 #include "platform/win32/win32_types.h"
 
 namespace platform {
+
+// The surface behind a context. A whole, unscaled copy of a bitmap whose surface form is ready
+// (made while it was decoded ahead) hands that memory over instead of copying it.
+class SurfaceMemoryOwner {
+ public:
+  // Takes `bits`, laid out as its memory is, in place of that memory, and points its context at them.
+  virtual void TakeMemory(SurfacePixels bits) = 0;
+
+ protected:
+  ~SurfaceMemoryOwner() = default;
+};
 
 struct SurfaceMemory {
   std::uint8_t* bits = nullptr;
@@ -18,6 +30,7 @@ struct SurfaceMemory {
   int height = 0;
   int pitch = 0;          // bytes per row, a multiple of 4
   int bitsPerPixel = 32;  // 16 (RGB565) or 32 (XRGB8888)
+  SurfaceMemoryOwner* owner = nullptr;  // outlives the context
 };
 
 // A new context over the memory, lent out; null when the memory cannot be described.
@@ -27,7 +40,7 @@ HDC CreateSurfaceDC(const SurfaceMemory& memory);
 void HoldSurfaceDC(HDC dc);
 // Lends a held context out again.
 void LendSurfaceDC(HDC dc);
-// Points a held context at memory of the same layout at another address (a flip moved it).
+// Points a context at memory of the same layout at another address (a flip moved it).
 void MoveSurfaceDC(HDC dc, std::uint8_t* bits);
 // Destroys the context, lent or held.
 void DestroySurfaceDC(HDC dc);

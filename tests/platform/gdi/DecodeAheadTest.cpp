@@ -1,6 +1,7 @@
 // Decoding a set ahead: LoadImageA gives, for every file of the set and in any order of asking, what
 // reading the file then gives, on one worker or many; files it passes over are dropped, files not in
-// the set are read as ever.
+// the set are read as ever. A bitmap decoded ahead copies into surfaces exactly as one read from its
+// file, whether it hands its ready surface form over or is copied.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "platform/gdi/decode_ahead.h"
+#include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
+#include "tests/support/BmpBytes.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -67,6 +70,108 @@ TEST(DecodeAheadTest, EveryFileLoadsAsReadingItWouldInAnyOrderOnAnyNumberOfWorke
   platform::testing::SetSmallBitmapSetBytes(std::nullopt);
   EXPECT_TRUE(expected[3].isNull());
   EXPECT_TRUE(expected[5].isNull());
+}
+
+// An 8-bit file with a palette of 256 colours, index (x + 3y) mod 256 at (x, y).
+std::vector<std::uint8_t> PaletteFile(int width, int height) {
+  const int rowBytes = (width + 3) / 4 * 4;
+  const std::size_t offset = 14 + 40 + 1024;
+  std::vector<std::uint8_t> out(offset + static_cast<std::size_t>(rowBytes) * height, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  bmp_bytes::PutLE(out, 2, static_cast<std::uint32_t>(out.size()), 4);
+  bmp_bytes::PutLE(out, 10, static_cast<std::uint32_t>(offset), 4);
+  bmp_bytes::PutLE(out, 14, 40, 4);
+  bmp_bytes::PutLE(out, 18, static_cast<std::uint32_t>(width), 4);
+  bmp_bytes::PutLE(out, 22, static_cast<std::uint32_t>(height), 4);
+  bmp_bytes::PutLE(out, 26, 1, 2);
+  bmp_bytes::PutLE(out, 28, 8, 2);
+  bmp_bytes::PutLE(out, 34, static_cast<std::uint32_t>(rowBytes * height), 4);
+  bmp_bytes::PutLE(out, 46, 256, 4);
+  for (int i = 0; i < 256; ++i) bmp_bytes::PutLE(out, 54 + 4 * i, static_cast<std::uint32_t>(i * 0x010307), 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) out[offset + (height - 1 - y) * rowBytes + x] = static_cast<std::uint8_t>(x + 3 * y);
+  }
+  return out;
+}
+
+// How a test copies a bitmap into a surface.
+enum class Copy { Whole, WholeInto16Bits, Part, AfterDrawingIntoTheBitmap };
+
+class DecodedAheadCopyTest : public surface_pixels::WindowlessDirectDrawTest {
+ protected:
+  static constexpr int kWidth = 37;  // rows of a 24- and an 8-bit file both padded
+  static constexpr int kHeight = 9;
+
+  // The surface's raw pixels after the copy, and then those of a second surface that the same bitmap
+  // is copied into whole after the first surface was drawn on.
+  std::vector<DWORD> CopyTwice(HBITMAP bitmap, Copy copy) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    SelectObject(memory, bitmap);
+    if (copy == Copy::AfterDrawingIntoTheBitmap) SetPixel(memory, 2, 1, RGB(10, 20, 30));
+    std::vector<DWORD> pixels = Into(memory, copy);
+    const std::vector<DWORD> second = Into(memory, Copy::Whole);
+    pixels.insert(pixels.end(), second.begin(), second.end());
+    DeleteDC(memory);
+    return pixels;
+  }
+
+ private:
+  std::vector<DWORD> Into(HDC memory, Copy copy) {
+    IDirectDrawSurface* surface =
+        surface_pixels::MakeOffScreen(m_directDraw, kWidth, kHeight, copy == Copy::WholeInto16Bits ? 16 : 32);
+    HDC dc = nullptr;
+    EXPECT_EQ(surface->GetDC(&dc), DD_OK);
+    const int width = copy == Copy::Part ? kWidth - 1 : kWidth;
+    EXPECT_TRUE(StretchBlt(dc, 0, 0, width, kHeight, memory, 0, 0, width, kHeight, SRCCOPY));
+    SetPixel(dc, 0, 0, RGB(200, 100, 50));  // the surface's memory is its own, not the bitmap's
+    surface->ReleaseDC(dc);
+    std::vector<DWORD> pixels;
+    surface_pixels::ForEach(surface, [&](int, int, DWORD value) { pixels.push_back(value); });
+    surface->Release();
+    return pixels;
+  }
+};
+
+TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
+  QTemporaryDir folder;
+  const std::string trueColor = folder.filePath("true.bmp").toStdString();
+  const std::string palette = folder.filePath("palette.bmp").toStdString();
+  bmp_bytes::Write(trueColor, bmp_bytes::Make(kWidth, kHeight, [](int x, int y) { return 0x10305u * x + 0x70503u * y; }));
+  bmp_bytes::Write(palette, PaletteFile(kWidth, kHeight));
+
+  struct Case {
+    const char* what;
+    Copy copy;
+    long handedOver;  // whole copies that take the ready form: only the first into a 32-bit surface
+  };
+  const Case cases[] = {
+      {"whole", Copy::Whole, 1},
+      {"whole into 16 bits", Copy::WholeInto16Bits, 1},
+      {"a part", Copy::Part, 1},
+      {"after drawing into the bitmap", Copy::AfterDrawingIntoTheBitmap, 0},
+  };
+  platform::testing::SetSmallBitmapSetBytes(0);
+  SetBitmapDecodeWorkers(2);
+  for (const std::string& path : {trueColor, palette}) {
+    for (const Case& c : cases) {
+      HBITMAP read = LoadBitmapFile(path);
+      ASSERT_NE(read, nullptr);
+      const std::vector<DWORD> expected = CopyTwice(read, c.copy);
+      DeleteObject(read);
+
+      CBitmapDecodeAhead ahead({path});
+      platform::testing::WaitForBitmapDecodeAhead();
+      HBITMAP decoded = LoadBitmapFile(path);
+      ASSERT_NE(decoded, nullptr);
+      const long before = platform::testing::SurfaceFormsHandedOver();
+      EXPECT_EQ(CopyTwice(decoded, c.copy), expected) << path << ", " << c.what;
+      EXPECT_EQ(platform::testing::SurfaceFormsHandedOver() - before, c.handedOver) << path << ", " << c.what;
+      DeleteObject(decoded);
+    }
+  }
+  SetBitmapDecodeWorkers(0);
+  platform::testing::SetSmallBitmapSetBytes(std::nullopt);
 }
 
 }  // namespace
