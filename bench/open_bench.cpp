@@ -3,9 +3,9 @@
 // (1920 x 1080), 100 distinct 24-bit frames each, median of 5 runs (with min and max). It acts as the
 // user on the X server, through XTest: each run starts the program in the set's folder, opens the
 // file dialog through the menu, types the 100 names and presses Enter, then watches a block at the
-// middle of the view until it shows the frames' marker colour (frame_sets.h). Watching for that
-// colour, not for any change, keeps the file dialog, the progress window and the overlay's texts,
-// which all cover or touch the middle at times, from passing for the sprite.
+// middle of the view, every millisecond, until it shows the frames' marker colour (frame_sets.h).
+// Watching for that colour, not for any change, keeps the file dialog, the progress window and the
+// overlay's texts, which all cover or touch the middle at times, from passing for the sprite.
 // Run it under Xvfb + openbox: bench/under_xvfb.sh build/bench/open_bench build/app/vanto [SET...]
 // (default: S X L, set L last). Figures only; it never passes or fails on a clock, but it stops with
 // an error when a window or the sprite does not show within the time-out. The machine's cores and
@@ -329,26 +329,33 @@ double OpenOnce(XUser& user, const std::string& binary, const std::string& folde
     return (main = user.FindWindow(kMainTitle, program.Pid())).has_value();
   });
   user.Activate(*main);
-  const XUser::Rect window = user.Geometry(*main);
-  const int probeX = window.x + window.width / 2 - kProbe / 2;
-  const int probeY = window.y + window.height - kViewHeight / 2 - kProbe / 2;
-
-  std::this_thread::sleep_for(300ms);  // the menu bar takes clicks once the window has settled
-  user.Click(window.x + kFileMenuX, window.y + kFileMenuY);
+  std::this_thread::sleep_for(300ms);  // the window manager places the window; then its menu bar takes clicks
+  const XUser::Rect placed = user.Geometry(*main);
+  user.Click(placed.x + kFileMenuX, placed.y + kFileMenuY);
   std::this_thread::sleep_for(300ms);
-  user.Click(window.x + kOpenItemX, window.y + kOpenItemY);
-  WaitFor("no window named 'File Open'",
-          [&] { return user.FindWindow(kDialogTitle, program.Pid()).has_value(); });
+  user.Click(placed.x + kOpenItemX, placed.y + kOpenItemY);
+  WaitFor("no window named 'File Open'", [&] { return user.FindWindow(kDialogTitle, program.Pid()).has_value(); });
   std::this_thread::sleep_for(300ms);  // the name field takes keys once the dialog has its focus
   user.Type(names);
   WaitUntilIdle(program);
+
+  // Where the window is now, long after it was shown: a window just shown may still change its size.
+  const XUser::Rect window = user.Geometry(*main);
+  const int probeX = window.x + window.width / 2 - kProbe / 2;
+  const int probeY = window.y + window.height - kViewHeight / 2 - kProbe / 2;
   if (user.Shows(probeX, probeY, frame_sets::kMarker)) Fail("the marker colour shows before any set is loaded");
 
   const auto start = Clock::now();
   user.PressEnter();
   const auto deadline = start + kTimeOut;
   while (!user.Shows(probeX, probeY, frame_sets::kMarker)) {
-    if (Clock::now() > deadline) Fail("no sprite on screen 20 s after Enter");
+    if (Clock::now() > deadline) {
+      Fail("no sprite on screen 20 s after Enter (watched " + std::to_string(kProbe) + " x " + std::to_string(kProbe) +
+           " at " + std::to_string(probeX) + "," + std::to_string(probeY) + ")");
+    }
+    // A watcher that never rests, and the X server answering it, would take two cores from the
+    // program's decoding workers; a millisecond's rest costs a millisecond of resolution at most.
+    std::this_thread::sleep_for(1ms);
   }
   return Milliseconds(Clock::now() - start);
 }
