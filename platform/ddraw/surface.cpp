@@ -7,6 +7,7 @@
 // Its device context is made on the first GetDC and kept, held back between uses, until the surface
 // goes, so that a frame's GetDC and ReleaseDC make and destroy nothing.
 #include <cstring>
+#include <utility>
 
 #include "platform/ddraw/internal/ddraw_internal.h"
 #include "platform/gdi/internal/surface_dc.h"
@@ -39,7 +40,7 @@ Surface::Surface(DirectDraw& owner, Kind kind, PixelFormat format, int width, in
       m_memory(std::move(memory)),
       m_modeGeneration(owner.ModeGeneration()) {}
 
-Surface::~Surface() = default;
+Surface::~Surface() { EndReading(); }
 
 void Surface::DcRelease::operator()(HDC dc) const { DestroySurfaceDC(dc); }
 
@@ -91,9 +92,19 @@ void Surface::FillDescription(DDSURFACEDESC& desc) const {
   }
 }
 
-void Surface::TakeMemory(SurfacePixels bits) {
+void Surface::TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) {
+  EndReading();
   m_memory = std::move(bits);
+  m_reader = reader;
   FollowMemory();
+}
+
+void Surface::ForgetReader() { m_reader = nullptr; }
+
+void Surface::EndReading() {
+  if (m_reader == nullptr) return;
+  SurfaceMemoryReader* reader = std::exchange(m_reader, nullptr);
+  reader->KeepOwnCopy();
 }
 
 void Surface::FollowMemory() {
@@ -128,6 +139,7 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
 
   const RECT destArea = destRect != nullptr ? *destRect : Whole();
   if (!Inside(destArea, m_width, m_height)) return DDERR_INVALIDRECT;
+  EndReading();
   PixelView fromView = from->View();
   RECT fromArea = sourceArea;
   PixelMemory copy;
@@ -170,6 +182,8 @@ HRESULT Surface::Flip(IDirectDrawSurface* override, DWORD flags) {
   if (busy) return DDERR_SURFACEBUSY;
   // The first back buffer's memory comes to the front, each later one moves up, the old front's
   // memory goes to the end of the chain.
+  EndReading();
+  for (Surface* back : m_backBuffers) back->EndReading();
   Surface* previous = this;
   for (Surface* back : m_backBuffers) {
     std::swap(previous->m_memory, back->m_memory);
@@ -206,6 +220,7 @@ HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE event
   if (!m_memory) return Unsupported("Lock of the windowed primary surface");
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
+  EndReading();  // the caller may write through the pointer
   m_locked = true;
   FillDescription(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
@@ -227,6 +242,7 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (!m_memory) return Unsupported("GetDC on the windowed primary surface");
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
+  EndReading();
   if (m_dc) {
     LendSurfaceDC(m_dc.get());
   } else {
@@ -279,6 +295,7 @@ HRESULT Surface::IsLost() { return Lost() ? DDERR_SURFACELOST : DD_OK; }
 
 HRESULT Surface::Restore() {
   if (!Lost()) return DD_OK;
+  EndReading();
   if (m_memory) std::memset(m_memory.get(), 0, static_cast<std::size_t>(m_pitch) * static_cast<std::size_t>(m_height));
   m_modeGeneration = m_owner.ModeGeneration();
   return DD_OK;

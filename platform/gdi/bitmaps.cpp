@@ -37,13 +37,28 @@ std::unique_ptr<Bitmap> LoadFile(const char* path) {
 
 }  // namespace
 
-QImage DecodeBmpFile(const char* path) {
+namespace {
+
+// The file open for reading, or null. Only regular files: opening a named pipe would wait for a writer
+// that never comes.
+std::unique_ptr<QFile> OpenRegularFile(const char* path) {
   const QString name = QFile::decodeName(path);
-  // Only regular files: opening a named pipe would wait for a writer that never comes.
-  if (!QFileInfo(name).isFile()) return {};
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return DecodeBmp(file);
+  if (!QFileInfo(name).isFile()) return nullptr;
+  auto file = std::make_unique<QFile>(name);
+  if (!file->open(QIODevice::ReadOnly)) return nullptr;
+  return file;
+}
+
+}  // namespace
+
+QImage DecodeBmpFile(const char* path) {
+  const std::unique_ptr<QFile> file = OpenRegularFile(path);
+  return file ? DecodeBmp(*file) : QImage();
+}
+
+std::optional<SurfaceFormPicture> DecodeBmpFileAsSurface(const char* path) {
+  const std::unique_ptr<QFile> file = OpenRegularFile(path);
+  return file ? DecodeBmpAsSurface(*file) : std::nullopt;
 }
 
 }  // namespace platform::gdi

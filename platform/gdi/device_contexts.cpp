@@ -34,9 +34,10 @@ void HDC__::Retarget(const platform::gdi::PixelTarget& pixels, QImage* image) {
 }
 
 void HDC__::MakeWritable() {
+  if (surface != nullptr) surface->EndReading();
   if (bitmap == nullptr) return;
-  bitmap->surfaceForm.reset();  // it would no longer be the picture's
-  if (target.bitsPerPixel != 8) return;
+  const bool moved = bitmap->MakeOwn();
+  if (!moved && target.bitsPerPixel != 8) return;
   bitmap->MakeTrueColor();
   Retarget(bitmap->Pixels(), &bitmap->image);
 }

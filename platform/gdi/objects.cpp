@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
-
 #include <string>
+#include <utility>
 
 #include "platform/gdi/internal/gdi_internal.h"
 #include "platform/win32/internal/not_supported.h"
@@ -19,6 +19,32 @@ Bitmap::Bitmap(QImage picture) : image(std::move(picture)) {
   for (int i = 0; i < 256; ++i) {
     palette[i] = table.isEmpty() ? qRgb(i, i, i) : i < table.size() ? table[i] : 0xFF000000u;
   }
+}
+
+Bitmap::Bitmap(QImage view, SurfacePixels form) : surfaceForm(std::move(form)), image(std::move(view)) {}
+
+Bitmap::~Bitmap() {
+  if (m_readFrom != nullptr) m_readFrom->ForgetReader();
+}
+
+bool Bitmap::MakeOwn() {
+  const bool views = m_readFrom != nullptr || ViewsForm();
+  if (m_readFrom != nullptr) std::exchange(m_readFrom, nullptr)->ForgetReader();
+  if (views) image = image.copy();
+  surfaceForm.reset();
+  return views;
+}
+
+void Bitmap::HandOverSurfaceForm(SurfaceMemoryOwner& surface) {
+  const bool views = ViewsForm();
+  surface.TakeMemory(std::move(surfaceForm), views ? this : nullptr);
+  if (views) m_readFrom = &surface;
+}
+
+void Bitmap::KeepOwnCopy() {
+  m_readFrom = nullptr;
+  image = image.copy();
+  if (selectedInto != nullptr) selectedInto->Retarget(Pixels(), &image);
 }
 
 PixelTarget Bitmap::Pixels() {

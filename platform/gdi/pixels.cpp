@@ -86,7 +86,7 @@ bool HandOverSurfaceForm(HDC__& to, const HDC__& from, const Area& dest, const A
   if (from.target.width != out.width || from.target.height != out.height || dest != whole || source != whole) {
     return false;
   }
-  to.surface->TakeMemory(std::move(bitmap->surfaceForm));
+  bitmap->HandOverSurfaceForm(*to.surface);
   ++g_handedOver;
   return true;
 }

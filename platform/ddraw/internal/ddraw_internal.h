@@ -136,7 +136,9 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   void AttachBackBuffer(Surface* back);
   // Drops the references this surface holds on others; called once, on its last Release.
   void DropReferences();
-  void TakeMemory(SurfacePixels bits) override;
+  void TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) override;
+  void ForgetReader() override;
+  void EndReading() override;
 
  private:
   struct DcRelease {
@@ -165,6 +167,7 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   bool m_locked = false;
   std::unique_ptr<HDC__, DcRelease> m_dc;  // made on the first GetDC, over m_memory, kept to the end
   bool m_dcLent = false;                   // between GetDC and ReleaseDC
+  SurfaceMemoryReader* m_reader = nullptr;  // a bitmap that still reads m_memory as its picture
   std::optional<DWORD> m_colorKey;
   Clipper* m_clipper = nullptr;         // one reference held
   std::vector<Surface*> m_backBuffers;  // front buffer only, in flip order; one reference each

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gdi/internal/bmp_decode.h"
 #include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
@@ -17,5 +18,7 @@ std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path);
 
 // Reads and decodes a BMP file: a null picture when it is no regular file or no BMP within the limits.
 QImage DecodeBmpFile(const char* path);
+// Reads and decodes a BMP file straight into surface memory, when it decodes to XRGB8888.
+std::optional<SurfaceFormPicture> DecodeBmpFileAsSurface(const char* path);
 
 }  // namespace platform::gdi

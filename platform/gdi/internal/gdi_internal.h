@@ -30,19 +30,36 @@ struct PixelTarget;
 // 8-bit indexes into 256 colours (QImage::Format_Indexed8), which keeps a large picture at a quarter of
 // its 32-bit size while it is only read. It becomes 32-bit the first time something draws into it.
 // One device context at most has it selected.
-struct Bitmap final : HBITMAP__ {
+// A bitmap decoded ahead also holds its surface form: what a whole copy into a fresh 32-bit surface of
+// its size writes. A 32-bit file decodes straight into that form, and the picture is a view of it; once
+// a copy hands the form over, the picture reads the surface's memory until either is about to change.
+struct Bitmap final : HBITMAP__, SurfaceMemoryReader {
   explicit Bitmap(QImage picture);
+  // A picture decoded straight into its surface form: `view` shows `form`.
+  Bitmap(QImage view, SurfacePixels form);
+  ~Bitmap() override;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+
   // Its pixels as a device context reads and writes them.
   PixelTarget Pixels();
   // An 8-bit picture becomes XRGB8888 with the same colours; a 32-bit one stays as it is.
   void MakeTrueColor();
+  // Before anything draws into it: the picture is in memory of its own, and the surface form goes (it
+  // would no longer be the picture's). True when the picture moved.
+  bool MakeOwn();
+  // Hands the surface form over to `surface`, whose memory the picture then reads if it viewed the form.
+  void HandOverSurfaceForm(SurfaceMemoryOwner& surface);
+  void KeepOwnCopy() override;
 
+  SurfacePixels surfaceForm;  // before `image`, which may view it
   QImage image;
   std::array<QRgb, 256> palette{};  // 8-bit pictures: every index has a colour
   HDC selectedInto = nullptr;
-  // The picture as a whole copy into a fresh 32-bit surface of its size writes it (top byte 0, rows of
-  // width * 4 bytes), when it was made ready while decoding ahead; gone once the bitmap is drawn into.
-  SurfacePixels surfaceForm;
+
+ private:
+  bool ViewsForm() const { return surfaceForm && image.constBits() == surfaceForm.get(); }
+  SurfaceMemoryOwner* m_readFrom = nullptr;  // the surface whose memory the picture views
 };
 
 // What a whole, unscaled copy of the picture into a fresh 32-bit surface writes, as StretchBlt writes it.

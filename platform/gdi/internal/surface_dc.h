@@ -13,12 +13,28 @@
 
 namespace platform {
 
-// The surface behind a context. A whole, unscaled copy of a bitmap whose surface form is ready
-// (made while it was decoded ahead) hands that memory over instead of copying it.
+// A bitmap whose picture was decoded straight into surface memory, and reads that memory still after
+// handing it over to a surface, until either is about to change it or let it go.
+class SurfaceMemoryReader {
+ public:
+  // The memory is about to change or go: the picture becomes a copy of its own.
+  virtual void KeepOwnCopy() = 0;
+
+ protected:
+  ~SurfaceMemoryReader() = default;
+};
+
+// The surface behind a context. A whole, unscaled copy of a bitmap whose surface form is ready (made
+// while it was decoded ahead) hands that memory over instead of copying it.
 class SurfaceMemoryOwner {
  public:
   // Takes `bits`, laid out as its memory is, in place of that memory, and points its context at them.
-  virtual void TakeMemory(SurfacePixels bits) = 0;
+  // A `reader` goes on reading them until it forgets them or is told to keep its own copy.
+  virtual void TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) = 0;
+  // The reader no longer reads the memory.
+  virtual void ForgetReader() = 0;
+  // Before the memory is written: a reader keeps its own copy first.
+  virtual void EndReading() = 0;
 
  protected:
   ~SurfaceMemoryOwner() = default;

@@ -95,61 +95,76 @@ std::vector<std::uint8_t> PaletteFile(int width, int height) {
   return out;
 }
 
-// How a test copies a bitmap into a surface.
+// How a test copies a bitmap into a surface, and what it does to that surface next.
 enum class Copy { Whole, WholeInto16Bits, Part, AfterDrawingIntoTheBitmap };
+enum class Then { DrawThroughItsContext, WriteThroughALock, BltOntoIt, ReleaseIt };
 
 class DecodedAheadCopyTest : public surface_pixels::WindowlessDirectDrawTest {
  protected:
   static constexpr int kWidth = 37;  // rows of a 24- and an 8-bit file both padded
   static constexpr int kHeight = 9;
 
-  // The surface's raw pixels after the copy, and then those of a second surface that the same bitmap
-  // is copied into whole after the first surface was drawn on.
-  std::vector<DWORD> CopyTwice(HBITMAP bitmap, Copy copy) {
+  // The first surface's raw pixels after the copy and what came next, those of a second surface that
+  // the bitmap is then copied into whole, and the bitmap's own pixels at the end.
+  std::vector<DWORD> CopyTwice(HBITMAP bitmap, Copy copy, Then then) {
     HDC memory = CreateCompatibleDC(nullptr);
     SelectObject(memory, bitmap);
     if (copy == Copy::AfterDrawingIntoTheBitmap) SetPixel(memory, 2, 1, RGB(10, 20, 30));
-    std::vector<DWORD> pixels = Into(memory, copy);
-    const std::vector<DWORD> second = Into(memory, Copy::Whole);
+    std::vector<DWORD> pixels = Into(memory, copy, then);
+    const std::vector<DWORD> second = Into(memory, Copy::Whole, Then::DrawThroughItsContext);
     pixels.insert(pixels.end(), second.begin(), second.end());
     DeleteDC(memory);
+    const QImage own = gdi_test::ReadBitmap(bitmap);
+    for (int y = 0; y < own.height(); ++y) {
+      for (int x = 0; x < own.width(); ++x) pixels.push_back(own.pixel(x, y));
+    }
     return pixels;
   }
 
  private:
-  std::vector<DWORD> Into(HDC memory, Copy copy) {
+  std::vector<DWORD> Into(HDC memory, Copy copy, Then then) {
     IDirectDrawSurface* surface =
         surface_pixels::MakeOffScreen(m_directDraw, kWidth, kHeight, copy == Copy::WholeInto16Bits ? 16 : 32);
     HDC dc = nullptr;
     EXPECT_EQ(surface->GetDC(&dc), DD_OK);
     const int width = copy == Copy::Part ? kWidth - 1 : kWidth;
     EXPECT_TRUE(StretchBlt(dc, 0, 0, width, kHeight, memory, 0, 0, width, kHeight, SRCCOPY));
-    SetPixel(dc, 0, 0, RGB(200, 100, 50));  // the surface's memory is its own, not the bitmap's
+    if (then == Then::DrawThroughItsContext) SetPixel(dc, 0, 0, RGB(200, 100, 50));
     surface->ReleaseDC(dc);
     std::vector<DWORD> pixels;
     surface_pixels::ForEach(surface, [&](int, int, DWORD value) { pixels.push_back(value); });
-    surface->Release();
+    if (then == Then::WriteThroughALock) surface_pixels::Fill(surface, [](int x, int) { return DWORD(x); });
+    if (then == Then::BltOntoIt) {
+      IDirectDrawSurface* other = surface_pixels::MakeOffScreen(m_directDraw, kWidth, kHeight, 32);
+      EXPECT_EQ(surface->Blt(nullptr, other, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+      other->Release();
+    }
+    surface->Release();  // whatever came next, the memory the copy wrote is gone now
     return pixels;
   }
 };
 
 TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
   QTemporaryDir folder;
-  const std::string trueColor = folder.filePath("true.bmp").toStdString();
-  const std::string palette = folder.filePath("palette.bmp").toStdString();
+  const std::string trueColor = folder.filePath("true.bmp").toStdString();  // decodes into its surface form
+  const std::string palette = folder.filePath("palette.bmp").toStdString();   // copied into it
   bmp_bytes::Write(trueColor, bmp_bytes::Make(kWidth, kHeight, [](int x, int y) { return 0x10305u * x + 0x70503u * y; }));
   bmp_bytes::Write(palette, PaletteFile(kWidth, kHeight));
 
   struct Case {
     const char* what;
     Copy copy;
-    long handedOver;  // whole copies that take the ready form: only the first into a 32-bit surface
+    Then then;
+    long handedOver;  // whole copies that take the ready form: the first whole one into 32 bits
   };
   const Case cases[] = {
-      {"whole", Copy::Whole, 1},
-      {"whole into 16 bits", Copy::WholeInto16Bits, 1},
-      {"a part", Copy::Part, 1},
-      {"after drawing into the bitmap", Copy::AfterDrawingIntoTheBitmap, 0},
+      {"whole, then drawn on", Copy::Whole, Then::DrawThroughItsContext, 1},
+      {"whole, then written through a lock", Copy::Whole, Then::WriteThroughALock, 1},
+      {"whole, then blitted onto", Copy::Whole, Then::BltOntoIt, 1},
+      {"whole, then released", Copy::Whole, Then::ReleaseIt, 1},
+      {"whole into 16 bits", Copy::WholeInto16Bits, Then::ReleaseIt, 1},
+      {"a part", Copy::Part, Then::ReleaseIt, 1},
+      {"after drawing into the bitmap", Copy::AfterDrawingIntoTheBitmap, Then::ReleaseIt, 0},
   };
   platform::testing::SetSmallBitmapSetBytes(0);
   SetBitmapDecodeWorkers(2);
@@ -157,7 +172,7 @@ TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
     for (const Case& c : cases) {
       HBITMAP read = LoadBitmapFile(path);
       ASSERT_NE(read, nullptr);
-      const std::vector<DWORD> expected = CopyTwice(read, c.copy);
+      const std::vector<DWORD> expected = CopyTwice(read, c.copy, c.then);
       DeleteObject(read);
 
       CBitmapDecodeAhead ahead({path});
@@ -165,7 +180,7 @@ TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
       HBITMAP decoded = LoadBitmapFile(path);
       ASSERT_NE(decoded, nullptr);
       const long before = platform::testing::SurfaceFormsHandedOver();
-      EXPECT_EQ(CopyTwice(decoded, c.copy), expected) << path << ", " << c.what;
+      EXPECT_EQ(CopyTwice(decoded, c.copy, c.then), expected) << path << ", " << c.what;
       EXPECT_EQ(platform::testing::SurfaceFormsHandedOver() - before, c.handedOver) << path << ", " << c.what;
       DeleteObject(decoded);
     }
