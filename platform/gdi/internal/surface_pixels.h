@@ -1,8 +1,8 @@
 // Inside the platform only: memory for pixels laid out as a surface holds them, one kind for the
 // drawing services and DirectDraw, so that a picture made ready on a worker thread can become a
-// surface's memory as it is. Large blocks are mapped straight from the system: fresh pages are zero,
-// so a new surface costs nothing until it is drawn into, and freed memory goes back at once, where the
-// allocator would hand out recycled blocks that must be cleared again.
+// surface's memory as it is. It comes from the allocator, not from a mapping of its own: a worker
+// then allocates in its own arena, where each new mapping would take the lock on the process's memory
+// map that every other worker's page faults wait for.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,6 @@
 namespace platform {
 
 struct SurfacePixelsRelease {
-  std::size_t bytes = 0;
   void operator()(std::uint8_t* bits) const;
 };
 using SurfacePixels = std::unique_ptr<std::uint8_t[], SurfacePixelsRelease>;
