@@ -51,14 +51,9 @@ std::unique_ptr<QFile> OpenRegularFile(const char* path) {
 
 }  // namespace
 
-QImage DecodeBmpFile(const char* path) {
+QImage DecodeBmpFile(const char* path, SurfacePixels* form) {
   const std::unique_ptr<QFile> file = OpenRegularFile(path);
-  return file ? DecodeBmp(*file) : QImage();
-}
-
-std::optional<SurfaceFormPicture> DecodeBmpFileAsSurface(const char* path) {
-  const std::unique_ptr<QFile> file = OpenRegularFile(path);
-  return file ? DecodeBmpAsSurface(*file) : std::nullopt;
+  return file ? DecodeBmp(*file, form) : QImage();
 }
 
 }  // namespace platform::gdi

@@ -95,10 +95,10 @@ class DecodeAhead {
   // The bitmap, not yet a handle, with its surface form: a 32-bit picture is decoded straight into
   // it, any other is copied into it, here, off the caller's thread.
   static std::unique_ptr<Bitmap> Decode(const char* path) {
-    if (std::optional<SurfaceFormPicture> decoded = DecodeBmpFileAsSurface(path)) {
-      return std::make_unique<Bitmap>(std::move(decoded->view), std::move(decoded->form));
-    }
-    auto bitmap = std::make_unique<Bitmap>(DecodeBmpFile(path));
+    SurfacePixels form;
+    QImage picture = DecodeBmpFile(path, &form);
+    if (form) return std::make_unique<Bitmap>(std::move(picture), std::move(form));
+    auto bitmap = std::make_unique<Bitmap>(std::move(picture));
     if (!bitmap->image.isNull()) bitmap->surfaceForm = SurfaceFormOf(bitmap->Pixels());
     return bitmap;
   }

@@ -9,23 +9,14 @@
 #include <QIODevice>
 #include <QImage>
 
-#include <optional>
-
 #include "platform/gdi/internal/surface_pixels.h"
 
 namespace platform::gdi {
 
 // The picture, or a null image when the device does not hold a whole, well-formed BMP within the limits.
-QImage DecodeBmp(QIODevice& device);
-
-// A picture decoded straight into surface memory as a 32-bit surface holds it (rows of width * 4
-// bytes, top byte 0), and a view of it.
-struct SurfaceFormPicture {
-  QImage view;
-  SurfacePixels form;
-};
-// The picture so decoded when the file holds one that decodes to XRGB8888; nothing otherwise (the
-// file may still decode as another format through DecodeBmp).
-std::optional<SurfaceFormPicture> DecodeBmpAsSurface(QIODevice& device);
+// Given `form`, a picture that decodes to XRGB8888 is decoded straight into new surface memory laid out
+// as a 32-bit surface holds it (rows of width * 4 bytes, top byte 0), which goes to `form`; the picture
+// is then a view of that memory.
+QImage DecodeBmp(QIODevice& device, SurfacePixels* form = nullptr);
 
 }  // namespace platform::gdi

@@ -17,8 +17,7 @@ namespace platform::gdi {
 std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path);
 
 // Reads and decodes a BMP file: a null picture when it is no regular file or no BMP within the limits.
-QImage DecodeBmpFile(const char* path);
-// Reads and decodes a BMP file straight into surface memory, when it decodes to XRGB8888.
-std::optional<SurfaceFormPicture> DecodeBmpFileAsSurface(const char* path);
+// `form` as for DecodeBmp.
+QImage DecodeBmpFile(const char* path, SurfacePixels* form = nullptr);
 
 }  // namespace platform::gdi
