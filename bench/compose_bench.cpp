@@ -14,8 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/DisplayScreen.h"
-#include "display/OverlayFont.h"
+#include "bench/viewer_frame.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace {
@@ -55,33 +54,10 @@ constexpr int kClientHeight = 456;
 constexpr int kSprite = 64;
 constexpr double kSeconds = 2.0;
 
-struct Text {
-  LONG x, y;
-  const char* text;
-};
-
-// The viewer's overlay, laid out as it lays it out.
-constexpr Text kTexts[19] = {
-    {0, 0, "File Name"},
-    {110, 0, "/home/user/sprites/walk/walk_0017.bmp"},
-    {0, 20, "Sprite Size                 x"},
-    {110, 20, "64"},
-    {160, 20, "64"},
-    {0, 40, "File Count"},
-    {110, 40, "24"},
-    {0, 60, "Frame Number"},
-    {110, 60, "17"},
-    {0, 80, "Sprite Count"},
-    {110, 80, "24"},
-    {0, 100, "Sprite Number"},
-    {110, 100, "17"},
-    {0, 120, "Frame Delay"},
-    {110, 120, "30"},
-    {0, 140, "FPS"},
-    {110, 140, "1234"},
-    {0, 460, "'Space' Key : Animation On"},
-    {260, 220, "No Sprite Load..."},
-};
+// The viewer's overlay while a set of 24 sprites plays, with "No Sprite Load..." too, so that all 19
+// texts are drawn.
+constexpr auto kTexts =
+    viewer_frame::OverlayTexts({"/home/user/sprites/walk/walk_0017.bmp", "64", "64", "24", false});
 
 struct Rates {
   double compose;
@@ -151,16 +127,7 @@ int main(int argc, char** argv) {
   std::memset(spriteDesc.lpSurface, 0x5A, static_cast<std::size_t>(spriteDesc.lPitch) * kSprite);
   sprite->Unlock(nullptr);
 
-  auto composeFrame = [&] {
-    screen.ClearBackSurface();
-    screen.BltClipped(320 - kSprite / 2, 240 - kSprite / 2, sprite, RECT{0, 0, kSprite, kSprite}, 0);
-    HDC dc = nullptr;
-    if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
-      for (const Text& text : kTexts) font.PutText(dc, text.x, text.y, text.text, 0);
-      screen.GetBackSurface()->ReleaseDC(dc);
-    }
-    screen.Present();
-  };
+  auto composeFrame = [&] { viewer_frame::ComposeFrame(screen, sprite, kSprite, kSprite, font, kTexts); };
   // The ceiling works on the same memory: the back surface and a client-sized picture.
   screen.LockBackSurface();
   auto* back = static_cast<std::uint8_t*>(screen.m_desc.lpSurface);

@@ -23,8 +23,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/DisplayScreen.h"
-#include "display/OverlayFont.h"
+#include "bench/viewer_frame.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace {
@@ -36,33 +35,8 @@ constexpr int kHeight = 480;
 constexpr int kBatch = 50;
 constexpr double kSeconds = 3.0;
 
-struct Text {
-  LONG x, y;
-  const char* text;
-};
-
-// The viewer's overlay while set L plays, laid out as it lays it out.
-constexpr Text kTexts[19] = {
-    {0, 0, "File Name"},
-    {110, 0, "L_0017.bmp"},
-    {0, 20, "Sprite Size                 x"},
-    {110, 20, "640"},
-    {160, 20, "480"},
-    {0, 40, "File Count"},
-    {110, 40, "100"},
-    {0, 60, "Frame Number"},
-    {110, 60, "17"},
-    {0, 80, "Sprite Count"},
-    {110, 80, "100"},
-    {0, 100, "Sprite Number"},
-    {110, 100, "17"},
-    {0, 120, "Frame Delay"},
-    {110, 120, "30"},
-    {0, 140, "FPS"},
-    {110, 140, "1234"},
-    {0, 460, "'Space' Key : Animation On"},
-    {260, 220, nullptr},  // "No Sprite Load..." shows only while nothing is loaded
-};
+// The viewer's overlay while set L plays.
+constexpr auto kTexts = viewer_frame::OverlayTexts({"L_0017.bmp", "640", "480", "100", true});
 
 // The bare upload into the frame's own X window, so that both sides write the same visible pixels:
 // one picture in shared memory when the server offers MIT-SHM, written again only once the server
@@ -236,18 +210,7 @@ int main(int argc, char** argv) {
   }
   sprite->Unlock(nullptr);
 
-  auto frame = [&] {
-    screen.ClearBackSurface();
-    screen.BltClipped(320 - kWidth / 2, 240 - kHeight / 2, sprite, RECT{0, 0, kWidth, kHeight}, 0);
-    HDC dc = nullptr;
-    if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
-      for (const Text& text : kTexts) {
-        if (text.text != nullptr) font.PutText(dc, text.x, text.y, text.text, 0);
-      }
-      screen.GetBackSurface()->ReleaseDC(dc);
-    }
-    screen.Present();
-  };
+  auto frame = [&] { viewer_frame::ComposeFrame(screen, sprite, kWidth, kHeight, font, kTexts); };
 
   XUpload upload;
   if (!upload.Open(static_cast<Window>(window.winId()))) {
