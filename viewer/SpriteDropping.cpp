@@ -1,46 +1,13 @@
-// Files and folders dropped on the view: opened as if they had been chosen in the open dialog. A
-// dropped file stands for itself, a folder for its regular files whose names end in ".bmp" in any
-// case (not those of its sub-folders); several of either give their union, each path once. A drop
-// with no such file changes nothing.
-#include <filesystem>
-#include <set>
+// Files and folders dropped on the view: opened as if they had been chosen in the open dialog, each
+// standing for what SpriteFilesNamedBy says (a file for itself, a folder for its own frame files). A
+// drop with no such file changes nothing.
 #include <string>
 #include <vector>
 
+#include "viewer/SpriteFileNames.h"
 #include "viewer/VantoView.h"
 
 namespace {
-
-bool EndsInBmp(const std::string& name) {
-  constexpr char kExtension[] = ".bmp";
-  constexpr std::size_t kLength = sizeof(kExtension) - 1;
-  if (name.size() < kLength) return false;
-  for (std::size_t i = 0; i < kLength; ++i) {
-    char c = name[name.size() - kLength + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kExtension[i]) return false;
-  }
-  return true;
-}
-
-// Adds what the dropped path stands for. Anything else (a device, a socket, a path that is gone)
-// stands for nothing.
-void AddDropped(const std::string& path, std::set<std::string>& names) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (fs::is_regular_file(status)) {
-    names.insert(path);
-    return;
-  }
-  if (!fs::is_directory(status)) return;
-  for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
-    std::error_code entryError;
-    if (entry->is_regular_file(entryError) && EndsInBmp(entry->path().filename().string())) {
-      names.insert(entry->path().string());
-    }
-  }
-}
 
 std::string DroppedPath(HDROP drop, UINT index) {
   std::string path(DragQueryFileA(drop, index, nullptr, 0), '\0');
@@ -51,9 +18,10 @@ std::string DroppedPath(HDROP drop, UINT index) {
 }  // namespace
 
 void CVantoView::OnDropFiles(HDROP drop) {
-  std::set<std::string> names;
+  std::vector<std::string> dropped;
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) AddDropped(DroppedPath(drop, i), names);
+  for (UINT i = 0; i < count; ++i) dropped.push_back(DroppedPath(drop, i));
+  const std::vector<std::string> names = SpriteFilesNamedBy(dropped);
   if (names.empty()) return;
-  OpenSpriteFiles(std::vector<std::string>(names.begin(), names.end()));
+  OpenSpriteFiles(names);
 }

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
-// Two entries, each text and pattern zero-ended, and one more zero (the literal's own) at the end.
-constexpr char kFilter[] = "BMP File(*.bmp)\0*.bmp\0All File(*.*)\0*.*\0";
+// Three entries, each text and pattern zero-ended, and one more zero (the literal's own) at the end.
+constexpr char kFilter[] = "BMP File(*.bmp)\0*.bmp\0All File(*.*)\0*.*\0PNG File(*.png)\0*.png\0";
 constexpr DWORD kFileBufferSize = 4000;
 
 constexpr char kOpenCaption[] = "화일열기";

@@ -46,7 +46,9 @@ constexpr DWORD DDSCAPS_OFFSCREENPLAIN = 0x00000040;
 constexpr DWORD DDSCAPS_PRIMARYSURFACE = 0x00000200;
 
 // Pixel format flags.
+constexpr DWORD DDPF_ALPHAPIXELS = 0x00000001;
 constexpr DWORD DDPF_RGB = 0x00000040;
+constexpr DWORD DDPF_ALPHAPREMULT = 0x00008000;
 
 // Lock, blit, flip and colour-key flags.
 constexpr DWORD DDLOCK_WAIT = 0x00000001;

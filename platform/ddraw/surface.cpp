@@ -4,6 +4,9 @@
 // cooperative window whenever it changes (blit, flip, unlock, device context given back).
 // A surface is lost when its display's mode changes; it then refuses to be drawn on or read until
 // Restore gives its memory back, zeroed. Sub-rectangle locks and blit effects are not supported.
+// A 32-bit off-screen surface that a picture with transparency was copied into says so in its pixel
+// format (DDPF_ALPHAPIXELS | DDPF_ALPHAPREMULT, alpha mask 0xFF000000): its colours are premultiplied,
+// so a plain blit shows the picture over black.
 // Its device context is made on the first GetDC and kept, held back between uses, until the surface
 // goes, so that a frame's GetDC and ReleaseDC make and destroy nothing.
 #include <cstring>
@@ -75,6 +78,10 @@ void Surface::FillDescription(DDSURFACEDESC& desc) const {
   desc.lpSurface = nullptr;
   desc.ddckCKSrcBlt = m_colorKey ? DDCOLORKEY{*m_colorKey, *m_colorKey} : DDCOLORKEY{};
   desc.ddpfPixelFormat = DescribeFormat(m_format);
+  if (m_alpha) {
+    desc.ddpfPixelFormat.dwFlags |= DDPF_ALPHAPIXELS | DDPF_ALPHAPREMULT;
+    desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000u;
+  }
   switch (m_kind) {
     case Kind::WindowedPrimary:
       desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
@@ -106,6 +113,8 @@ void Surface::EndReading() {
   SurfaceMemoryReader* reader = std::exchange(m_reader, nullptr);
   reader->KeepOwnCopy();
 }
+
+void Surface::HoldAlpha(bool alpha) { m_alpha = alpha && m_format == PixelFormat::Xrgb8888; }
 
 void Surface::FollowMemory() {
   // A device context looks only at its own surface's memory, never at memory that another may free.

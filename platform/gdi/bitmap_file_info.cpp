@@ -1,25 +1,42 @@
+// What a BMP or PNG file's headers announce, and the file head they are read from.
 #include "platform/gdi/bitmap_file_info.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdint>
-#include <span>
+#include <algorithm>
 
 #include "platform/gdi/internal/bmp_header.h"
+#include "platform/gdi/internal/file_head.h"
+#include "platform/gdi/internal/png_header.h"
+
+namespace platform::gdi {
+
+std::optional<FileHead> ReadFileHead(const char* path) {
+  const QString name = QFile::decodeName(path);
+  if (!QFileInfo(name).isFile()) return std::nullopt;
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return FileHead{file.read(static_cast<qint64>(std::max(kBmpHeadBytes, kPngHeadBytes))),
+                  static_cast<std::uint64_t>(file.size())};
+}
+
+}  // namespace platform::gdi
 
 BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height) {
   if (path == nullptr || width == nullptr || height == nullptr) return FALSE;
-  const QString name = QFile::decodeName(path);
-  if (!QFileInfo(name).isFile()) return FALSE;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return FALSE;
-  const QByteArray head = file.read(static_cast<qint64>(platform::gdi::kBmpHeadBytes));
-  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size());
-  const std::optional<platform::gdi::BmpLayout> layout =
-      platform::gdi::CheckBmpHeaders(bytes, static_cast<std::uint64_t>(file.size()));
-  if (!layout) return FALSE;
-  *width = layout->width;
-  *height = layout->height;
+  const std::optional<platform::gdi::FileHead> head = platform::gdi::ReadFileHead(path);
+  if (!head) return FALSE;
+  if (platform::gdi::HasPngSignature(head->Span())) {
+    const std::optional<platform::gdi::PngLayout> png = platform::gdi::CheckPngHeader(head->Span());
+    if (!png) return FALSE;
+    *width = static_cast<LONG>(png->width);
+    *height = static_cast<LONG>(png->height);
+    return TRUE;
+  }
+  const std::optional<platform::gdi::BmpLayout> bmp = platform::gdi::CheckBmpHeaders(head->Span(), head->fileSize);
+  if (!bmp) return FALSE;
+  *width = bmp->width;
+  *height = bmp->height;
   return TRUE;
 }

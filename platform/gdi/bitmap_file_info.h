@@ -1,9 +1,11 @@
-// What a BMP file announces about its picture, read from its headers alone: nothing is decoded, and
-// nothing but a regular file is opened (a named pipe would wait for a writer).
+// What a BMP or PNG file announces about its picture, read from its headers alone: nothing is decoded,
+// and nothing but a regular file is opened (a named pipe would wait for a writer).
 #pragma once
 
 #include "platform/win32/win32_types.h"
 
 // The picture's width and height as LoadImageA would load it; FALSE when the file cannot be read or its
-// headers are not those of a BMP within the loader's limits.
+// headers are neither those of a BMP within the loader's limits nor those of a PNG. A PNG's sides are
+// those its header states, also beyond what the loader loads, so that a memory budget counts a file
+// that announces a huge picture by what it asks for.
 BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height);

@@ -1,4 +1,5 @@
-// LoadImageA and GetModuleHandleA: bitmaps from the program's resources or from BMP files.
+// LoadImageA and GetModuleHandleA: bitmaps from the program's resources or from BMP and PNG files, the
+// kind told by the file's own signature.
 // Only IMAGE_BITMAP, only the program's own module; every bitmap is a 32-bit DIB to its callers
 // (a palette file's is held as 8 bits until drawn into), so LR_CREATEDIBSECTION changes nothing. A size
 // other than 0 stretches the picture (nearest neighbour). A file of the set being decoded ahead
@@ -8,11 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdint>
+#include <span>
+
 #include "platform/gdi/internal/bitmap_resource_lookup.h"
 #include "platform/gdi/internal/bmp_decode.h"
 #include "platform/gdi/internal/bmp_header.h"
 #include "platform/gdi/internal/decode_ahead_internal.h"
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/png_decode.h"
+#include "platform/gdi/internal/png_header.h"
 
 namespace platform::gdi {
 namespace {
@@ -32,7 +38,7 @@ QImage LoadResource(const char* name) {
 
 std::unique_ptr<Bitmap> LoadFile(const char* path) {
   if (std::optional<std::unique_ptr<Bitmap>> decoded = TakeDecodedAhead(path)) return std::move(*decoded);
-  return std::make_unique<Bitmap>(DecodeBmpFile(path));
+  return std::make_unique<Bitmap>(DecodeBitmapFile(path));
 }
 
 }  // namespace
@@ -51,9 +57,14 @@ std::unique_ptr<QFile> OpenRegularFile(const char* path) {
 
 }  // namespace
 
-QImage DecodeBmpFile(const char* path, SurfacePixels* form) {
+QImage DecodeBitmapFile(const char* path, SurfacePixels* form) {
   const std::unique_ptr<QFile> file = OpenRegularFile(path);
-  return file ? DecodeBmp(*file, form) : QImage();
+  if (!file) return {};
+  const QByteArray head = file->peek(static_cast<qint64>(kPngHeadBytes));
+  if (HasPngSignature(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size()))) {
+    return DecodePng(*file);
+  }
+  return DecodeBmp(*file, form);
 }
 
 }  // namespace platform::gdi
@@ -91,9 +102,11 @@ HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT
   const QImage& picture = bitmap->image;
   if (picture.isNull()) return nullptr;
   if ((cx != 0 && cx != picture.width()) || (cy != 0 && cy != picture.height())) {
-    QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
-                        .scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(),
-                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // A palette picture is scaled in 32 bits; a premultiplied one stays premultiplied.
+    const QImage trueColor =
+        picture.format() == QImage::Format_Indexed8 ? picture.convertToFormat(QImage::Format_RGB32) : picture;
+    QImage scaled = trueColor.scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(),
+                                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (scaled.isNull()) return nullptr;
     bitmap = std::make_unique<platform::gdi::Bitmap>(std::move(scaled));
   }

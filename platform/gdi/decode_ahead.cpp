@@ -9,13 +9,14 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/gdi/internal/decode_ahead_internal.h"
+#include "platform/gdi/internal/file_head.h"
+#include "platform/gdi/internal/png_header.h"
 
 namespace platform::gdi {
 namespace {
@@ -74,7 +75,7 @@ class DecodeAhead {
       m_taken = index + 1;
       lock.unlock();
       m_workToDo.notify_all();
-      return std::make_unique<Bitmap>(DecodeBmpFile(path));
+      return std::make_unique<Bitmap>(DecodeBitmapFile(path));
     }
     m_taken = index;
     m_decoded.wait(lock, [&] { return m_files[index].decoded; });
@@ -96,7 +97,7 @@ class DecodeAhead {
   // it, any other is copied into it, here, off the caller's thread.
   static std::unique_ptr<Bitmap> Decode(const char* path) {
     SurfacePixels form;
-    QImage picture = DecodeBmpFile(path, &form);
+    QImage picture = DecodeBitmapFile(path, &form);
     if (form) return std::make_unique<Bitmap>(std::move(picture), std::move(form));
     auto bitmap = std::make_unique<Bitmap>(std::move(picture));
     if (!bitmap->image.isNull()) bitmap->surfaceForm = SurfaceFormOf(bitmap->Pixels());
@@ -131,6 +132,17 @@ class DecodeAhead {
   std::vector<std::thread> m_workers;
 };
 
+// What decoding a file costs, in bytes: a BMP's file size, a PNG's picture at 32 bits (its file is
+// compressed, and inflating it is the work).
+std::uint64_t DecodingBytes(const std::string& path) {
+  const std::optional<FileHead> head = ReadFileHead(path.c_str());
+  if (!head) return 0;
+  if (const std::optional<PngLayout> png = CheckPngHeader(head->Span())) {
+    return std::uint64_t{png->width} * png->height * 4;
+  }
+  return head->fileSize;
+}
+
 std::unique_ptr<DecodeAhead>& Current() {
   static std::unique_ptr<DecodeAhead> current;
   return current;
@@ -149,11 +161,7 @@ void BeginBitmapDecodeAhead(const std::vector<std::string>& paths) {
   EndBitmapDecodeAhead();
   // A small set decodes faster on the caller than the hand-over to workers costs.
   std::uint64_t bytes = 0;
-  for (const std::string& path : paths) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error) bytes += size;
-  }
+  for (const std::string& path : paths) bytes += platform::gdi::DecodingBytes(path);
   if (bytes < platform::gdi::g_smallSetBytes) return;
   const int workers = std::min(BitmapDecodeWorkers(), static_cast<int>(paths.size()));
   platform::gdi::Current() = std::make_unique<platform::gdi::DecodeAhead>(paths, workers);

@@ -50,7 +50,7 @@ void Bitmap::KeepOwnCopy() {
 PixelTarget Bitmap::Pixels() {
   const bool indexed = image.format() == QImage::Format_Indexed8;
   return {image.bits(),  image.width(), image.height(), static_cast<int>(image.bytesPerLine()), indexed ? 8 : 32,
-          0xFF000000u,   indexed ? palette.data() : nullptr};
+          0xFF000000u,   indexed ? palette.data() : nullptr, image.format() == QImage::Format_ARGB32_Premultiplied};
 }
 
 void Bitmap::MakeTrueColor() {

@@ -1,8 +1,9 @@
 // Single pixels and StretchBlt, straight on the pixel memory of device contexts.
 // StretchBlt converts into the destination's format and scales by nearest neighbour; it does only
 // SRCCOPY, does not mirror (sizes must be positive) and leaves destination pixels whose source lies
-// outside the source picture untouched. A whole copy of a bitmap decoded ahead into a surface hands the
-// surface the form made ready on the worker instead of copying.
+// outside the source picture untouched; a picture with alpha takes its alpha into a 32-bit surface. A
+// whole copy of a bitmap decoded ahead into a surface hands the surface the form made ready on the
+// worker instead of copying.
 #include <algorithm>
 #include <vector>
 
@@ -48,7 +49,8 @@ void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& s
   } else if (dest.bitsPerPixel == 32 && source.bitsPerPixel == 32) {
     auto* to = reinterpret_cast<std::uint32_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint32_t*>(in);
-    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (from[columns(i)] & 0x00FFFFFFu);
+    const std::uint32_t kept = source.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;  // a surface takes the alpha
+    for (int i = 0; i < count; ++i) to[i] = dest.topByte | (from[columns(i)] & kept);
   } else if (dest.bitsPerPixel == 16 && source.bitsPerPixel == 16) {
     auto* to = reinterpret_cast<std::uint16_t*>(out) + destX;
     const auto* from = reinterpret_cast<const std::uint16_t*>(in);
@@ -87,6 +89,7 @@ bool HandOverSurfaceForm(HDC__& to, const HDC__& from, const Area& dest, const A
     return false;
   }
   bitmap->HandOverSurfaceForm(*to.surface);
+  to.surface->HoldAlpha(from.target.alpha);
   ++g_handedOver;
   return true;
 }
@@ -166,6 +169,10 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
       CopyRow(out, destY + j, firstColumn, in, static_cast<int>(sy), table, count);
     }
   }
+  // A surface holds alpha once a picture with alpha is copied in, and no longer once an opaque one
+  // covers it whole.
+  const bool whole = destX <= 0 && destY <= 0 && destX + destWidth >= out.width && destY + destHeight >= out.height;
+  if (to->surface != nullptr && out.bitsPerPixel == 32 && (in.alpha || whole)) to->surface->HoldAlpha(in.alpha);
   return TRUE;
 }
 

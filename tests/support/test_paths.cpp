@@ -8,4 +8,6 @@ std::string SourceDir() { return VANTO_SOURCE_DIR; }
 
 std::string BmpSuiteDir() { return std::filesystem::path(VANTO_BMPSUITE_DIR).lexically_normal().string(); }
 
+std::string PngSuiteDir() { return std::filesystem::path(VANTO_PNGSUITE_DIR).lexically_normal().string(); }
+
 }  // namespace test_paths

@@ -139,6 +139,7 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   void TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) override;
   void ForgetReader() override;
   void EndReading() override;
+  void HoldAlpha(bool alpha) override;
 
  private:
   struct DcRelease {
@@ -168,6 +169,7 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   std::unique_ptr<HDC__, DcRelease> m_dc;  // made on the first GetDC, over m_memory, kept to the end
   bool m_dcLent = false;                   // between GetDC and ReleaseDC
   SurfaceMemoryReader* m_reader = nullptr;  // a bitmap that still reads m_memory as its picture
+  bool m_alpha = false;  // 32-bit pixels hold premultiplied alpha in their top byte
   std::optional<DWORD> m_colorKey;
   Clipper* m_clipper = nullptr;         // one reference held
   std::vector<Surface*> m_backBuffers;  // front buffer only, in flip order; one reference each

@@ -16,8 +16,8 @@ namespace platform::gdi {
 // the file is not among those still to be taken.
 std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path);
 
-// Reads and decodes a BMP file: a null picture when it is no regular file or no BMP within the limits.
-// `form` as for DecodeBmp.
-QImage DecodeBmpFile(const char* path, SurfacePixels* form = nullptr);
+// Reads and decodes a BMP or PNG file: a null picture when it is no regular file, or neither a BMP nor a
+// PNG within the limits. `form` as for DecodeBmp; a PNG leaves it empty.
+QImage DecodeBitmapFile(const char* path, SurfacePixels* form = nullptr);
 
 }  // namespace platform::gdi

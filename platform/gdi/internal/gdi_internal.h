@@ -26,9 +26,11 @@ namespace platform::gdi {
 
 struct PixelTarget;
 
-// A bitmap: an upright picture, XRGB8888 (QImage::Format_RGB32) or, as a file with a palette decodes,
-// 8-bit indexes into 256 colours (QImage::Format_Indexed8), which keeps a large picture at a quarter of
-// its 32-bit size while it is only read. It becomes 32-bit the first time something draws into it.
+// A bitmap: an upright picture, XRGB8888 (QImage::Format_RGB32), premultiplied ARGB for a picture with
+// transparency (QImage::Format_ARGB32_Premultiplied: its colour is the picture over black) or, as a file
+// with a palette decodes, 8-bit indexes into 256 colours (QImage::Format_Indexed8), which keeps a large
+// picture at a quarter of its 32-bit size while it is only read. It becomes 32-bit the first time
+// something draws into it.
 // One device context at most has it selected.
 // A bitmap decoded ahead also holds its surface form: what a whole copy into a fresh 32-bit surface of
 // its size writes. A 32-bit file decodes straight into that form, and the picture is a view of it; once
@@ -84,7 +86,9 @@ const Font& StockFont();
 
 // Pixel memory that a device context reads and writes: RGB565, or XRGB8888 whose unused top byte is
 // written as `topByte` and ignored when read. Surfaces get 0 there, as GDI writes 32-bit DIBs and as
-// their memory starts; bitmaps get 0xFF, which QImage::Format_RGB32 expects.
+// their memory starts; bitmaps get 0xFF, which QImage::Format_RGB32 expects. In a picture with
+// `alpha` the top byte is its alpha and the colour is premultiplied by it: read, it is the colour over
+// black; copied into a surface, the alpha goes with it.
 // An 8-bit target (a bitmap's picture only) is read through its palette and never written.
 struct PixelTarget {
   std::uint8_t* bits = nullptr;
@@ -94,6 +98,7 @@ struct PixelTarget {
   int bitsPerPixel = 32;
   std::uint32_t topByte = 0;
   const QRgb* palette = nullptr;  // 256 colours, for 8 bits per pixel
+  bool alpha = false;              // 32 bits per pixel only
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::uint8_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * pitch; }
@@ -113,12 +118,15 @@ inline QRgb ReadPixel(const PixelTarget& t, int x, int y) {
   if (t.bitsPerPixel == 8) return 0xFF000000u | (t.palette[row[x]] & 0x00FFFFFFu);
   return 0xFF000000u | (reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu);
 }
+// A 32-bit pixel keeps its top byte: a single pixel changes colour, not a surface's alpha, so that
+// reading a pixel and writing it back gives the pixel as it was.
 inline void WritePixel(const PixelTarget& t, int x, int y, QRgb c) {
   std::uint8_t* row = t.Row(y);
   if (t.bitsPerPixel == 16) {
     reinterpret_cast<std::uint16_t*>(row)[x] = Pack565(c);
   } else {
-    reinterpret_cast<std::uint32_t*>(row)[x] = t.topByte | (c & 0x00FFFFFFu);
+    std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(row)[x];
+    pixel = (pixel & 0xFF000000u) | (c & 0x00FFFFFFu);
   }
 }
 

@@ -35,6 +35,8 @@ class SurfaceMemoryOwner {
   virtual void ForgetReader() = 0;
   // Before the memory is written: a reader keeps its own copy first.
   virtual void EndReading() = 0;
+  // Whether the top byte of its 32-bit pixels is now the alpha of premultiplied colours.
+  virtual void HoldAlpha(bool alpha) = 0;
 
  protected:
   ~SurfaceMemoryOwner() = default;

@@ -75,7 +75,6 @@ TEST_F(LoadImageTest, GivesNullForAnythingButAWholeBitmap) {
   random[1] = 'M';
   QImage picture(3, 2, QImage::Format_RGB32);
   picture.fill(Qt::red);
-  ASSERT_TRUE(picture.save(QString::fromStdString(Path("png.bmp")), "PNG"));
   ASSERT_TRUE(picture.save(QString::fromStdString(Path("jpeg.bmp")), "JPEG"));
 
   ASSERT_EQ(mkfifo(Path("pipe.bmp").c_str(), 0600), 0);  // opening it would wait for a writer
@@ -85,7 +84,6 @@ TEST_F(LoadImageTest, GivesNullForAnythingButAWholeBitmap) {
       Write("short.bmp", std::vector<std::uint8_t>(good.begin(), good.end() - 1)),
       Write("headers-only.bmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 54)),
       Write("random.bmp", random),
-      Path("png.bmp"),
       Path("jpeg.bmp"),
       Path("missing.bmp"),
       m_dir.path().toStdString(),

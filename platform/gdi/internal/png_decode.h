@@ -1,0 +1,22 @@
+// Inside the drawing services only: a whole PNG file into an upright picture as a bitmap holds it:
+// XRGB8888, 8-bit with a palette for an opaque palette file, or, for a picture with transparency,
+// premultiplied ARGB (QImage::Format_ARGB32_Premultiplied) whose colour channels are the picture
+// composited over black.
+// Qt's PNG decoder does the decoding, with the format forced to PNG. The pixels are those the file
+// stores: gamma, chromaticity, colour profile and background chunks change nothing. Grey and palette
+// pictures are expanded; an interlaced file gives the pixels of its non-interlaced twin; an animated
+// file gives its default picture. A channel with alpha is composited over black exactly and then cut
+// to 8 bits, rounding down: floor(c * a / 255) at 8 bits, floor(c * a * 255 / 65535^2) at 16 bits; a
+// 16-bit channel without alpha becomes floor(v / 257), so that 16 bits widened from 8 give their 8 back.
+#pragma once
+
+#include <QIODevice>
+#include <QImage>
+
+namespace platform::gdi {
+
+// The picture, or a null image when the device does not hold a whole, well-formed PNG within the
+// loader's limits (bmp_header.h).
+QImage DecodePng(QIODevice& device);
+
+}  // namespace platform::gdi

@@ -1,0 +1,31 @@
+// Inside the drawing services only: a PNG file's signature and its header chunk, read before any
+// decoder sees the file. Plain C++; reads only the bytes it is given and decodes nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace platform::gdi {
+
+// The signature and the header chunk with its length, type and checksum: all that the check reads.
+constexpr std::size_t kPngHeadBytes = 8 + 8 + 13 + 4;
+
+struct PngLayout {
+  std::uint32_t width = 0;  // as the header says, which may be more than the loader loads
+  std::uint32_t height = 0;
+  int bitDepth = 0;
+  int colorType = 0;
+  bool interlaced = false;
+};
+
+// True when `head` starts with the PNG signature.
+bool HasPngSignature(std::span<const std::uint8_t> head);
+
+// The picture's layout when `head` (the start of a file, up to kPngHeadBytes) holds the signature and
+// a well-formed header chunk first: sides from 1 to 2^31 - 1, a depth allowed for the colour type,
+// the one compression and filter method, no or Adam7 interlacing.
+std::optional<PngLayout> CheckPngHeader(std::span<const std::uint8_t> head);
+
+}  // namespace platform::gdi
