@@ -1,11 +1,12 @@
 // Prints how long the open command takes to load a set of frames once the names are chosen: sets S
-// (64 x 64), L (640 x 480) and X (1920 x 1080), 100 distinct 24-bit frames each, written into a
+// (64 x 64), L (640 x 480) and X (1920 x 1080), 100 distinct 24-bit frames each, and P, the PNG set L
+// of 100 frames with alpha (frame_sets.h), written into a
 // temporary folder, each loaded through the view's own loading on 1 decoding worker and on all,
 // median of 5. One line a set, set L last; the peak memory (VmHWM) after each set goes to standard
 // error. Run it under Xvfb (bench/under_xvfb.sh) or offscreen. Figures only; it never passes or fails.
 // With R, it loads instead one RLE8 file of 1 KB that announces 16384 x 16384 pixels and prints how
 // much the peak memory grew, against the size of the one surface it makes.
-// Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory)
+// Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory; P on request)
 #include <QApplication>
 #include <QTemporaryDir>
 

@@ -1,6 +1,7 @@
 // Prints how long a user waits to see a set after choosing it: the time from Enter in the program's
 // own file dialog to the first sprite on screen, for sets S (64 x 64), L (640 x 480) and X
-// (1920 x 1080), 100 distinct 24-bit frames each, median of 5 runs (with min and max). It acts as the
+// (1920 x 1080), 100 distinct 24-bit frames each, and P (the PNG set L, 100 640 x 480 frames with alpha,
+// on request), median of 5 runs (with min and max). It acts as the
 // user on the X server, through XTest: each run starts the program in the set's folder, opens the
 // file dialog through the menu, types the 100 names and presses Enter, then watches a block at the
 // middle of the view, every millisecond, until it shows the frames' marker colour (frame_sets.h).
@@ -10,6 +11,9 @@
 // (default: S X L, set L last). Figures only; it never passes or fails on a clock, but it stops with
 // an error when a window or the sprite does not show within the time-out. The machine's cores and
 // load average come first.
+// The frame sets come first: they write PNG frames with Qt, whose headers must precede Xlib's macros.
+#include "bench/frame_sets.h"
+
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -33,8 +37,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "bench/frame_sets.h"
 
 namespace {
 

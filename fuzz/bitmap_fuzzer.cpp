@@ -1,6 +1,7 @@
 // libFuzzer target over the program's one file-reading path, as the open command takes it: the input is
-// written to a BMP file, read by LoadImageA, then loaded by CSurfaceLoader into an off-screen surface of
-// a 16-bit (full-screen) and of a 32-bit (windowed) display, whose size and colour key are read back.
+// written to a file, read by LoadImageA (as a BMP or, by its signature, a PNG), then loaded by
+// CSurfaceLoader into an off-screen surface of a 16-bit (full-screen) and of a 32-bit (windowed)
+// display, whose size and colour key are read back.
 // Needs Qt on the offscreen platform and a window for the full-screen mode. Besides the sanitizers it
 // checks what the viewer relies on: a bitmap has a positive size, a surface is exactly the bitmap's
 // size in the display's format, its colour key is black's value 0, and finding the key leaves pixel

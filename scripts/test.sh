@@ -129,12 +129,14 @@ if check "fuzz build" fuzz_build; then
   # The inputs of earlier findings run once each; as seeds they would slow the whole minute down, since
   # each of them announces a large picture.
   check "fuzz-regression inputs" "${fuzz_env[@]}" "${fuzzer[@]}" -runs=0 "$root/tests/data/fuzz-regressions"
-  # Seeded with the BMP conformance set the normal build's tests use, when it is there. A small RLE
-  # file may announce a 16384 x 16384 picture, which takes about a minute under the sanitizers: the
-  # time-out is for real hangs only.
-  suite=$(sed -n 's/^VANTO_BMPSUITE_DIR:PATH=//p' "$root/build/CMakeCache.txt" 2>/dev/null)
+  # Seeded with the BMP and PNG conformance sets the normal build's tests use, when they are there. A
+  # small RLE file may announce a 16384 x 16384 picture, which takes about a minute under the
+  # sanitizers: the time-out is for real hangs only.
   seeds=()
-  [ -n "$suite" ] && [ -d "$suite" ] && seeds=("$suite")
+  for setting in VANTO_BMPSUITE_DIR VANTO_PNGSUITE_DIR; do
+    suite=$(sed -n "s/^$setting:PATH=//p" "$root/build/CMakeCache.txt" 2>/dev/null)
+    [ -n "$suite" ] && [ -d "$suite" ] && seeds+=("$suite")
+  done
   corpus=$(mktemp -d)
   check "fuzzing the bitmap path for 60 s" "${fuzz_env[@]}" "${fuzzer[@]}" -max_total_time=60 -timeout=120 \
     -print_final_stats=1 "$corpus" "${seeds[@]}"

@@ -62,7 +62,7 @@ QImage DecodeBitmapFile(const char* path, SurfacePixels* form) {
   if (!file) return {};
   const QByteArray head = file->peek(static_cast<qint64>(kPngHeadBytes));
   if (HasPngSignature(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size()))) {
-    return DecodePng(*file);
+    return DecodePng(*file, form);
   }
   return DecodeBmp(*file, form);
 }

@@ -34,33 +34,37 @@ std::uint32_t Premultiply16(std::uint32_t c, std::uint32_t a) {
   return static_cast<std::uint32_t>(std::uint64_t{c} * a * 255 / (kMax * kMax));
 }
 
-// Premultiplied 8-bit ARGB of a picture with or without alpha, each channel by the rule of its depth.
-QImage Composite(const QImage& picture) {
-  QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) return {};
+// Premultiplied 8-bit ARGB of a picture with or without alpha, each channel by the rule of its depth,
+// into `out` (of the picture's size); true when every pixel came out opaque.
+bool Composite(const QImage& picture, QImage& out) {
   const bool wide = SixteenBit(picture);
   const QImage straight = picture.convertToFormat(wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
-  if (straight.isNull()) return {};
+  if (straight.isNull()) return false;
+  const int width = out.width();
+  std::uint32_t alphas = 0xFF;  // the AND of every alpha
   for (int y = 0; y < out.height(); ++y) {
-    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
     if (wide) {
       const auto* from = reinterpret_cast<const QRgba64*>(straight.constScanLine(y));
-      for (int x = 0; x < out.width(); ++x) {
+      for (int x = 0; x < width; ++x) {
         const std::uint32_t a = from[x].alpha();
-        to[x] = qRgba(static_cast<int>(Premultiply16(from[x].red(), a)), static_cast<int>(Premultiply16(from[x].green(), a)),
-                      static_cast<int>(Premultiply16(from[x].blue(), a)), static_cast<int>(Premultiply16(65535, a)));
+        const std::uint32_t a8 = Premultiply16(65535, a);
+        alphas &= a8;
+        to[x] = (a8 << 24) | (Premultiply16(from[x].red(), a) << 16) | (Premultiply16(from[x].green(), a) << 8) |
+                Premultiply16(from[x].blue(), a);
       }
     } else {
-      const auto* from = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
-      for (int x = 0; x < out.width(); ++x) {
-        const auto a = static_cast<std::uint32_t>(qAlpha(from[x]));
-        to[x] = qRgba(static_cast<int>(Premultiply8(static_cast<std::uint32_t>(qRed(from[x])), a)),
-                      static_cast<int>(Premultiply8(static_cast<std::uint32_t>(qGreen(from[x])), a)),
-                      static_cast<int>(Premultiply8(static_cast<std::uint32_t>(qBlue(from[x])), a)), static_cast<int>(a));
+      const auto* from = reinterpret_cast<const std::uint32_t*>(straight.constScanLine(y));
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = from[x];
+        const std::uint32_t a = p >> 24;
+        alphas &= a;
+        to[x] = (a << 24) | (Premultiply8((p >> 16) & 0xFF, a) << 16) | (Premultiply8((p >> 8) & 0xFF, a) << 8) |
+                Premultiply8(p & 0xFF, a);
       }
     }
   }
-  return out;
+  return alphas == 0xFF;
 }
 
 // A 16-bit RGB file with a transparent colour (a tRNS chunk): Qt's decoder scrambles its pixels, so the
@@ -115,18 +119,11 @@ QImage ReadWhole(QIODevice& device, const PngLayout& layout) {
   return decoded;
 }
 
-bool Opaque(const QImage& premultiplied) {
-  for (int y = 0; y < premultiplied.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
-    for (int x = 0; x < premultiplied.width(); ++x) {
-      if (qAlpha(row[x]) != 255) return false;
-    }
-  }
-  return true;
-}
-
-// The picture as a bitmap holds it. One whose every pixel is opaque is an opaque picture.
-QImage AsBitmapPicture(const QImage& decoded) {
+// The picture as a bitmap holds it; one whose every pixel is opaque is an opaque picture. Given
+// `form`, a picture with transparency is composited straight into new surface memory laid out as a
+// 32-bit surface holds it (alpha in the top byte), which goes to `form`; the picture is then a view
+// of that memory.
+QImage AsBitmapPicture(const QImage& decoded, SurfacePixels* form) {
   if (!decoded.hasAlphaChannel() && !SixteenBit(decoded)) {
     if (decoded.format() == QImage::Format_Indexed8) return decoded;
     if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
@@ -134,14 +131,27 @@ QImage AsBitmapPicture(const QImage& decoded) {
     }
     return decoded.convertToFormat(QImage::Format_RGB32);
   }
-  QImage composited = Composite(decoded);
-  if (!composited.isNull() && Opaque(composited)) composited.reinterpretAsFormat(QImage::Format_RGB32);
-  return composited;
+  const int width = decoded.width();
+  const int height = decoded.height();
+  SurfacePixels memory;
+  QImage out;
+  if (form != nullptr) {
+    memory = AllocateSurfacePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (!memory) return {};
+    out = QImage(memory.get(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+  } else {
+    out = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  }
+  if (out.isNull()) return {};
+  // Opaque after all: a plain picture, copied into a surface as any other.
+  if (Composite(decoded, out)) return out.convertToFormat(QImage::Format_RGB32);
+  if (form != nullptr) *form = std::move(memory);
+  return out;
 }
 
 }  // namespace
 
-QImage DecodePng(QIODevice& device) {
+QImage DecodePng(QIODevice& device, SurfacePixels* form) {
   const QByteArray head = device.peek(static_cast<qint64>(kPngHeadBytes));
   const std::optional<PngLayout> layout =
       CheckPngHeader(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size()));
@@ -158,13 +168,13 @@ QImage DecodePng(QIODevice& device) {
       QImage decoded = ReadWhole(without, *layout);
       if (decoded.isNull()) return {};
       ClearTransparentColour(decoded, transparent->colour);
-      return AsBitmapPicture(decoded);
+      return AsBitmapPicture(decoded, form);
     }
     device.seek(0);
   }
   const QImage decoded = ReadWhole(device, *layout);
   if (decoded.isNull()) return {};
-  return AsBitmapPicture(decoded);
+  return AsBitmapPicture(decoded, form);
 }
 
 }  // namespace platform::gdi

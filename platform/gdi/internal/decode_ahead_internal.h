@@ -17,7 +17,7 @@ namespace platform::gdi {
 std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path);
 
 // Reads and decodes a BMP or PNG file: a null picture when it is no regular file, or neither a BMP nor a
-// PNG within the limits. `form` as for DecodeBmp; a PNG leaves it empty.
+// PNG within the limits. `form` as for DecodeBmp and DecodePng.
 QImage DecodeBitmapFile(const char* path, SurfacePixels* form = nullptr);
 
 }  // namespace platform::gdi
