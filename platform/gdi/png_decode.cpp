@@ -1,5 +1,7 @@
 // Decoding a whole PNG file with Qt's decoder, after its header has been checked, and compositing a
 // picture with transparency over black while keeping its alpha; see png_decode.h.
+// An 8-bit picture with alpha, the common case of exported sprites, is decoded straight into the
+// memory it ends in and premultiplied there; any other goes through a 32-bit or 64-bit copy.
 #include "platform/gdi/internal/png_decode.h"
 
 #include <QBuffer>
@@ -24,24 +26,30 @@ bool SixteenBit(const QImage& picture) {
   return picture.depth() == 64 || picture.format() == QImage::Format_Grayscale16;
 }
 
-// The colour over black, cut to 8 bits: floor(c * a / 255).
-std::uint32_t Premultiply8(std::uint32_t c, std::uint32_t a) { return c * a / 255; }
+// An ARGB pixel over black, cut to 8 bits: floor(c * a / 255) for each colour, red and blue at once.
+// (x + 1 + (x >> 8)) >> 8 is floor(x / 255) for every x up to 255 * 255.
+std::uint32_t Premultiply8(std::uint32_t pixel) {
+  const std::uint32_t a = pixel >> 24;
+  if (a == 255) return pixel;
+  const std::uint32_t redBlue = (pixel & 0x00FF00FFu) * a;
+  const std::uint32_t green = ((pixel >> 8) & 0xFFu) * a;
+  return (a << 24) | (((redBlue + 0x00010001u + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) |
+         (((green + 1 + (green >> 8)) >> 8) << 8);
+}
 
-// The colour over black, cut to 8 bits: floor(c * a * 255 / 65535^2), which for an opaque pixel is
-// floor(c / 257), so that 16 bits widened from 8 (v * 257) give their 8 bits back.
+// A 16-bit colour over black, cut to 8 bits: floor(c * a * 255 / 65535^2), which for an opaque pixel
+// is floor(c / 257), so that 16 bits widened from 8 (v * 257) give their 8 bits back.
 std::uint32_t Premultiply16(std::uint32_t c, std::uint32_t a) {
   constexpr std::uint64_t kMax = 65535;
   return static_cast<std::uint32_t>(std::uint64_t{c} * a * 255 / (kMax * kMax));
 }
 
-// Premultiplied 8-bit ARGB of a picture with or without alpha, each channel by the rule of its depth,
-// into `out` (of the picture's size); true when every pixel came out opaque.
-bool Composite(const QImage& picture, QImage& out) {
-  const bool wide = SixteenBit(picture);
-  const QImage straight = picture.convertToFormat(wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
-  if (straight.isNull()) return false;
+// Premultiplies `straight` (ARGB32 or RGBA64) into `out` (ARGB32 bits, the same size; for ARGB32 it
+// may be `straight` itself). True when every pixel is opaque.
+bool Composite(const QImage& straight, QImage& out) {
+  const bool wide = straight.depth() == 64;
   const int width = out.width();
-  std::uint32_t alphas = 0xFF;  // the AND of every alpha
+  std::uint32_t alphas = 0xFFu;  // the AND of every alpha
   for (int y = 0; y < out.height(); ++y) {
     auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
     if (wide) {
@@ -56,15 +64,47 @@ bool Composite(const QImage& picture, QImage& out) {
     } else {
       const auto* from = reinterpret_cast<const std::uint32_t*>(straight.constScanLine(y));
       for (int x = 0; x < width; ++x) {
-        const std::uint32_t p = from[x];
-        const std::uint32_t a = p >> 24;
-        alphas &= a;
-        to[x] = (a << 24) | (Premultiply8((p >> 16) & 0xFF, a) << 16) | (Premultiply8((p >> 8) & 0xFF, a) << 8) |
-                Premultiply8(p & 0xFF, a);
+        alphas &= from[x] >> 24;
+        to[x] = Premultiply8(from[x]);
       }
     }
   }
-  return alphas == 0xFF;
+  return alphas == 0xFFu;
+}
+
+// A picture of this size and format, in new surface memory that goes to `memory` when `form` asks
+// for it (rows of width * 4 bytes), else in memory of its own.
+QImage NewPicture(int width, int height, QImage::Format format, const SurfacePixels* form, SurfacePixels& memory) {
+  if (form == nullptr) return QImage(width, height, format);
+  memory = AllocateSurfacePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (!memory) return {};
+  return QImage(memory.get(), width, height, static_cast<qsizetype>(width) * 4, format);
+}
+
+// The premultiplied picture in `picture`'s own bits, which `memory` may hold; an opaque one becomes a
+// plain picture, copied into a surface as any other.
+QImage Finish(QImage& picture, SurfacePixels& memory, const QImage& straight, SurfacePixels* form) {
+  if (Composite(straight, picture)) return picture.convertToFormat(QImage::Format_RGB32);
+  picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  if (form != nullptr) *form = std::move(memory);
+  return picture;
+}
+
+// The picture as a bitmap holds it, from what Qt's decoder gave.
+QImage AsBitmapPicture(const QImage& decoded, SurfacePixels* form) {
+  if (!decoded.hasAlphaChannel() && !SixteenBit(decoded)) {
+    if (decoded.format() == QImage::Format_Indexed8) return decoded;
+    if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
+      return decoded.convertToFormat(QImage::Format_Indexed8);
+    }
+    return decoded.convertToFormat(QImage::Format_RGB32);
+  }
+  const QImage straight =
+      decoded.convertToFormat(SixteenBit(decoded) ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+  SurfacePixels memory;
+  QImage picture = NewPicture(decoded.width(), decoded.height(), QImage::Format_ARGB32, form, memory);
+  if (straight.isNull() || picture.isNull()) return {};
+  return Finish(picture, memory, straight, form);
 }
 
 // A 16-bit RGB file with a transparent colour (a tRNS chunk): Qt's decoder scrambles its pixels, so the
@@ -102,51 +142,38 @@ void ClearTransparentColour(QImage& picture, QRgba64 colour) {
   }
 }
 
-// What Qt's decoder makes of the whole file: a null picture when it refuses it, or when its size is
-// not the header's.
-QImage ReadWhole(QIODevice& device, const PngLayout& layout) {
-  QImageReader reader(&device, "png");
+// Qt's decoder corrects gamma only when asked for a screen gamma, which nothing asks here: a colour
+// profile or gAMA chunk sets the picture's colour space and leaves its values alone.
+void Configure(QImageReader& reader) {
   reader.setAutoDetectImageFormat(false);
   reader.setAllocationLimit(kAllocationLimitMegabytes);
   reader.setAutoTransform(false);
-  // Qt's decoder corrects gamma only when asked for a screen gamma, which nothing asks here: a colour
-  // profile or gAMA chunk sets the picture's colour space and leaves its values alone.
-  QImage decoded;
-  if (!reader.read(&decoded)) return {};
-  if (decoded.width() != static_cast<int>(layout.width) || decoded.height() != static_cast<int>(layout.height)) {
-    return {};
-  }
-  return decoded;
 }
 
-// The picture as a bitmap holds it; one whose every pixel is opaque is an opaque picture. Given
-// `form`, a picture with transparency is composited straight into new surface memory laid out as a
-// 32-bit surface holds it (alpha in the top byte), which goes to `form`; the picture is then a view
-// of that memory.
-QImage AsBitmapPicture(const QImage& decoded, SurfacePixels* form) {
-  if (!decoded.hasAlphaChannel() && !SixteenBit(decoded)) {
-    if (decoded.format() == QImage::Format_Indexed8) return decoded;
-    if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
-      return decoded.convertToFormat(QImage::Format_Indexed8);
-    }
-    return decoded.convertToFormat(QImage::Format_RGB32);
+// Decodes into `picture` (null: a picture of Qt's choosing); a null picture when Qt refuses the file
+// or its size is not the header's.
+bool Read(QImageReader& reader, const PngLayout& layout, QImage& picture) {
+  return reader.read(&picture) && picture.width() == static_cast<int>(layout.width) &&
+         picture.height() == static_cast<int>(layout.height);
+}
+
+QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfacePixels* form) {
+  QImageReader reader(&device, "png");
+  Configure(reader);
+  if (reader.imageFormat() == QImage::Format_ARGB32) {
+    // Straight into the memory it ends in, premultiplied there.
+    SurfacePixels memory;
+    QImage picture = NewPicture(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                                QImage::Format_ARGB32, form, memory);
+    if (picture.isNull()) return {};
+    const uchar* const bits = picture.constBits();
+    if (!Read(reader, layout, picture)) return {};
+    if (picture.constBits() != bits) return AsBitmapPicture(picture, form);  // Qt chose memory of its own
+    return Finish(picture, memory, picture, form);
   }
-  const int width = decoded.width();
-  const int height = decoded.height();
-  SurfacePixels memory;
-  QImage out;
-  if (form != nullptr) {
-    memory = AllocateSurfacePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    if (!memory) return {};
-    out = QImage(memory.get(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
-  } else {
-    out = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-  }
-  if (out.isNull()) return {};
-  // Opaque after all: a plain picture, copied into a surface as any other.
-  if (Composite(decoded, out)) return out.convertToFormat(QImage::Format_RGB32);
-  if (form != nullptr) *form = std::move(memory);
-  return out;
+  QImage decoded;
+  if (!Read(reader, layout, decoded)) return {};
+  return AsBitmapPicture(decoded, form);
 }
 
 }  // namespace
@@ -159,22 +186,21 @@ QImage DecodePng(QIODevice& device, SurfacePixels* form) {
       layout->height > static_cast<std::uint32_t>(kMaxBmpSide)) {
     return {};
   }
-
   constexpr int kRgb = 2;
   if (layout->colorType == kRgb && layout->bitDepth == 16) {
     if (std::optional<TransparentColour> transparent = SplitTransparentColour(device)) {
       QBuffer without(&transparent->fileWithout);
       if (!without.open(QIODevice::ReadOnly)) return {};
-      QImage decoded = ReadWhole(without, *layout);
-      if (decoded.isNull()) return {};
+      QImageReader reader(&without, "png");
+      Configure(reader);
+      QImage decoded;
+      if (!Read(reader, *layout, decoded)) return {};
       ClearTransparentColour(decoded, transparent->colour);
       return AsBitmapPicture(decoded, form);
     }
     device.seek(0);
   }
-  const QImage decoded = ReadWhole(device, *layout);
-  if (decoded.isNull()) return {};
-  return AsBitmapPicture(decoded, form);
+  return DecodeWhole(device, *layout, form);
 }
 
 }  // namespace platform::gdi
