@@ -3,7 +3,8 @@
 # driven with xdotool, captured with ImageMagick and cropped to the main window, which the program
 # always places at (100, 100) with an outer size of 640 x 500.
 # Usage: docs/take-screenshots.sh [program]   (default: build/app/vanto)
-# Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt). The dialogs' own pictures,
+# Needs xvfb, openbox, xdotool, imagemagick and a C compiler with Xlib's headers (scripts/packages.txt):
+# tools/xdnd_drop.c drops a folder as a file manager does. The dialogs' own pictures,
 # docs/dialog-*.png (docs/take-dialog-screenshots.sh), and the README's docs/screenshot-playing.png
 # (tools/screenshot_playing.sh) are taken by their own scripts.
 set -euo pipefail
@@ -24,12 +25,22 @@ trap cleanup EXIT
 xsession_start "$session"
 export XDG_CONFIG_HOME=$work/config
 
-# Three sets: the samples; four samples and a text file named like a bitmap; 101 files.
-mkdir -p "$work/walk" "$work/mixed" "$work/many"
+# Five sets: the samples; four samples and a text file named like a bitmap; 101 files; the samples as
+# PNG frames four times as large on a blue ground whose edges fade out (soft alpha); and a folder of BMP
+# and PNG frames.
+mkdir -p "$work/walk" "$work/mixed" "$work/many" "$work/soft" "$work/drop"
 cp "$root"/samples/*.bmp "$work/walk/"
 cp "$root"/samples/frame0[1-4].bmp "$work/mixed/"
 echo "not a picture" > "$work/mixed/frame05.bmp"
 for i in $(seq -w 1 101); do cp "$root/samples/frame01.bmp" "$work/many/f$i.bmp"; done
+for frame in "$root"/samples/*.bmp; do
+  convert "$frame" -filter point -resize 400% -fill '#4878d0' -opaque black \( +clone -alpha off -fill black -colorize 100 -fill white \
+    -draw "roundrectangle 28,28 163,163 36,36" -blur 0x14 \) -alpha off -compose CopyOpacity -composite \
+    "$work/soft/$(basename "$frame" .bmp).png"
+done
+cp "$root"/samples/frame0[1-6].bmp "$work/drop/"
+cp "$work"/soft/frame0[7-9].png "$work"/soft/frame1[0-2].png "$work/drop/"
+cc -o "$session/xdnd_drop" "$root/tools/xdnd_drop.c" -lX11
 
 wait_for() {  # a window whose name is $1; prints its id
   xsession_window "$1" 10 || exit 1
@@ -103,4 +114,21 @@ start "$work/many"
 open_all
 wait_for '화일열기' >/dev/null
 shot guide-too-many
+xsession_end_launched
+
+drop() {  # drops folder $1 on the middle of the drawing area
+  local main
+  main=$(wait_for 'Vanto Version1.0')
+  origin "$main"
+  "$session/xdnd_drop" "$main" $((X + 320)) $((Y + 260)) "$1"
+  sleep 1
+}
+
+start "$work/walk"
+drop "$work/soft"
+xdotool key space
+shot guide-png-playing 1.5
+drop "$work/drop"
+xdotool key Right Right Right Right Right Right
+shot guide-mixed-drop
 xsession_end_launched
