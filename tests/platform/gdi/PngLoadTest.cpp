@@ -1,0 +1,183 @@
+// LoadImageA on PNG files, beyond what the conformance set shows: the file's signature decides, not
+// its name; an animated PNG gives its default picture; a picture larger than Qt's own allocation limit
+// loads; a header announcing a huge picture is counted at that size by GetBitmapFileDimensions but
+// never decoded.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/bitmap_file_info.h"
+#include "platform/gdi/gdi.h"
+#include "tests/platform/gdi/GdiTestSupport.h"
+#include "tests/support/BmpBytes.h"
+
+namespace {
+
+using gdi_test::LoadBitmapFile;
+using gdi_test::ReadBitmap;
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes PngOf(const QImage& picture, int quality = -1) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(picture.save(&buffer, "PNG", quality));
+  return Bytes(data.begin(), data.end());
+}
+
+QImage Filled(int width, int height, QRgb colour) {
+  QImage picture(width, height, QImage::Format_ARGB32);
+  picture.fill(colour);
+  return picture;
+}
+
+std::uint32_t Crc32(const Bytes& bytes, std::size_t from, std::size_t to) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = from; i < to; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(Bytes& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(Bytes& out, const char* type, const Bytes& data) {
+  PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBigEndian(out, Crc32(out, start, out.size()));
+}
+
+// The chunks of a PNG file: type and data, in order.
+std::vector<std::pair<std::string, Bytes>> ChunksOf(const Bytes& png) {
+  std::vector<std::pair<std::string, Bytes>> chunks;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    chunks.emplace_back(std::string(png.begin() + at + 4, png.begin() + at + 8),
+                        Bytes(png.begin() + at + 8, png.begin() + at + 8 + length));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// An animated PNG of two 2 x 2 frames: the default picture `first` (its own IDAT, also the animation's
+// first frame) and a second frame `second` in an fdAT chunk.
+Bytes AnimatedPng(const QImage& first, const QImage& second) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto frameControl = [](std::uint32_t sequence) {
+    Bytes data;
+    for (std::uint32_t v : {sequence, 2u, 2u, 0u, 0u}) PutBigEndian(data, v);
+    data.insert(data.end(), {0, 1, 0, 100, 0, 0});  // 1/100 s, no disposal, source blending
+    return data;
+  };
+  for (const auto& [type, data] : ChunksOf(PngOf(first))) {
+    if (type == "IEND") break;
+    PutChunk(out, type.c_str(), data);
+    if (type == "IHDR") {
+      Bytes control;
+      PutBigEndian(control, 2);  // frames
+      PutBigEndian(control, 0);  // plays forever
+      PutChunk(out, "acTL", control);
+      PutChunk(out, "fcTL", frameControl(0));
+    }
+  }
+  PutChunk(out, "fcTL", frameControl(1));
+  for (const auto& [type, data] : ChunksOf(PngOf(second))) {
+    if (type != "IDAT") continue;
+    Bytes frameData;
+    PutBigEndian(frameData, 2);
+    frameData.insert(frameData.end(), data.begin(), data.end());
+    PutChunk(out, "fdAT", frameData);
+  }
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
+class PngLoadTest : public ::testing::Test {
+ protected:
+  std::string Write(const char* name, const Bytes& bytes) const {
+    const std::string path = QDir(m_dir.path()).filePath(name).toStdString();
+    bmp_bytes::Write(path, bytes);
+    return path;
+  }
+  static QImage Load(const std::string& path) {
+    HBITMAP bitmap = LoadBitmapFile(path);
+    if (bitmap == nullptr) return {};
+    QImage pixels = ReadBitmap(bitmap);
+    DeleteObject(bitmap);
+    return pixels;
+  }
+
+  QTemporaryDir m_dir;
+};
+
+TEST_F(PngLoadTest, TheSignatureDecidesAndAnAnimatedFileGivesItsDefaultPicture) {
+  const QRgb red = qRgb(200, 0, 0), green = qRgb(0, 200, 0);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    QRgb colour;
+  };
+  const Case cases[] = {
+      {"png-named.bmp", PngOf(Filled(2, 2, red)), red},
+      {"bmp-named.png", bmp_bytes::Make(2, 2, [](int, int) { return 0x00C800u; }), green},
+      {"animated.png", AnimatedPng(Filled(2, 2, red), Filled(2, 2, green)), red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage pixels = Load(Write(c.name, c.bytes));
+    ASSERT_EQ(pixels.size(), QSize(2, 2));
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 2; ++x) EXPECT_EQ(pixels.pixel(x, y) & 0xFFFFFFu, c.colour & 0xFFFFFFu);
+    }
+  }
+}
+
+// 8192 x 4500 at 32 bits is 141 MB, more than Qt's reader takes by default (128 MB).
+TEST_F(PngLoadTest, APictureLargerThanQtsDefaultAllocationLimitLoads) {
+  constexpr int kFastest = 90;  // zlib level 0.9: quick to write, small for one colour
+  const std::string path = Write("large.png", PngOf(Filled(8192, 4500, qRgba(10, 20, 30, 255)), kFastest));
+  HBITMAP bitmap = LoadBitmapFile(path);
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info;
+  ASSERT_EQ(GetObjectA(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 8192);
+  EXPECT_EQ(info.bmHeight, 4500);
+  DeleteObject(bitmap);
+}
+
+TEST_F(PngLoadTest, AHugeAnnouncedPictureIsCountedAtItsSizeButNeverDecoded) {
+  Bytes header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes fields;
+  PutBigEndian(fields, 30000);
+  PutBigEndian(fields, 30000);
+  fields.insert(fields.end(), {8, 6, 0, 0, 0});
+  PutChunk(header, "IHDR", fields);
+  PutChunk(header, "IEND", {});
+  const std::string path = Write("bomb.png", header);
+  LONG width = 0, height = 0;
+  ASSERT_TRUE(GetBitmapFileDimensions(path.c_str(), &width, &height));
+  EXPECT_EQ(width, 30000);
+  EXPECT_EQ(height, 30000);
+  EXPECT_EQ(LoadBitmapFile(path), nullptr);
+  // A header that is no PNG header counts nothing.
+  header[12] = 'X';
+  const std::string broken = Write("broken.png", header);
+  EXPECT_FALSE(GetBitmapFileDimensions(broken.c_str(), &width, &height));
+}
+
+}  // namespace
