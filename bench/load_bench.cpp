@@ -5,8 +5,11 @@
 // median of 5. One line a set, set L last; the peak memory (VmHWM) after each set goes to standard
 // error. Run it under Xvfb (bench/under_xvfb.sh) or offscreen. Figures only; it never passes or fails.
 // With R, it loads instead one RLE8 file of 1 KB that announces 16384 x 16384 pixels and prints how
-// much the peak memory grew, against the size of the one surface it makes.
-// Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory; P on request)
+// much the peak memory grew, against the size of the one surface it makes. With B, it chooses two PNG
+// files of 45 bytes whose headers announce 30000 x 30000 pixels and prints the time until the memory
+// budget's message and how much the peak memory grew.
+// Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory; P, R and
+// B on request)
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -23,6 +26,7 @@
 #include "bench/frame_sets.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/gdi/decode_ahead.h"
+#include "platform/win32/user.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -53,6 +57,14 @@ void WriteLargeRle(const std::string& path) {
   put32(46, 256);
   file[kOffset + 1] = 1;  // end of picture
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+}
+
+// The signature, a header chunk announcing 30000 x 30000 RGBA pixels, and the end: a PNG bomb.
+void WritePngBomb(const std::string& path) {
+  const unsigned char file[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30, 8, 6, 0, 0, 0, 0x66, 0x27, 0xF8, 0xBA,
+                                0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof file);
 }
 
 // The chosen names into the table, then the loading, as a confirmed file dialog leads to.
@@ -108,6 +120,28 @@ int main(int argc, char** argv) {
     const long surface = View().m_sprites[0].surface != nullptr ? 16384L * 16384 * 4 / (1024 * 1024) : 0;
     std::printf("large RLE8 picture: %.0f ms, peak memory grew by %ld MB, its surface %ld MB, ratio %.2f\n", ms,
                 after - before, surface, surface > 0 ? static_cast<double>(after - before) / surface : 0.0);
+    AfxWinTerm();
+    return 0;
+  }
+  if (order == "B") {
+    const std::vector<std::string> bombs = {folder.filePath("bomb1.png").toStdString(),
+                                            folder.filePath("bomb2.png").toStdString()};
+    for (const std::string& bomb : bombs) WritePngBomb(bomb);
+    std::string message;
+    std::chrono::steady_clock::time_point shown;
+    platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
+      shown = std::chrono::steady_clock::now();
+      message = call.text;
+      return IDOK;
+    });
+    const long before = PeakMegabytes();
+    const auto start = std::chrono::steady_clock::now();
+    const LONG taken = View().TakeSpriteNames(bombs);
+    const long after = PeakMegabytes();
+    std::printf("two PNG bombs of 30000 x 30000: %s after %.2f ms, peak memory grew by %ld MB: %s\n",
+                taken == 0 ? "refused" : "taken", std::chrono::duration<double, std::milli>(shown - start).count(),
+                after - before, message.c_str());
+    platform::testing::SetMessageBoxHook(nullptr);
     AfxWinTerm();
     return 0;
   }

@@ -112,7 +112,7 @@ TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
   EXPECT_TRUE(inEffect.startsWith("BMP File(*.bmp)")) << inEffect.toStdString();
 }
 
-// Two files of 57 bytes whose headers announce 30000 x 30000 ask 6866 MB of 32-bit surfaces, more than
+// Two files of 45 bytes whose headers announce 30000 x 30000 ask 6866 MB of 32-bit surfaces, more than
 // the budget ever allows.
 TEST_F(PngFramesTest, PngFilesAnnouncingHugePicturesAreRefusedByTheBudgetAndTheEarlierSetStays) {
   const std::vector<std::string> bombs = {PathOf("bomb1.png"), PathOf("bomb2.png")};
