@@ -1,5 +1,6 @@
 // PNG frames in the running program: a mixed set of BMP and PNG files loads in one, a PNG with
-// transparency gives a surface that shows it over black and keeps its alpha, the open dialog offers
+// transparency gives a surface that shows it over black and keeps its alpha, also when its file is
+// saved again, the open dialog offers
 // PNG after its two entries, and PNG files announcing huge pictures are refused by the memory budget
 // with the earlier set kept.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
@@ -94,6 +96,23 @@ TEST_F(PngFramesTest, AMixedSetLoadsAndAPictureWithTransparencyKeepsItsAlphaInIt
   EXPECT_EQ(Look(View()->m_sprites[2].surface).pixels.At(1, 1), 0x000A141Eu);
 }
 
+TEST_F(PngFramesTest, ASavedPngFrameShowsItsNewPictureWithItsAlpha) {
+  const std::string frame = PathOf("frame.png");
+  QImage plain(2, 2, QImage::Format_RGB32);
+  plain.fill(qRgb(10, 20, 30));
+  ASSERT_TRUE(plain.save(QString::fromStdString(frame), "PNG"));
+  ASSERT_TRUE(StartActive());
+  LoadNames({frame});
+  ASSERT_EQ(View()->m_sprites[0].width, 2);
+
+  WriteSoftPng(frame + ".tmp");
+  ASSERT_EQ(std::rename((frame + ".tmp").c_str(), frame.c_str()), 0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return View()->RenderFrame() == 1 && View()->m_sprites[0].width == 3; }, 10000));
+  const SurfaceLook look = Look(View()->m_sprites[0].surface);
+  EXPECT_EQ(look.formatFlags, DDPF_RGB | DDPF_ALPHAPIXELS | DDPF_ALPHAPREMULT);
+  EXPECT_EQ(look.pixels.values, (std::vector<std::uint32_t>{0xFFFF0000u, 0x80808080u, 0x00000000u}));
+}
+
 TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
   ASSERT_TRUE(StartActive());
   QStringList entries;
@@ -112,7 +131,7 @@ TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
   EXPECT_TRUE(inEffect.startsWith("BMP File(*.bmp)")) << inEffect.toStdString();
 }
 
-// Two files of 45 bytes whose headers announce 30000 x 30000 ask 6866 MB of 32-bit surfaces, more than
+// Two files of 45 bytes whose headers announce 30000 x 30000 ask 6867 MB of 32-bit surfaces, more than
 // the budget ever allows.
 TEST_F(PngFramesTest, PngFilesAnnouncingHugePicturesAreRefusedByTheBudgetAndTheEarlierSetStays) {
   const std::vector<std::string> bombs = {PathOf("bomb1.png"), PathOf("bomb2.png")};
