@@ -18,8 +18,7 @@
 
 namespace {
 
-using gdi_test::LoadBitmapFile;
-using gdi_test::ReadBitmap;
+using gdi_test::LoadPicture;
 
 // How far a channel may be from the reference: 16-bit sources are widened from 5 and 6 bits by a
 // shift, the references by repeating the top bits (0x1F gives 248 against 255).
@@ -63,15 +62,6 @@ QStringList FilesIn(const QString& suite, const QStringList& folders) {
   return files;
 }
 
-// The picture, or a null image when the loader refuses the file.
-QImage Load(const std::string& path) {
-  HBITMAP bitmap = LoadBitmapFile(path);
-  if (bitmap == nullptr) return {};
-  QImage pixels = ReadBitmap(bitmap);
-  DeleteObject(bitmap);
-  return pixels;
-}
-
 class BmpSuiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,7 +86,7 @@ TEST_F(BmpSuiteTest, GoodFilesMatchTheirReferences) {
     const QImage expected = QImage(QDir(m_suite).filePath("reference/" + QString::fromStdString(reference->second)))
                                 .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull());
-    const QImage actual = Load(PathOf(file));
+    const QImage actual = LoadPicture(PathOf(file));
     ASSERT_EQ(actual.size(), expected.size());
     const auto tolerance = kTolerances.find(file.toStdString());
     const Tolerance allowed = tolerance == kTolerances.end() ? Tolerance{} : tolerance->second;
@@ -122,9 +112,9 @@ TEST_F(BmpSuiteTest, OddFilesNeverHandBackUndefinedPixels) {
     // Fresh memory is filled with one pattern and then another: a pixel that the decoder never wrote
     // would show the difference.
     mallopt(M_PERTURB, 0x5A);
-    const QImage first = Load(PathOf(file));
+    const QImage first = LoadPicture(PathOf(file));
     mallopt(M_PERTURB, 0xA5);
-    const QImage second = Load(PathOf(file));
+    const QImage second = LoadPicture(PathOf(file));
     mallopt(M_PERTURB, 0);
     EXPECT_EQ(first.isNull(), second.isNull());
     EXPECT_TRUE(first == second);
@@ -134,7 +124,7 @@ TEST_F(BmpSuiteTest, OddFilesNeverHandBackUndefinedPixels) {
 TEST_F(BmpSuiteTest, RefusesFilesThatDoNotHoldTheirPicture) {
   for (const char* file : kMustRefuse) {
     SCOPED_TRACE(file);
-    EXPECT_TRUE(Load(PathOf(file)).isNull());
+    EXPECT_TRUE(LoadPicture(PathOf(file)).isNull());
   }
 }
 

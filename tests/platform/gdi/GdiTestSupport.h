@@ -73,4 +73,13 @@ inline HBITMAP LoadBitmapFile(const std::string& path) {
       LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
+// The file's picture as LoadImageA gives it, read pixel by pixel, or a null image when it is refused.
+inline QImage LoadPicture(const std::string& path) {
+  HBITMAP bitmap = LoadBitmapFile(path);
+  if (bitmap == nullptr) return {};
+  QImage pixels = ReadBitmap(bitmap);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
 }  // namespace gdi_test

@@ -23,7 +23,7 @@
 namespace {
 
 using gdi_test::LoadBitmapFile;
-using gdi_test::ReadBitmap;
+using gdi_test::LoadPicture;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -114,13 +114,6 @@ class PngLoadTest : public ::testing::Test {
     bmp_bytes::Write(path, bytes);
     return path;
   }
-  static QImage Load(const std::string& path) {
-    HBITMAP bitmap = LoadBitmapFile(path);
-    if (bitmap == nullptr) return {};
-    QImage pixels = ReadBitmap(bitmap);
-    DeleteObject(bitmap);
-    return pixels;
-  }
 
   QTemporaryDir m_dir;
 };
@@ -139,7 +132,7 @@ TEST_F(PngLoadTest, TheSignatureDecidesAndAnAnimatedFileGivesItsDefaultPicture) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QImage pixels = Load(Write(c.name, c.bytes));
+    const QImage pixels = LoadPicture(Write(c.name, c.bytes));
     ASSERT_EQ(pixels.size(), QSize(2, 2));
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 2; ++x) EXPECT_EQ(pixels.pixel(x, y) & 0xFFFFFFu, c.colour & 0xFFFFFFu);

@@ -18,17 +18,7 @@
 
 namespace {
 
-using gdi_test::LoadBitmapFile;
-using gdi_test::ReadBitmap;
-
-// The picture as the loader gives it, read pixel by pixel; a null image when it is refused.
-QImage Load(const std::string& path) {
-  HBITMAP bitmap = LoadBitmapFile(path);
-  if (bitmap == nullptr) return {};
-  QImage pixels = ReadBitmap(bitmap);
-  DeleteObject(bitmap);
-  return pixels;
-}
+using gdi_test::LoadPicture;
 
 // ImageMagick's decode over black at 8 bits per channel, through a binary PPM, which carries the size.
 // ImageMagick takes a file whose gAMA chunk says 1.0 for linear light and would convert it on output:
@@ -83,7 +73,7 @@ TEST_F(PngSuiteTest, ValidFilesGiveTheReferencePixelsAndCorruptOnesAreRefused) {
   int compared = 0, equal = 0, corrupt = 0, refused = 0;
   for (const QString& file : files) {
     SCOPED_TRACE(file.toStdString());
-    const QImage actual = Load(PathOf(file));
+    const QImage actual = LoadPicture(PathOf(file));
     if (file.startsWith('x')) {
       ++corrupt;
       refused += actual.isNull();
@@ -100,7 +90,7 @@ TEST_F(PngSuiteTest, ValidFilesGiveTheReferencePixelsAndCorruptOnesAreRefused) {
     if (Interlaced(file)) {
       const QString twin = TwinOf(m_suite, file);
       SCOPED_TRACE("twin " + twin.toStdString());
-      const QImage twinPixels = Load(PathOf(twin));
+      const QImage twinPixels = LoadPicture(PathOf(twin));
       ASSERT_EQ(twinPixels.size(), actual.size());
       EXPECT_EQ(DifferentPixels(actual, twinPixels), 0);
     }
