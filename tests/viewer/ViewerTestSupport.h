@@ -22,6 +22,8 @@
 
 namespace viewer_test {
 
+constexpr int kScreenSurfaces = 2;  // the primary and the back surface
+
 inline std::string SamplePath(int number) {
   char name[32];
   std::snprintf(name, sizeof(name), "/samples/frame%02d.bmp", number);
@@ -43,6 +45,13 @@ inline void LoadNames(const std::vector<std::string>& names) {
   for (SpriteEntry& row : view.m_sprites) row.name.clear();
   for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
   view.LoadSprites();
+}
+
+// The names of the loaded set, row by row.
+inline std::vector<std::string> LoadedNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < test_app::View()->m_fileCount; ++i) names.push_back(test_app::View()->m_sprites[i].name);
+  return names;
 }
 
 inline void LoadSamples(int count = 12) {
