@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/file_watch.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/viewer/ViewerTestSupport.h"
 

@@ -11,6 +11,7 @@
 
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/gdi/decode_ahead.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/framework/dialogs/progress_window.h"
+#include "platform/framework/internal/framework_testing.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {

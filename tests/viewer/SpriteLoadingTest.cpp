@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
 #include "tests/viewer/ViewerTestSupport.h"

@@ -9,8 +9,7 @@
 #include <optional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/kernel.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "display/OverlayFont.h"
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/test_paths.h"
 
