@@ -26,7 +26,7 @@
 #include "bench/frame_sets.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/gdi/decode_ahead.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "viewer/VantoView.h"
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include "platform/gdi/internal/decode_ahead_internal.h"
 #include "platform/gdi/internal/file_head.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/gdi/internal/png_header.h"
 
 namespace platform::gdi {

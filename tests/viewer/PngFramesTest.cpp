@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
 #include "tests/viewer/ViewerTestSupport.h"
@@ -23,8 +23,6 @@ namespace {
 using namespace viewer_test;
 using platform::testing::LiveDirectDrawSurfaces;
 using test_app::View;
-
-constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 
 // A 3 x 1 picture: opaque red, half-transparent white, fully transparent green.
 void WriteSoftPng(const std::string& path) {
