@@ -4,6 +4,7 @@
 // file, whether it hands its ready surface form over or is copied.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -151,6 +152,12 @@ TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
   const std::string palette = folder.filePath("palette.bmp").toStdString();   // copied into it
   bmp_bytes::Write(trueColor, bmp_bytes::Make(kWidth, kHeight, [](int x, int y) { return 0x10305u * x + 0x70503u * y; }));
   bmp_bytes::Write(palette, PaletteFile(kWidth, kHeight));
+  const std::string softPng = folder.filePath("soft.png").toStdString();  // premultiplied into its form
+  QImage soft(kWidth, kHeight, QImage::Format_ARGB32);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) soft.setPixel(x, y, qRgba(40 * x, 200, 30 * y, 255 - 50 * ((x + y) % 5)));
+  }
+  ASSERT_TRUE(soft.save(QString::fromStdString(softPng), "PNG"));
 
   struct Case {
     const char* what;
@@ -169,7 +176,7 @@ TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
   };
   platform::testing::SetSmallBitmapSetBytes(0);
   SetBitmapDecodeWorkers(2);
-  for (const std::string& path : {trueColor, palette}) {
+  for (const std::string& path : {trueColor, palette, softPng}) {
     for (const Case& c : cases) {
       HBITMAP read = LoadBitmapFile(path);
       ASSERT_NE(read, nullptr);
