@@ -1,12 +1,13 @@
-// Decoding a set of BMP files ahead, on worker threads, while the caller turns them into surfaces one
+// Decoding a set of BMP and PNG files ahead, on worker threads, while the caller turns them into surfaces one
 // after the other. LoadImageA of a file of the set then takes the picture decoded ahead instead of
 // reading the file again; what it returns, and when it fails, is what reading the file then would give.
 // A worker also lays the picture out as a 32-bit surface holds it, so that a whole copy of the bitmap
 // into such a surface hands that memory over instead of copying it.
 // Pictures decoded and not yet taken are at most one per worker: memory grows with the workers, not
 // with the number of files. Files are taken in the order given; one passed over is dropped; one that no
-// worker has started yet is decoded by the caller. A set of less than 8 MB of files in all is not
-// decoded ahead: handing such small files over costs more than decoding them.
+// worker has started yet is decoded by the caller. A set of less than 8 MB in all (a PNG counted by its
+// picture at 32 bits, as it is compressed) is not decoded ahead: handing such small files over costs
+// more than decoding them.
 // GUI thread only (the workers decode, nothing else); one set at a time.
 #pragma once
 

@@ -33,8 +33,9 @@ struct PixelTarget;
 // something draws into it.
 // One device context at most has it selected.
 // A bitmap decoded ahead also holds its surface form: what a whole copy into a fresh 32-bit surface of
-// its size writes. A 32-bit file decodes straight into that form, and the picture is a view of it; once
-// a copy hands the form over, the picture reads the surface's memory until either is about to change.
+// its size writes (with a premultiplied picture's alpha). A 32-bit BMP or a PNG with transparency
+// decodes straight into that form, and the picture is a view of it; once a copy hands the form over,
+// the picture reads the surface's memory until either is about to change.
 struct Bitmap final : HBITMAP__, SurfaceMemoryReader {
   explicit Bitmap(QImage picture);
   // A picture decoded straight into its surface form: `view` shows `form`.
