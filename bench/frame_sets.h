@@ -50,7 +50,8 @@ inline void WriteFrame(const std::string& path, const SetSize& set, int number) 
     return (set.png ? static_cast<std::uint32_t>(64 + (x + y + number) % 192) << 24 : 0xFF000000u) | grey;
   };
   if (!set.png) {
-    bmp_bytes::Write(path, bmp_bytes::Make(set.width, set.height, [&](int x, int y) { return colour(x, y) & 0xFFFFFFu; }));
+    bmp_bytes::Write(path,
+                     bmp_bytes::Make(set.width, set.height, [&](int x, int y) { return colour(x, y) & 0xFFFFFFu; }));
     return;
   }
   QImage frame(set.width, set.height, QImage::Format_ARGB32);

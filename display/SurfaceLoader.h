@@ -1,6 +1,7 @@
-// CSurfaceLoader: turns a bitmap (a resource of the program, or else a picture file the platform reads) into an off-screen
-// DirectDraw surface of the bitmap's size in the display's pixel format, with a source colour key that
-// is the surface's own encoding of m_colorKey, and reads a surface's size back by locking it.
+// CSurfaceLoader: turns a bitmap (a resource of the program, or else a picture file that the platform
+// reads) into an off-screen DirectDraw surface of the bitmap's size in the display's pixel format, with
+// a source colour key that is the surface's own encoding of m_colorKey, and reads a surface's size back
+// by locking it.
 // Needs the display's DirectDraw object. It owns none of the surfaces it makes: each new surface goes
 // to the caller with its one reference. Failures go to the debugger output only.
 #pragma once

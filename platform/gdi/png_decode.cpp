@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QRgba64>
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -99,8 +98,7 @@ QImage AsBitmapPicture(const QImage& decoded, SurfacePixels* form) {
     }
     return decoded.convertToFormat(QImage::Format_RGB32);
   }
-  const QImage straight =
-      decoded.convertToFormat(SixteenBit(decoded) ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+  const QImage straight = decoded.convertToFormat(SixteenBit(decoded) ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
   SurfacePixels memory;
   QImage picture = NewPicture(decoded.width(), decoded.height(), QImage::Format_ARGB32, form, memory);
   if (straight.isNull() || picture.isNull()) return {};
@@ -123,7 +121,8 @@ std::optional<TransparentColour> SplitTransparentColour(QIODevice& device) {
     if (type == "IDAT" || type == "IEND" || length > static_cast<std::uint64_t>(file.size() - at - 12)) break;
     if (type == "tRNS" && length == 6) {
       const auto sample = [&](qsizetype i) { return static_cast<quint16>((byte(at + 8 + i) << 8) | byte(at + 9 + i)); };
-      return TransparentColour{file.left(at) + file.mid(at + 18), QRgba64::fromRgba64(sample(0), sample(2), sample(4), 0)};
+      return TransparentColour{file.left(at) + file.mid(at + 18),
+                               QRgba64::fromRgba64(sample(0), sample(2), sample(4), 0)};
     }
     at += static_cast<qsizetype>(length) + 12;
   }
@@ -163,8 +162,8 @@ QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfacePixels* fo
   if (reader.imageFormat() == QImage::Format_ARGB32) {
     // Straight into the memory it ends in, premultiplied there.
     SurfacePixels memory;
-    QImage picture = NewPicture(static_cast<int>(layout.width), static_cast<int>(layout.height),
-                                QImage::Format_ARGB32, form, memory);
+    QImage picture = NewPicture(static_cast<int>(layout.width), static_cast<int>(layout.height), QImage::Format_ARGB32,
+                                form, memory);
     if (picture.isNull()) return {};
     const uchar* const bits = picture.constBits();
     if (!Read(reader, layout, picture)) return {};

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <fstream>
 
@@ -40,9 +39,10 @@ void WritePngHeaderOnly(const std::string& path, std::uint32_t width, std::uint3
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(side >> shift));
   }
   for (std::uint8_t field : {8, 6, 0, 0, 0}) bytes.push_back(field);  // 8-bit RGBA, not interlaced
-  for (int i = 0; i < 4; ++i) bytes.push_back(0);                       // checksum, never read
+  for (int i = 0; i < 4; ++i) bytes.push_back(0);                     // checksum, never read
   bytes.insert(bytes.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
 struct SurfaceLook {
@@ -143,7 +143,8 @@ TEST_F(PngFramesTest, PngFilesAnnouncingHugePicturesAreRefusedByTheBudgetAndTheE
   LoadSamples(2);
   EXPECT_EQ(View()->TakeSpriteNames(bombs), 0);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.rfind("고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다. 필요한 메모리 6867 MB, 한도 ", 0), 0u)
+  EXPECT_EQ(boxes[0].text.rfind("고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다. 필요한 메모리 6867 MB, 한도 ", 0),
+            0u)
       << boxes[0].text;
   EXPECT_EQ(View()->m_fileCount, 2);
   EXPECT_EQ(View()->m_sprites[0].name, SamplePath(1));

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <fstream>
 
 #include "viewer/SpriteFileNames.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <array>
 #include <cstdint>
 #include <fstream>

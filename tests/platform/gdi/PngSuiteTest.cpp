@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -46,7 +45,8 @@ bool Interlaced(const QString& name) { return name.size() > 3 && name[3] == 'i';
 int DifferentPixels(const QImage& actual, const QImage& expected) {
   int different = 0;
   for (int y = 0; y < expected.height(); ++y) {
-    for (int x = 0; x < expected.width(); ++x) different += (actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    for (int x = 0; x < expected.width(); ++x)
+      different += (actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
   }
   return different;
 }
