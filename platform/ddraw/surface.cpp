@@ -114,8 +114,6 @@ void Surface::EndReading() {
   reader->KeepOwnCopy();
 }
 
-void Surface::HoldAlpha(bool alpha) { m_alpha = alpha && m_format == PixelFormat::Xrgb8888; }
-
 void Surface::FollowMemory() {
   // A device context looks only at its own surface's memory, never at memory that another may free.
   if (m_dc) MoveSurfaceDC(m_dc.get(), m_memory.get());
@@ -255,7 +253,7 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (m_dc) {
     LendSurfaceDC(m_dc.get());
   } else {
-    const SurfaceMemory memory{m_memory.get(), m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8, this};
+    const SurfaceMemory memory{m_memory.get(), m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8, this, &m_alpha};
     m_dc.reset(CreateSurfaceDC(memory));
     if (!m_dc) return DDERR_NODC;
   }

@@ -112,6 +112,7 @@ HDC CreateSurfaceDC(const SurfaceMemory& memory) {
   HDC dc = gdi::AddDC(HDC__::Kind::Surface);
   dc->Retarget({memory.bits, memory.width, memory.height, memory.pitch, memory.bitsPerPixel, 0}, nullptr);
   dc->surface = memory.owner;
+  dc->surfaceAlpha = memory.alpha;
   return dc;
 }
 

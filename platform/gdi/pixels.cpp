@@ -90,7 +90,7 @@ bool HandOverSurfaceForm(HDC__& to, const HDC__& from, const Area& dest, const A
     return false;
   }
   bitmap->HandOverSurfaceForm(*to.surface);
-  to.surface->HoldAlpha(from.target.alpha);
+  if (to.surfaceAlpha != nullptr) *to.surfaceAlpha = from.target.alpha;
   ++g_handedOver;
   return true;
 }
@@ -173,7 +173,7 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
   // A surface holds alpha once a picture with alpha is copied in, and no longer once an opaque one
   // covers it whole.
   const bool whole = destX <= 0 && destY <= 0 && destX + destWidth >= out.width && destY + destHeight >= out.height;
-  if (to->surface != nullptr && out.bitsPerPixel == 32 && (in.alpha || whole)) to->surface->HoldAlpha(in.alpha);
+  if (to->surfaceAlpha != nullptr && out.bitsPerPixel == 32 && (in.alpha || whole)) *to->surfaceAlpha = in.alpha;
   return TRUE;
 }
 

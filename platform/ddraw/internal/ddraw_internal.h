@@ -139,7 +139,6 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   void TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) override;
   void ForgetReader() override;
   void EndReading() override;
-  void HoldAlpha(bool alpha) override;
 
  private:
   struct DcRelease {

@@ -182,6 +182,7 @@ struct HDC__ {
   Settings settings;
   bool held = false;  // a surface's context while its surface holds it back: the handle is refused
   platform::SurfaceMemoryOwner* surface = nullptr;  // surface contexts only
+  bool* surfaceAlpha = nullptr;                     // surface contexts only: SurfaceMemory::alpha
 
  private:
   QImage* m_image = nullptr;             // what the painter paints: the bitmap's picture, or m_view

@@ -35,8 +35,6 @@ class SurfaceMemoryOwner {
   virtual void ForgetReader() = 0;
   // Before the memory is written: a reader keeps its own copy first.
   virtual void EndReading() = 0;
-  // Whether the top byte of its 32-bit pixels is now the alpha of premultiplied colours.
-  virtual void HoldAlpha(bool alpha) = 0;
 
  protected:
   ~SurfaceMemoryOwner() = default;
@@ -49,6 +47,10 @@ struct SurfaceMemory {
   int pitch = 0;          // bytes per row, a multiple of 4
   int bitsPerPixel = 32;  // 16 (RGB565) or 32 (XRGB8888)
   SurfaceMemoryOwner* owner = nullptr;  // outlives the context
+  // The surface's own flag, which outlives the context: its 32-bit pixels hold premultiplied colours
+  // with their alpha in the top byte. A copy of a picture with alpha sets it; a whole copy of an opaque
+  // one clears it.
+  bool* alpha = nullptr;
 };
 
 // A new context over the memory, lent out; null when the memory cannot be described.
