@@ -1,5 +1,6 @@
 // LoadImageA on PNG files, beyond what the conformance set shows: the file's signature decides, not
-// its name; an animated PNG gives its default picture; a picture larger than Qt's own allocation limit
+// its name; an animated PNG gives its default picture; a file that holds less than its whole picture is
+// refused; a picture larger than Qt's own allocation limit
 // loads; a header announcing a huge picture is counted at that size by GetBitmapFileDimensions but
 // never decoded.
 #include <gtest/gtest.h>
@@ -136,6 +137,41 @@ TEST_F(PngLoadTest, TheSignatureDecidesAndAnAnimatedFileGivesItsDefaultPicture) 
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 2; ++x) EXPECT_EQ(pixels.pixel(x, y) & 0xFFFFFFu, c.colour & 0xFFFFFFu);
     }
+  }
+}
+
+// The chunks of a 16 x 16 RGBA picture whose pixel data inflates to `rows` rows.
+Bytes PngWithRows(int rows) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes fields;
+  PutBigEndian(fields, 16);
+  PutBigEndian(fields, 16);
+  fields.insert(fields.end(), {8, 6, 0, 0, 0});
+  PutChunk(out, "IHDR", fields);
+  QByteArray raw;
+  for (int y = 0; y < rows; ++y) raw += '\0' + QByteArray(16 * 4, '\x80');  // filter type 0, then the row
+  const QByteArray zlib = qCompress(raw).mid(4);                           // without Qt's length prefix
+  PutChunk(out, "IDAT", Bytes(zlib.begin(), zlib.end()));
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
+TEST_F(PngLoadTest, FilesThatDoNotHoldTheirWholePictureAreRefused) {
+  const Bytes whole = PngWithRows(16);
+  ASSERT_EQ(LoadPicture(Write("whole.png", whole)).size(), QSize(16, 16));
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      // without the end chunk (12 bytes), the data's checksum (4) and its last 3 bytes
+      {"cut-in-its-data.png", Bytes(whole.begin(), whole.end() - 12 - 4 - 3)},
+      {"half-the-rows.png", PngWithRows(8)},
+      {"signature-only.png", Bytes(whole.begin(), whole.begin() + 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(LoadPicture(Write(c.name, c.bytes)).isNull());
   }
 }
 
