@@ -2,6 +2,9 @@
 // supported here. The notice goes to the debugger output once per kind of request, so a program
 // that repeats the request every frame says so once; the request is refused or ignored all the same.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <string_view>
 
