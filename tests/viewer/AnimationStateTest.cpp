@@ -1,3 +1,5 @@
+// The animation state without a window: the empty start, the reset, the keys, the advance through
+// the play list on the delay gate and the current sprite.
 #include "viewer/AnimationState.h"
 
 #include <gtest/gtest.h>
