@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// Writes "<request> is not supported[; <outcome>]." unless the same notice was written before.
+// Writes "<request> is not supported[; <outcome>]." unless the same notice was written before, by
+// any thread (a worker decoding a picture may call it too).
 // The request names the call and what of it is not supported, e.g. "GDI: StretchBlt with ROP 0x42".
 void NotSupported(std::string_view request, std::string_view outcome = {});
 
