@@ -284,7 +284,6 @@ class ViewerTest : public test_app::AppTest {
     AppTest::TearDown();
     platform::testing::SetPerformanceCounter(std::nullopt);
     platform::testing::SetDebugOutputSink(nullptr);
-    platform::testing::SetMessageBoxHook(nullptr);
   }
   std::string debugOutput;
 };
