@@ -26,7 +26,7 @@
 #include "bench/frame_sets.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/gdi/decode_ahead.h"
-#include "platform/win32/internal/win32_testing.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -127,21 +127,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> bombs = {folder.filePath("bomb1.png").toStdString(),
                                             folder.filePath("bomb2.png").toStdString()};
     for (const std::string& bomb : bombs) WritePngBomb(bomb);
-    std::string message;
     std::chrono::steady_clock::time_point shown;
-    platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-      shown = std::chrono::steady_clock::now();
-      message = call.text;
-      return IDOK;
-    });
+    MessageBoxCapture boxes(IDOK, [&](const MessageBoxCapture::Call&) { shown = std::chrono::steady_clock::now(); });
     const long before = PeakMegabytes();
     const auto start = std::chrono::steady_clock::now();
     const LONG taken = View().TakeSpriteNames(bombs);
     const long after = PeakMegabytes();
     std::printf("two PNG bombs of 30000 x 30000: %s after %.2f ms, peak memory grew by %ld MB: %s\n",
                 taken == 0 ? "refused" : "taken", std::chrono::duration<double, std::milli>(shown - start).count(),
-                after - before, message.c_str());
-    platform::testing::SetMessageBoxHook(nullptr);
+                after - before, boxes.empty() ? "no message" : boxes[0].text.c_str());
+    boxes.Stop();
     AfxWinTerm();
     return 0;
   }

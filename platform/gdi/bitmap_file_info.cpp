@@ -1,4 +1,5 @@
-// What a BMP or PNG file's headers announce, and the file head they are read from.
+// A BMP or PNG file's picture size from its first bytes, checked as the loader checks its headers, and
+// the file head they are read from; only a regular file is opened.
 #include "platform/gdi/bitmap_file_info.h"
 
 #include <QFile>

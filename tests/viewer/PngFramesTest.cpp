@@ -12,9 +12,9 @@
 #include <fstream>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -134,11 +134,7 @@ TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
 TEST_F(PngFramesTest, PngFilesAnnouncingHugePicturesAreRefusedByTheBudgetAndTheEarlierSetStays) {
   const std::vector<std::string> bombs = {PathOf("bomb1.png"), PathOf("bomb2.png")};
   for (const std::string& bomb : bombs) WritePngHeaderOnly(bomb, 30000, 30000);
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
   LoadSamples(2);
   EXPECT_EQ(View()->TakeSpriteNames(bombs), 0);
@@ -149,7 +145,6 @@ TEST_F(PngFramesTest, PngFilesAnnouncingHugePicturesAreRefusedByTheBudgetAndTheE
   EXPECT_EQ(View()->m_fileCount, 2);
   EXPECT_EQ(View()->m_sprites[0].name, SamplePath(1));
   EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
-  platform::testing::SetMessageBoxHook(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Inside the drawing services only: the first bytes of a picture file, enough for its headers, read
 // without opening anything but a regular file (a named pipe would wait for a writer).
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QByteArray>
 #include <cstdint>

@@ -9,6 +9,9 @@
 // to 8 bits, rounding down: floor(c * a / 255) at 8 bits, floor(c * a * 255 / 65535^2) at 16 bits; a
 // 16-bit channel without alpha becomes floor(v / 257), so that 16 bits widened from 8 give their 8 back.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QIODevice>
 #include <QImage>

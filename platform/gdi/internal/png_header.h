@@ -1,6 +1,9 @@
 // Inside the drawing services only: a PNG file's signature and its header chunk, read before any
 // decoder sees the file. Plain C++; reads only the bytes it is given and decodes nothing.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstddef>
 #include <cstdint>
