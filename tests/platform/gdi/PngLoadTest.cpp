@@ -140,14 +140,20 @@ TEST_F(PngLoadTest, TheSignatureDecidesAndAnAnimatedFileGivesItsDefaultPicture) 
   }
 }
 
-// The chunks of a 16 x 16 RGBA picture whose pixel data inflates to `rows` rows.
-Bytes PngWithRows(int rows) {
+// The signature and the header chunk of an 8-bit RGBA picture of this size.
+Bytes PngStart(std::uint32_t width, std::uint32_t height) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes fields;
-  PutBigEndian(fields, 16);
-  PutBigEndian(fields, 16);
+  PutBigEndian(fields, width);
+  PutBigEndian(fields, height);
   fields.insert(fields.end(), {8, 6, 0, 0, 0});
   PutChunk(out, "IHDR", fields);
+  return out;
+}
+
+// A 16 x 16 RGBA picture whose pixel data inflates to `rows` rows.
+Bytes PngWithRows(int rows) {
+  Bytes out = PngStart(16, 16);
   QByteArray raw;
   for (int y = 0; y < rows; ++y) raw += '\0' + QByteArray(16 * 4, '\x80');  // filter type 0, then the row
   const QByteArray zlib = qCompress(raw).mid(4);                           // without Qt's length prefix
@@ -189,12 +195,7 @@ TEST_F(PngLoadTest, APictureLargerThanQtsDefaultAllocationLimitLoads) {
 }
 
 TEST_F(PngLoadTest, AHugeAnnouncedPictureIsCountedAtItsSizeButNeverDecoded) {
-  Bytes header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes fields;
-  PutBigEndian(fields, 30000);
-  PutBigEndian(fields, 30000);
-  fields.insert(fields.end(), {8, 6, 0, 0, 0});
-  PutChunk(header, "IHDR", fields);
+  Bytes header = PngStart(30000, 30000);
   PutChunk(header, "IEND", {});
   const std::string path = Write("bomb.png", header);
   LONG width = 0, height = 0;
