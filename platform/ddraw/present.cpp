@@ -100,7 +100,8 @@ bool PresentThroughBackingStore(HWND__& window, QWidget& client, const Blit& bli
   const QSize size = image->size();
   // Where the server reads the picture in place, beginning a region that it still has to read costs
   // a round trip; the wait for the last picture's fence takes its place, so no region is begun. Memory
-  // of our own is uploaded from the region begun, and nothing waits for it.
+  // of our own is uploaded from the region begun; there the fence only keeps a slow server from
+  // collecting frames.
   const QRegion region(written.translated(offset));
   const bool inPlace = ReadInPlaceByXServer(bits);
   WaitUntilPictureTaken();
