@@ -2,7 +2,8 @@
 // frames composed per second (the overlay's FPS figure, counted the same way: one reading a second,
 // median and range of 10), the pacing (over 10 s of play, the median and the longest time between
 // two frames of the play list, seen within a millisecond, against the frame delay, and how many
-// play-list positions were never on screen), and the processor time the program takes while another X client holds the focus.
+// play-list positions were never on screen), and the processor time the program takes while another
+// X client holds the focus.
 // Run it under Xvfb + openbox: bench/under_xvfb.sh build/bench/play_bench [SET...] (default: L X).
 // Figures only; it never passes or fails.
 #include <QApplication>

@@ -46,13 +46,14 @@ bool StoreHoldsPresentation(const HWND__& window) {
          picture->size() == window.stored.size;
 }
 
-QImage PresentedPicture(const HWND__& window) {
-  if (!StoreHoldsPresentation(window)) return window.presented.copy();
+QImage PresentedPicture(const HWND__& window, const QRect& area) {
+  if (!StoreHoldsPresentation(window)) return window.presented.copy(area);
   const QWidget& client = *window.client;
   const QImage& store = *BackingStorePicture(client);
   // The store's picture read as it is written: 32 bits a pixel, the top byte unused.
   const QImage pixels(store.constBits(), store.width(), store.height(), store.bytesPerLine(), QImage::Format_RGB32);
-  return pixels.copy(QRect(client.mapTo(client.window(), QPoint(0, 0)), client.size()));
+  const QRect whole(client.mapTo(client.window(), QPoint(0, 0)), client.size());
+  return pixels.copy(area.isNull() ? whole : area.translated(whole.topLeft()) & whole);
 }
 
 }  // namespace platform

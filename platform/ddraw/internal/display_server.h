@@ -7,6 +7,9 @@
 // before it), and the next write waits for that answer: a frame waits only while the previous one has
 // not been taken yet. Elsewhere (no X server, Wayland, offscreen) all of this does nothing.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 namespace platform::ddraw {
 

@@ -5,6 +5,9 @@
 // exposures; only where the store can't take them are they kept in `presented` and painted from there
 // by its ClientArea.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QImage>
 #include <QPainter>
@@ -57,8 +60,8 @@ QImage* BackingStorePicture(const QWidget& widget);
 // True while the window's backing store picture is the one that took the last presentation.
 bool StoreHoldsPresentation(const HWND__& window);
 
-// A copy of what was last presented into the window's client area, client-sized, RGB32; null when
-// nothing was, or the picture that held it is gone.
-QImage PresentedPicture(const HWND__& window);
+// A copy of what was last presented into the window's client area (of its part `area` in client
+// coordinates, all of it when null), RGB32; null when nothing was, or the picture that held it is gone.
+QImage PresentedPicture(const HWND__& window, const QRect& area = QRect());
 
 }  // namespace platform
