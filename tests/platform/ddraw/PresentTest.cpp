@@ -200,6 +200,9 @@ TEST_F(PresentTest, ARepaintShowsTheLastPictureUntilTheStoreIsMadeAnew) {
   const QImage picture = platform::PresentedPicture(*window.handle());
   ASSERT_EQ(picture.size(), QSize(100, 60));
   EXPECT_EQ(picture.pixel(99, 59), PositionRgb(99, 59));
+  const QImage part = platform::PresentedPicture(*window.handle(), QRect(60, 30, 2, 2));
+  ASSERT_EQ(part.size(), QSize(2, 2));
+  EXPECT_EQ(part.pixel(1, 1), PositionRgb(61, 31));
 
   window.top().resize(130, 90);
   window.client().resize(130, 70);
