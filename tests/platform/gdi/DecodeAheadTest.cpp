@@ -1,7 +1,7 @@
 // Decoding a set ahead: LoadImageA gives, for every file of the set and in any order of asking, what
 // reading the file then gives, on one worker or many; files it passes over are dropped, files not in
 // the set are read as ever. A bitmap decoded ahead copies into surfaces exactly as one read from its
-// file, whether it hands its ready surface form over or is copied.
+// file, whether a surface shares its picture or it is copied.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -155,13 +155,13 @@ TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
     const char* what;
     Copy copy;
     Then then;
-    long handedOver;  // whole copies that take the ready form: the first whole one into 32 bits
+    long handedOver;  // whole copies into 32 bits that share the picture: each one before it is drawn into
   };
   const Case cases[] = {
-      {"whole, then drawn on", Copy::Whole, Then::DrawThroughItsContext, 1},
-      {"whole, then written through a lock", Copy::Whole, Then::WriteThroughALock, 1},
-      {"whole, then blitted onto", Copy::Whole, Then::BltOntoIt, 1},
-      {"whole, then released", Copy::Whole, Then::ReleaseIt, 1},
+      {"whole, then drawn on", Copy::Whole, Then::DrawThroughItsContext, 2},
+      {"whole, then written through a lock", Copy::Whole, Then::WriteThroughALock, 2},
+      {"whole, then blitted onto", Copy::Whole, Then::BltOntoIt, 2},
+      {"whole, then released", Copy::Whole, Then::ReleaseIt, 2},
       {"whole into 16 bits", Copy::WholeInto16Bits, Then::ReleaseIt, 1},
       {"a part", Copy::Part, Then::ReleaseIt, 1},
       {"after drawing into the bitmap", Copy::AfterDrawingIntoTheBitmap, Then::ReleaseIt, 0},
