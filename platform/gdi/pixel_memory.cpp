@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<long> g_live{0};    // blocks are made and freed on workers too
 std::atomic<long> g_copies{0};
+std::atomic<bool> g_runsOut{false};
 
 }  // namespace
 
@@ -30,6 +31,7 @@ struct PixelMemory::Block {
 };
 
 PixelMemory PixelMemory::Allocate(std::size_t bytes) {
+  if (g_runsOut) return {};
   bytes = std::max<std::size_t>(bytes, 1);
   auto* bits = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
   if (bits == nullptr) return {};
@@ -66,3 +68,5 @@ SurfaceForm AllocateSurfaceForm(int width, int height) {
 long platform::testing::LivePixelMemory() { return platform::g_live; }
 
 long platform::testing::PixelMemoryCopies() { return platform::g_copies; }
+
+void platform::testing::SetPixelMemoryRunsOut(bool runsOut) { platform::g_runsOut = runsOut; }

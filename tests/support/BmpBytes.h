@@ -1,5 +1,6 @@
 // Small uncompressed BMP files built in memory, for tests of the bitmap loader and the benchmarks'
-// sets: 24- or 32-bit, bottom-up or top-down, every pixel given by a function of (x, y) as 0xRRGGBB.
+// sets: 24- or 32-bit, bottom-up or top-down, every pixel given by a function of (x, y) as 0xRRGGBB;
+// and an 8-bit one with a palette.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,29 @@ inline std::vector<std::uint8_t> Make(int width, int height, const PixelAt& pixe
       out[at + 1] = static_cast<std::uint8_t>(rgb >> 8);   // green
       out[at + 2] = static_cast<std::uint8_t>(rgb >> 16);  // red
     }
+  }
+  return out;
+}
+
+// An 8-bit file with a palette of 256 colours, index (x + 3y) mod 256 at (x, y).
+inline std::vector<std::uint8_t> MakePalette(int width, int height) {
+  const int rowBytes = (width + 3) / 4 * 4;
+  const std::size_t offset = 14 + 40 + 1024;
+  std::vector<std::uint8_t> out(offset + static_cast<std::size_t>(rowBytes) * height, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  PutLE(out, 2, static_cast<std::uint32_t>(out.size()), 4);
+  PutLE(out, 10, static_cast<std::uint32_t>(offset), 4);
+  PutLE(out, 14, 40, 4);
+  PutLE(out, 18, static_cast<std::uint32_t>(width), 4);
+  PutLE(out, 22, static_cast<std::uint32_t>(height), 4);
+  PutLE(out, 26, 1, 2);
+  PutLE(out, 28, 8, 2);
+  PutLE(out, 34, static_cast<std::uint32_t>(rowBytes * height), 4);
+  PutLE(out, 46, 256, 4);
+  for (int i = 0; i < 256; ++i) PutLE(out, 54 + 4 * i, static_cast<std::uint32_t>(i * 0x010307), 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) out[offset + (height - 1 - y) * rowBytes + x] = static_cast<std::uint8_t>(x + 3 * y);
   }
   return out;
 }

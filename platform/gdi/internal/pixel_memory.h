@@ -85,5 +85,7 @@ namespace platform::testing {
 long LivePixelMemory();
 // Copies that un-sharing has made so far.
 long PixelMemoryCopies();
+// While set, every allocation of pixel memory finds none.
+void SetPixelMemoryRunsOut(bool runsOut);
 
 }  // namespace platform::testing
