@@ -12,7 +12,7 @@
 
 namespace platform::gdi {
 
-Bitmap::Bitmap(QImage picture) : m_picture(std::move(picture)) {
+Bitmap::Bitmap(QImage&& picture) : m_picture(std::move(picture)) {
   if (m_picture.format() != QImage::Format_Indexed8) return;
   // As Qt converts an indexed picture: no colour table is a grey ramp, missing entries are black.
   const QList<QRgb> table = m_picture.colorTable();

@@ -41,7 +41,8 @@ class Bitmap final : public HBITMAP__ {
   // What making it writable did.
   enum class Change { None, Moved, OutOfMemory };
 
-  explicit Bitmap(QImage picture);
+  // Takes the picture over: no other QImage may share it.
+  explicit Bitmap(QImage&& picture);
   // A null picture when the form has no memory.
   explicit Bitmap(SurfaceForm form);
   Bitmap(const Bitmap&) = delete;
@@ -57,8 +58,8 @@ class Bitmap final : public HBITMAP__ {
   // memory; an 8-bit one becomes XRGB8888 with the same colours. Moved when its pixels are elsewhere
   // now; OutOfMemory, unchanged, when there is no memory for that.
   Change MakeWritable();
-  // SurfaceForm only: the memory of the picture, shared with whoever holds the result.
-  PixelMemory ShareForm() const { return m_memory; }
+  // The memory of a picture in surface form, shared with whoever holds the result; none when Own.
+  PixelMemory ShareForm() const { return m_holding == Holding::SurfaceForm ? m_memory : PixelMemory(); }
   // The picture scaled to this size (nearest neighbour), as a new bitmap of its own; null when there
   // is no memory for it.
   std::unique_ptr<Bitmap> Scaled(int width, int height) const;

@@ -7,8 +7,6 @@
 // straight into the memory and keeps no pixels of its own: locks, blits and clears in between show.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/gdi/internal/pixel_memory.h"
 #include "platform/win32/win32_types.h"
 
