@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gdi/internal/gdi_testing.h"
+
 namespace platform {
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/decode_ahead.h"
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/gdi/internal/surface_dc.h"
 
 using platform::gdi::Handles;

@@ -78,14 +78,3 @@ struct SurfaceForm {
 SurfaceForm AllocateSurfaceForm(int width, int height);
 
 }  // namespace platform
-
-namespace platform::testing {
-
-// Blocks of pixel memory alive now, on any thread.
-long LivePixelMemory();
-// Copies that un-sharing has made so far.
-long PixelMemoryCopies();
-// While set, every allocation of pixel memory finds none.
-void SetPixelMemoryRunsOut(bool runsOut);
-
-}  // namespace platform::testing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/decode_ahead.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/gdi/internal/pixel_memory.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/gdi/GdiTestSupport.h"

@@ -1,0 +1,37 @@
+// Test-only seam of the drawing services: count the handles still valid and the device contexts that
+// surfaces hold back, make CreateCompatibleDC fail, steer and watch the decoding ahead, and watch pixel
+// memory (pixel_memory.h) or make it run out, so that tests can prove every release, every path of a
+// set decoded ahead and every copy of shared pixels.
+// Nothing here changes behaviour until a test sets it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace platform::testing {
+
+// How many bitmaps, fonts and device contexts have valid handles now (a surface's own device context
+// only while the surface lends it out).
+int LiveGdiHandles();
+
+// How many device contexts surfaces keep held back between their GetDC calls.
+int HeldSurfaceDCs();
+
+// While set, CreateCompatibleDC fails.
+void SetCreateCompatibleDCFails(bool fails);
+
+// While set, sets of fewer bytes than this are not decoded ahead, instead of 8 MB.
+void SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes);
+// Waits until the workers have decoded every file they may go ahead to now.
+void WaitForBitmapDecodeAhead();
+// Whole copies of a bitmap into a surface that shares the bitmap's picture instead of writing, so far.
+long SurfaceFormsHandedOver();
+
+// Blocks of pixel memory alive now, on any thread.
+long LivePixelMemory();
+// Copies that un-sharing has made so far.
+long PixelMemoryCopies();
+// While set, every allocation of pixel memory finds none.
+void SetPixelMemoryRunsOut(bool runsOut);
+
+}  // namespace platform::testing
