@@ -97,6 +97,13 @@ class PixelSharingTest : public surface_pixels::WindowlessDirectDrawTest {
   static constexpr int kWidth = 37;  // rows of a 24- and an 8-bit file both padded
   static constexpr int kHeight = 9;
 
+  void TearDown() override {
+    platform::testing::SetPixelMemoryRunsOut(false);
+    platform::testing::SetSmallBitmapSetBytes(std::nullopt);
+    SetBitmapDecodeWorkers(0);
+    WindowlessDirectDrawTest::TearDown();
+  }
+
   struct Outcome {
     std::vector<DWORD> pixels;  // A's, B's and the bitmap's at the end, of those still there
     long copies;
@@ -255,8 +262,6 @@ TEST_F(PixelSharingTest, EveryOrderShowsWhatABitmapReadFromItsFileShowsAndCopies
       EXPECT_EQ(LivePixelMemory(), live);  // the last holder freed it
     }
   }
-  SetBitmapDecodeWorkers(0);
-  platform::testing::SetSmallBitmapSetBytes(std::nullopt);
 }
 
 TEST_F(PixelSharingTest, ACopyThatFindsNoMemoryFailsAsOutOfMemoryAndLosesNoPicture) {
@@ -308,7 +313,6 @@ TEST_F(PixelSharingTest, ACopyThatFindsNoMemoryFailsAsOutOfMemoryAndLosesNoPictu
   surface->Release();
   DeleteDC(memory);
   DeleteObject(bitmap);
-  platform::testing::SetSmallBitmapSetBytes(std::nullopt);
 }
 
 }  // namespace
