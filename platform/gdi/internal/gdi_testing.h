@@ -4,6 +4,9 @@
 // set decoded ahead and every copy of shared pixels.
 // Nothing here changes behaviour until a test sets it.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstdint>
 #include <optional>
