@@ -71,26 +71,29 @@ bool Composite(const QImage& straight, QImage& out) {
   return alphas == 0xFFu;
 }
 
-// A picture of this size and format, in new surface memory that goes to `memory` when `form` asks
-// for it (rows of width * 4 bytes), else in memory of its own.
-QImage NewPicture(int width, int height, QImage::Format format, const SurfacePixels* form, SurfacePixels& memory) {
+// A picture of this size and format, in new memory in surface form that goes to `decoded` when `form`
+// asks for it, else in memory of its own.
+QImage NewPicture(int width, int height, QImage::Format format, const SurfaceForm* form, SurfaceForm& decoded) {
   if (form == nullptr) return QImage(width, height, format);
-  memory = AllocateSurfacePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  if (!memory) return {};
-  return QImage(memory.get(), width, height, static_cast<qsizetype>(width) * 4, format);
+  decoded = AllocateSurfaceForm(width, height);  // zeroed
+  if (!decoded.memory) return {};
+  return QImage(decoded.memory.Bits(), width, height, decoded.Pitch(), format);
 }
 
-// The premultiplied picture in `picture`'s own bits, which `memory` may hold; an opaque one becomes a
+// The premultiplied picture in `picture`'s own bits, which `decoded` may hold; an opaque one becomes a
 // plain picture, copied into a surface as any other.
-QImage Finish(QImage& picture, SurfacePixels& memory, const QImage& straight, SurfacePixels* form) {
+QImage Finish(QImage& picture, SurfaceForm& decoded, const QImage& straight, SurfaceForm* form) {
   if (Composite(straight, picture)) return picture.convertToFormat(QImage::Format_RGB32);
   picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-  if (form != nullptr) *form = std::move(memory);
+  if (form != nullptr) {
+    decoded.alpha = true;
+    *form = std::move(decoded);
+  }
   return picture;
 }
 
 // The picture as a bitmap holds it, from what Qt's decoder gave.
-QImage AsBitmapPicture(const QImage& decoded, SurfacePixels* form) {
+QImage AsBitmapPicture(const QImage& decoded, SurfaceForm* form) {
   if (!decoded.hasAlphaChannel() && !SixteenBit(decoded)) {
     if (decoded.format() == QImage::Format_Indexed8) return decoded;
     if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
@@ -99,10 +102,10 @@ QImage AsBitmapPicture(const QImage& decoded, SurfacePixels* form) {
     return decoded.convertToFormat(QImage::Format_RGB32);
   }
   const QImage straight = decoded.convertToFormat(SixteenBit(decoded) ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
-  SurfacePixels memory;
-  QImage picture = NewPicture(decoded.width(), decoded.height(), QImage::Format_ARGB32, form, memory);
+  SurfaceForm madeForm;
+  QImage picture = NewPicture(decoded.width(), decoded.height(), QImage::Format_ARGB32, form, madeForm);
   if (straight.isNull() || picture.isNull()) return {};
-  return Finish(picture, memory, straight, form);
+  return Finish(picture, madeForm, straight, form);
 }
 
 // A 16-bit RGB file with a transparent colour (a tRNS chunk): Qt's decoder scrambles its pixels, so the
@@ -156,19 +159,19 @@ bool Read(QImageReader& reader, const PngLayout& layout, QImage& picture) {
          picture.height() == static_cast<int>(layout.height);
 }
 
-QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfacePixels* form) {
+QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfaceForm* form) {
   QImageReader reader(&device, "png");
   Configure(reader);
   if (reader.imageFormat() == QImage::Format_ARGB32) {
     // Straight into the memory it ends in, premultiplied there.
-    SurfacePixels memory;
+    SurfaceForm madeForm;
     QImage picture = NewPicture(static_cast<int>(layout.width), static_cast<int>(layout.height), QImage::Format_ARGB32,
-                                form, memory);
+                                form, madeForm);
     if (picture.isNull()) return {};
     const uchar* const bits = picture.constBits();
     if (!Read(reader, layout, picture)) return {};
-    if (picture.constBits() != bits) return AsBitmapPicture(picture, form);  // Qt chose memory of its own
-    return Finish(picture, memory, picture, form);
+    if (picture.constBits() != bits) return AsBitmapPicture(picture, form);  // Qt chose madeForm of its own
+    return Finish(picture, madeForm, picture, form);
   }
   QImage decoded;
   if (!Read(reader, layout, decoded)) return {};
@@ -177,7 +180,7 @@ QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfacePixels* fo
 
 }  // namespace
 
-QImage DecodePng(QIODevice& device, SurfacePixels* form) {
+QImage DecodePng(QIODevice& device, SurfaceForm* form) {
   const QByteArray head = device.peek(static_cast<qint64>(kPngHeadBytes));
   const std::optional<PngLayout> layout =
       CheckPngHeader(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size()));

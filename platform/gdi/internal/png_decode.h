@@ -16,14 +16,14 @@
 #include <QIODevice>
 #include <QImage>
 
-#include "platform/gdi/internal/surface_pixels.h"
+#include "platform/gdi/internal/pixel_memory.h"
 
 namespace platform::gdi {
 
 // The picture, or a null image when the device does not hold a whole, well-formed PNG within the
 // loader's limits (bmp_header.h). Given `form`, a picture with transparency is made straight in new
-// surface memory laid out as a 32-bit surface holds it (alpha in the top byte), which goes to `form`;
-// the picture is then a view of that memory.
-QImage DecodePng(QIODevice& device, SurfacePixels* form = nullptr);
+// memory in surface form (pixel_memory.h) with its alpha in the top byte, which goes to `form`; the
+// picture returned is then a view of that memory.
+QImage DecodePng(QIODevice& device, SurfaceForm* form = nullptr);
 
 }  // namespace platform::gdi
