@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <optional>
 

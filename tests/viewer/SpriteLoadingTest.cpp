@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fstream>
+
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <optional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
