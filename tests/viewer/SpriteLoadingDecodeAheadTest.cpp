@@ -18,8 +18,6 @@
 namespace {
 
 using namespace viewer_test;
-using platform::testing::LiveDirectDrawSurfaces;
-using test_app::View;
 
 using SpriteLoadingDecodeAheadTest = ViewerTest;
 

@@ -8,7 +8,6 @@
 
 #include <fstream>
 
-#include "platform/ddraw/internal/ddraw_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
 #include "tests/support/MessageBoxCapture.h"
@@ -17,9 +16,6 @@
 namespace {
 
 using namespace viewer_test;
-using platform::testing::LiveDirectDrawSurfaces;
-using test_app::Frame;
-using test_app::View;
 using test_app::ViewWidget;
 
 class SpriteLoadingTest : public ViewerTest {

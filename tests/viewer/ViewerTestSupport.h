@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "display/OverlayFont.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/BmpBytes.h"
@@ -24,6 +25,11 @@
 #include "viewer/OverlayLines.h"
 
 namespace viewer_test {
+
+// What every viewer test reads of the running program.
+using platform::testing::LiveDirectDrawSurfaces;
+using test_app::Frame;
+using test_app::View;
 
 constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 
