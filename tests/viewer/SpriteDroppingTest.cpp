@@ -1,7 +1,8 @@
 // Files and folders dropped on the running program's view, from a real temporary folder: what each
-// drop loads, or that it changes nothing (with the open command's message when it holds more than
-// 100 files), and that drags are refused while a dialog, a message box or a menu is open and when
-// they carry anything but local files.
+// drop loads (hidden files left out, each file once however it was reached, names by their bytes),
+// or that it changes nothing (with the open command's message when it holds more than 100 files),
+// and that drags are refused while a dialog, a message box or a menu is open and when they carry
+// anything but local files.
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -62,20 +64,24 @@ class SpriteDroppingTest : public ViewerTest {
     std::vector<std::string> many;
     for (int i = 0; i < 101; ++i) many.push_back("f" + std::to_string(1000 + i) + ".bmp");
     MakeFolder("big", many);
+    MakeFolder("hidden", {".hidden.bmp", "._a.bmp", "a.bmp"});
+    MakeFolder("bytes", {"\xff\xfe-bad.bmp", "ok.bmp"});
+    std::filesystem::create_directory_symlink(PathOf("art"), PathOf("art-link"));
   }
 
   std::string PathOf(const std::string& relative) const {
     return QDir(root.path()).filePath(QString::fromStdString(relative)).toStdString();
   }
 
+  // Names are bytes: they need not be UTF-8.
   void MakeFolder(const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      const std::string path = PathOf(folder + "/" + name);
-      QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+      const std::filesystem::path path = PathOf(folder + "/" + name);
+      std::filesystem::create_directories(path.parent_path());
       if (name.ends_with(".txt")) {
         std::ofstream(path) << "not a bitmap";
       } else {
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(SamplePath(1)), QString::fromStdString(path)));
+        ASSERT_TRUE(std::filesystem::copy_file(SamplePath(1), path));
       }
     }
   }
@@ -86,8 +92,10 @@ class SpriteDroppingTest : public ViewerTest {
     return data;
   }
 
+  // The address a file manager gives: the path's bytes, percent-encoded.
   QUrl Local(const std::string& relative) const {
-    return QUrl::fromLocalFile(QString::fromStdString(PathOf(relative)));
+    const std::string path = PathOf(relative);
+    return QUrl::fromEncoded("file://" + QByteArray(path.data(), static_cast<qsizetype>(path.size())).toPercentEncoding("/"));
   }
 
   // Three samples playing: what a drop that changes nothing leaves.
@@ -133,6 +141,17 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
       {"more than 100 files", [&] { return Urls({Local("big")}); }, true, std::nullopt, true},
       {"a folder with no bitmap of its own", [&] { return Urls({Local("plain")}); }, true, std::nullopt},
       {"a file that is gone", [&] { return Urls({Local("files/gone.bmp")}); }, true, std::nullopt},
+      {"a folder: its hidden files left out, as the dialog leaves them", [&] { return Urls({Local("hidden")}); },
+       true, std::vector<std::string>{"hidden/a.bmp"}},
+      {"a folder and a symlink to it: each file once", [&] { return Urls({Local("art"), Local("art-link")}); }, true,
+       std::vector<std::string>{"art/B.BMP", "art/a.bmp", "art/c.Bmp"}},
+      {"a file and a symlink to its folder: the file once",
+       [&] { return Urls({Local("art-link"), Local("art/a.bmp")}); }, true,
+       std::vector<std::string>{"art-link/B.BMP", "art-link/a.bmp", "art-link/c.Bmp"}},
+      {"a folder with a name that is not UTF-8", [&] { return Urls({Local("bytes")}); }, true,
+       std::vector<std::string>{"bytes/ok.bmp", "bytes/\xff\xfe-bad.bmp"}},
+      {"a file whose name is not UTF-8", [&] { return Urls({Local("bytes/\xff\xfe-bad.bmp")}); }, true,
+       std::vector<std::string>{"bytes/\xff\xfe-bad.bmp"}},
       {"text",
        [] {
          auto data = std::make_unique<QMimeData>();
