@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <atomic>
@@ -42,7 +43,8 @@ constexpr int kQuietMs = 400;
 
 class FrameReloadingTest : public ViewerTest {
  protected:
-  std::string PathOf(const std::string& name) const { return QDir(folder.path()).filePath(name.c_str()).toStdString(); }
+  // Bytes: the name need not be UTF-8.
+  std::string PathOf(const std::string& name) const { return QFile::encodeName(folder.path()).toStdString() + "/" + name; }
 
   // The picture a BMP file of these values gives, read from a surface the loader made of it.
   Pixels PictureOf(int width, int height, std::uint8_t blue) {
@@ -299,6 +301,7 @@ TEST_F(FrameReloadingTest, WhileInactiveABusyFolderCostsTheInterfaceThreadNoCpu)
   busy = false;
   other.join();
   std::printf("interface thread CPU while inactive beside a busy folder: %.3f s in 2 s\n", used);
+  std::fflush(stdout);
   EXPECT_LT(used, 0.1);
 }
 
@@ -429,6 +432,30 @@ TEST_F(FrameReloadingTest, AReloadThatWouldTakeTheSetOverItsBudgetKeepsTheOldPic
   ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && view.m_sprites[last].width == 20; }, 10000));
   EXPECT_EQ(boxes.size(), 1u);
   platform::testing::SetMemInfoPath(std::nullopt);
+}
+
+// A name that is not valid UTF-8 is the file's own bytes: it loads, and a save reloads it. A named pipe
+// in the set, or one put in a frame's place, never holds the program up.
+TEST_F(FrameReloadingTest, AFrameNamedInBytesThatAreNotUtf8LoadsAndReloadsAndAPipeNeverWaits) {
+  const std::string path = PathOf("\xff\xfe-bad.bmp");
+  const std::string pipe = PathOf("pipe.bmp");
+  WriteBmp(path, 48, 48, kOldBlue);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(StartActive());
+  LoadNames({path, pipe});
+  CVantoView& view = *View();
+  ASSERT_EQ(view.m_sprites[1].name, path);  // after "pipe.bmp": byte 0xFF sorts last
+  EXPECT_EQ(view.m_sprites[1].width, 48);
+  EXPECT_EQ(view.m_sprites[0].surface, nullptr);
+  view.ApplyKey(VK_RIGHT);
+  WriteBmp(path, 40, 30, kNewBlue);
+  EXPECT_TRUE(ShownSoon(PictureOf(40, 30, kNewBlue)));
+  // The frame's file becomes a pipe: the reload finds out and keeps the picture.
+  std::remove(path.c_str());
+  Rename(pipe, path);
+  FramesForAWhile();
+  EXPECT_EQ(view.m_sprites[1].width, 40);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 1 + kScreenSurfaces);
 }
 
 // With no kernel watches to be had, the set still follows its files, checked by change time, and the
