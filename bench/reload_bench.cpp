@@ -255,11 +255,7 @@ int main(int argc, char** argv) {
     }
     // The set is loaded from frames of the bench's own colour, so that each round's colour is new.
     WriteFrame(names.front(), qRgb(8, 8, 8));
-    CVantoView& view = *View();
-    view.m_fileCount = 0;
-    for (SpriteEntry& row : view.m_sprites) row.name.clear();
-    for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
-    view.LoadSprites();
+    LoadNames(names);
     QTimer::singleShot(500, nextRound);
   };
   QTimer::singleShot(0, start);

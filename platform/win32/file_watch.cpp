@@ -226,19 +226,24 @@ struct HFILEWATCH__ {
   }
 
   void Concern(const inotify_event& event, std::vector<char>& concerned) {
-    const bool overflow = (event.mask & IN_Q_OVERFLOW) != 0;
-    if ((event.mask & IN_IGNORED) != 0 && markUsers.erase(event.wd) > 0) --marksTaken;  // the kernel let go of it
+    const bool overflow = (event.mask & IN_Q_OVERFLOW) != 0;  // some were lost: every name may have changed
+    const bool gone = (event.mask & IN_IGNORED) != 0;         // the kernel let go of the mark itself
+    if (gone && markUsers.erase(event.wd) > 0) --marksTaken;
     const std::string entry = event.len > 0 ? std::string(event.name) : std::string();
     for (std::size_t i = 0; i < files.size(); ++i) {
       WatchedFile& file = files[i];
-      if ((event.mask & IN_IGNORED) != 0) {
+      bool lost = false;
+      if (gone) {
         for (Mark* mark : {&file.file, &file.folder, &file.target}) {
-          if (mark->descriptor == event.wd) mark->descriptor = -1;
+          if (mark->descriptor == event.wd) {
+            mark->descriptor = -1;
+            lost = true;
+          }
         }
       }
-      if (file.file.descriptor == event.wd && !overflow) {
+      if (!overflow && file.file.descriptor == event.wd) {
         concerned[i] = 2;
-      } else if (overflow || (event.mask & IN_IGNORED) != 0 ||
+      } else if (overflow || lost ||
                  (file.folder.descriptor == event.wd && (entry.empty() || entry == file.folderEntry)) ||
                  (file.target.descriptor == event.wd && (entry.empty() || entry == file.targetEntry))) {
         concerned[i] = std::max<char>(concerned[i], 1);
