@@ -6,6 +6,7 @@
 // leads to are given back and new ones taken, and the name counts as changed when what stat tells of
 // it (identity, size, times, existence) differs from what it told last.
 #include "platform/win32/file_watch.h"
+#include "platform/win32/internal/win32_testing.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

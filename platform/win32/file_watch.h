@@ -14,7 +14,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,3 @@ void HoldFileWatch(HFILEWATCH watch, BOOL hold);
 
 // How many of the watch's names are checked by change time, not told by the kernel. 0 for null.
 int FileWatchSlowNames(HFILEWATCH watch);
-
-namespace platform::testing {
-
-// Watches created and not closed yet.
-int LiveFileWatches();
-
-// While set, a watch gets at most this many marks from the kernel, as if the user's watches were used up.
-void SetKernelWatchLimit(std::optional<int> marks);
-
-}  // namespace platform::testing

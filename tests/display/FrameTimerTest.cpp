@@ -1,8 +1,10 @@
+// The frame timer on a counter the test moves: its readings, its gates and their intervals, and a
+// wrap of the reading.
 #include "display/FrameTimer.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 
 namespace {
 

@@ -22,9 +22,11 @@
 #include <thread>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/framework/dialogs/progress_window.h"
+#include "platform/framework/internal/framework_testing.h"
 #include "platform/win32/file_watch.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -35,7 +37,6 @@ using platform::testing::LiveFileWatches;
 using test_app::Frame;
 using test_app::View;
 
-constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 constexpr std::uint8_t kOldBlue = 200;
 constexpr std::uint8_t kNewBlue = 60;
 // Long past the settle time: a reload that were due would have happened.
@@ -385,11 +386,7 @@ TEST_F(FrameReloadingTest, AReloadThatWouldTakeTheSetOverItsBudgetKeepsTheOldPic
   const std::string memInfo = PathOf("meminfo");
   std::ofstream(memInfo) << "MemTotal: 8000000 kB\nMemAvailable: 400 kB\n";
   platform::testing::SetMemInfoPath(memInfo);
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   std::vector<std::string> names;
   for (int i = 0; i < 5; ++i) {
     names.push_back(PathOf("frame" + std::to_string(i) + ".bmp"));
@@ -461,11 +458,7 @@ TEST_F(FrameReloadingTest, AFrameNamedInBytesThatAreNotUtf8LoadsAndReloadsAndAPi
 // With no kernel watches to be had, the set still follows its files, checked by change time, and the
 // user is told once that changes show more slowly.
 TEST_F(FrameReloadingTest, WithNoKernelWatchesLeftReloadsStillComeAndTheUserIsToldOnce) {
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   platform::testing::SetKernelWatchLimit(0);
   const std::string path = PathOf("a.bmp");
   WriteBmp(path, 48, 48, kOldBlue);

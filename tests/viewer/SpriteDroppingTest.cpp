@@ -17,9 +17,9 @@
 #include <optional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/user.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -28,8 +28,6 @@ using namespace viewer_test;
 using platform::testing::LiveDirectDrawSurfaces;
 using test_app::View;
 using test_app::ViewWidget;
-
-constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 
 struct DragAnswer {
   bool entered = false;  // the cursor shows that a drop would be taken
@@ -53,10 +51,6 @@ class SpriteDroppingTest : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    platform::testing::SetMessageBoxHook([this](const platform::testing::MessageBoxCall& call) {
-      boxes.push_back(call);
-      return IDOK;
-    });
     MakeFolder("files", {"b.bmp", "a.bmp"});
     MakeFolder("art", {"a.bmp", "B.BMP", "c.Bmp", "notes.txt", "x.bmp.txt", "sub/d.bmp"});
     MakeFolder("other", {"x.bmp"});
@@ -104,20 +98,14 @@ class SpriteDroppingTest : public ViewerTest {
     View()->ApplyKey(VK_SPACE);
   }
 
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (int i = 0; i < View()->m_fileCount; ++i) names.push_back(View()->m_sprites[i].name);
-    return names;
-  }
-
   static void ExpectSamplesPlaying() {
-    EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
     EXPECT_EQ(View()->m_animating, 1);
     EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
   }
 
   QTemporaryDir root;
-  std::vector<platform::testing::MessageBoxCall> boxes;
+  MessageBoxCapture boxes;
 };
 
 TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) {
@@ -175,7 +163,7 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
     if (c.loaded) {
       std::vector<std::string> expected;
       for (const std::string& relative : *c.loaded) expected.push_back(PathOf(relative));
-      EXPECT_EQ(Names(), expected);
+      EXPECT_EQ(LoadedNames(), expected);
       EXPECT_EQ(View()->m_playList.count, static_cast<LONG>(expected.size()));
       EXPECT_EQ(View()->m_playList.cursor, 0);
       EXPECT_EQ(View()->m_animating, 0);
@@ -198,7 +186,7 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
 TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   ASSERT_TRUE(StartActive());
   PlaySamples();
-  platform::testing::SetMessageBoxHook(nullptr);  // a real message box this time
+  boxes.Stop();  // a real message box this time
   const std::unique_ptr<QMimeData> data = Urls({Local("files/a.bmp")});
   std::vector<DragAnswer> answers;
   auto dropThenClose = [&](QWidget* modal) {
@@ -226,7 +214,7 @@ TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   ExpectSamplesPlaying();
   // Once they are closed, the same drop is taken.
   EXPECT_TRUE(DragAndDrop(*data).dropped);
-  EXPECT_EQ(Names(), std::vector<std::string>{PathOf("files/a.bmp")});
+  EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("files/a.bmp")});
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// The progress window: hidden until a second has passed on the performance counter, then a Qt dialog
+// with a label and a bar, painted between steps while input waits.
 #include "platform/framework/dialogs/progress_window.h"
 
 #include <QApplication>
@@ -6,6 +8,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "platform/framework/internal/framework_testing.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/internal/window_qt.h"
 
