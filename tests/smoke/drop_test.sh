@@ -4,28 +4,15 @@
 # the program's window with the drag-and-drop protocol, and the dropped set must then be on screen,
 # although the drag left the other application active.
 # Usage: drop_test.sh PROGRAM XDND_DROP. Needs Xvfb, openbox, xdotool, xwininfo and ImageMagick
-# (scripts/packages.txt). Everything it starts is stopped again, whatever happens.
+# (scripts/packages.txt).
 set -euo pipefail
 
 program=$1
 xdnd_drop=$2
-source "$(dirname "$0")/../../scripts/xsession.sh"
-xsession_require "drop test" Xvfb openbox xdotool xwininfo import
-work=$(mktemp -d)
+source "$(dirname "$0")/smoke_session.sh"
+smoke_session_start "drop test" Xvfb openbox xdotool xwininfo import
 drop_pid=""
-cleanup() {
-  [ -n "$drop_pid" ] && { kill "$drop_pid" 2>/dev/null || true; wait "$drop_pid" 2>/dev/null || true; }
-  xsession_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" TERM INT HUP
-
-fail() {
-  echo "drop test: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
-  exit 1
-}
+trap '[ -n "$drop_pid" ] && kill "$drop_pid" 2>/dev/null; smoke_session_cleanup' EXIT
 
 # Three 48 x 48 frames, 24 bits, every pixel (0, 248, 248).
 mkdir "$work/set"
@@ -39,13 +26,13 @@ for name in a b c; do
   } >"$work/set/$name.bmp"
 done
 
-xsession_start "$work" || fail "no private X display"
-xsession_launch "$work" env XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program"
+(cd "$work" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
+app_pid=$!
 window=$(xsession_window 'Vanto Version1\.0') || fail "no window with the caption \"Vanto Version1.0\""
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
 sleep 0.5
 
-# The middle of the window, where the first frame is centred.
+# The middle of the picture, where the first frame is centred.
 centre_colour() {
   local x y w h
   x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
