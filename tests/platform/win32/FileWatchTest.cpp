@@ -213,22 +213,26 @@ TEST_F(FileWatchTest, AWatchAfterAClosedOneReportsItsOwnFilesOnly) {
 TEST_F(FileWatchTest, NamesAreFollowedThroughTheirFolderMadeAgainOrMovedAside) {
   struct Case {
     const char* way;
-    const char* commands;  // run in the test's folder; out/a.bmp and out/b.bmp exist before
+    const char* folder;    // holds a.bmp and b.bmp before
+    const char* commands;  // run in the test's folder
+    const char* aside;     // where the old a.bmp is afterwards, if anywhere
   };
   const Case cases[] = {
-      {"removed and made again", "rm -rf out && mkdir out"},
-      {"moved aside and made again", "mv out out.old && mkdir out"},
-      {"removed with its parent, both made again later", "rm -rf out && sleep 0.3 && mkdir out"},
+      {"removed and made again", "out", "rm -rf out && mkdir out", nullptr},
+      {"moved aside and made again", "out", "mv out out.old && mkdir out", "out.old/a.bmp"},
+      {"removed with its parent, both made again a while later", "deep/out",
+       "rm -rf deep && sleep 0.3 && mkdir deep && sleep 0.3 && mkdir deep/out", nullptr},
   };
+  const std::string root = folder.path().toStdString();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
-    Shell("cd '" + folder.path().toStdString() + "' && rm -rf out out.old && mkdir out");
-    const std::string a = PathOf("out/a.bmp");
-    const std::string b = PathOf("out/b.bmp");
+    Shell("cd '" + root + "' && rm -rf out out.old deep && mkdir -p " + c.folder);
+    const std::string a = PathOf((std::string(c.folder) + "/a.bmp").c_str());
+    const std::string b = PathOf((std::string(c.folder) + "/b.bmp").c_str());
     Write(a, "old");
     Write(b, "old");
     Watch({a, b});
-    Shell("cd '" + folder.path().toStdString() + "' && " + c.commands);
+    Shell("cd '" + root + "' && " + c.commands);
     QTest::qWait(kQuietMs);
     EXPECT_TRUE(reports.empty());
     Write(a, "rendered anew");
@@ -238,9 +242,11 @@ TEST_F(FileWatchTest, NamesAreFollowedThroughTheirFolderMadeAgainOrMovedAside) {
     EXPECT_EQ(reports, (std::vector<std::string>{a, b}));
     // Later saves in place are seen too; the files of a folder moved aside are nobody's.
     reports.clear();
-    if (std::filesystem::exists(PathOf("out.old/a.bmp"))) WriteInPlace(PathOf("out.old/a.bmp"), "aside");
-    QTest::qWait(kQuietMs);
-    EXPECT_TRUE(reports.empty());
+    if (c.aside != nullptr) {
+      WriteInPlace(PathOf(c.aside), "aside");
+      QTest::qWait(kQuietMs);
+      EXPECT_TRUE(reports.empty());
+    }
     WriteInPlace(a, "saved");
     SettleOn(1);
     EXPECT_EQ(reports, std::vector<std::string>{a});
