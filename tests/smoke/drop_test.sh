@@ -35,10 +35,7 @@ sleep 0.5
 # The middle of the picture, where the first frame is centred.
 centre_colour() {
   local x y w h
-  x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
-  w=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
-  h=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
+  read -r x y w h < <(xsession_geometry "$window")
   import -window root -crop "1x1+$((x + w / 2))+$((y + h / 2 + 10))" +repage -depth 8 txt:- |
     grep -o '#[0-9A-F]\{6\}' | head -n1
 }
