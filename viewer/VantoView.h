@@ -43,8 +43,8 @@ class CVantoView : public CView, public CAnimationState {
   // changed, when there are more than the table holds or their surfaces would not fit the memory
   // budget. Every way of choosing files ends here.
   LONG TakeSpriteNames(const std::vector<std::string>& names);
-  // Sorts the chosen names byte-wise, loads every file and pauses on the first frame, then follows
-  // the files on disk. Returns 1.
+  // Sorts the chosen names byte-wise, follows the files on disk from then on, loads every file and
+  // pauses on the first frame. Returns 1.
   LONG LoadSprites();
   // The row's file loaded as the open command loads each file: 1 when its new surface, width and
   // height replaced the row's (the old surface released); 0, the row untouched, when it can't be.
