@@ -217,4 +217,31 @@ TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("files/a.bmp")});
 }
 
+// The drag leaves another application active: the window asks to be activated, and whether or not
+// the window system grants it, the new set's first frame is presented before the drop is answered.
+TEST_F(SpriteDroppingTest, ADropWhileAnotherApplicationIsActivePresentsTheNewSetAtOnce) {
+  ASSERT_TRUE(StartActive());
+  PlaySamples();
+  test_app::AnnounceActivation(false);
+  ASSERT_EQ(View()->RenderFrame(), 0);
+  test_app::MarkPresented();
+  const std::unique_ptr<QMimeData> data = Urls({Local("other")});
+  ASSERT_TRUE(DragAndDrop(*data).dropped);
+  EXPECT_TRUE(test_app::PresentedSinceMark());
+  EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("other/x.bmp")});
+  const Pixels expected = ExpectedFrame(OverlayTexts({.name = PathOf("other/x.bmp"),
+                                                      .width = View()->m_sprites[0].width,
+                                                      .height = View()->m_sprites[0].height,
+                                                      .fileCount = 1,
+                                                      .spriteCount = 1,
+                                                      .spriteNumber = 0,
+                                                      .delay = 30,
+                                                      .fps = "",
+                                                      .animating = false,
+                                                      .loaded = true}),
+                                        {View()->m_sprites[0].surface, 320 - View()->m_sprites[0].width / 2,
+                                         240 - View()->m_sprites[0].height / 2});
+  EXPECT_TRUE(SameFrame(BackSurface(), expected));
+}
+
 }  // namespace
