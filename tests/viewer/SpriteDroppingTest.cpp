@@ -1,8 +1,8 @@
 // Files and folders dropped on the running program's view, from a real temporary folder: what each
 // drop loads (hidden files left out, each file once however it was reached, names by their bytes),
 // or that it changes nothing (with the open command's message when it holds more than 100 files),
-// and that drags are refused while a dialog, a message box or a menu is open and when they carry
-// anything but local files.
+// that drags are refused while a dialog, a message box or a menu is open and when they carry
+// anything but local files, and that a drop while another application is active shows the set at once.
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
