@@ -150,7 +150,8 @@ struct HFILEWATCH__ {
     GiveBack(mark);
     if (!now.exists) return;
     const bool allowed = !g_markLimit || marksTaken < *g_markLimit;
-    const int descriptor = instance >= 0 && allowed ? ::inotify_add_watch(instance, path.c_str(), events | IN_MASK_ADD) : -1;
+    const int descriptor =
+        instance >= 0 && allowed ? ::inotify_add_watch(instance, path.c_str(), events | IN_MASK_ADD) : -1;
     if (descriptor < 0) {
       file.slow = true;
       return;

@@ -45,7 +45,9 @@ constexpr int kQuietMs = 400;
 class FrameReloadingTest : public ViewerTest {
  protected:
   // Bytes: the name need not be UTF-8.
-  std::string PathOf(const std::string& name) const { return QFile::encodeName(folder.path()).toStdString() + "/" + name; }
+  std::string PathOf(const std::string& name) const {
+    return QFile::encodeName(folder.path()).toStdString() + "/" + name;
+  }
 
   // The picture a BMP file of these values gives, read from a surface the loader made of it.
   Pixels PictureOf(int width, int height, std::uint8_t blue) {

@@ -89,7 +89,8 @@ class SpriteDroppingTest : public ViewerTest {
   // The address a file manager gives: the path's bytes, percent-encoded.
   QUrl Local(const std::string& relative) const {
     const std::string path = PathOf(relative);
-    return QUrl::fromEncoded("file://" + QByteArray(path.data(), static_cast<qsizetype>(path.size())).toPercentEncoding("/"));
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
   }
 
   // Three samples playing: what a drop that changes nothing leaves.
