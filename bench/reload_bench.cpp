@@ -10,8 +10,8 @@
 // Usage: reload_bench SAMPLES_FOLDER
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -96,13 +96,13 @@ class KeyPresses {
   void Poll() {
     const Clock::time_point now = Clock::now();
     CVantoView& view = *View();
-    if (m_pressed && m_cursorMoved && MiddleIsNotMarked()) {
+    if (m_pressed && m_cursorMoved && platform::testing::PresentedFrames() > m_presentedAtMove) {
       m_latencies.push_back(std::chrono::duration<double, std::milli>(now - m_pressedAt).count());
       m_pressed = false;
     }
     if (m_pressed && !m_cursorMoved && view.m_playList.cursor != m_cursorBefore) {
       m_cursorMoved = true;
-      Frame()->m_hWnd->presented.setPixel(Middle(), kMarker);
+      m_presentedAtMove = platform::testing::PresentedFrames();
     }
     if (m_pressed || now < m_next) return;
     if (!m_more()) {
@@ -122,13 +122,6 @@ class KeyPresses {
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
   }
 
-  static QPoint Middle() {
-    const QImage& presented = Frame()->m_hWnd->presented;
-    return {presented.width() / 2, presented.height() / 2};
-  }
-  static bool MiddleIsNotMarked() { return Frame()->m_hWnd->presented.pixel(Middle()) != kMarker; }
-
-  static constexpr QRgb kMarker = qRgb(1, 2, 3);  // no frame of the bench has it
   QTimer m_poll;
   std::function<bool()> m_more;
   std::function<void()> m_done;
@@ -138,6 +131,7 @@ class KeyPresses {
   bool m_pressed = false;
   bool m_cursorMoved = false;
   LONG m_cursorBefore = 0;
+  long m_presentedAtMove = 0;
 };
 
 void LoadNames(const std::vector<std::string>& names) {
