@@ -28,6 +28,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
+#include "bench/chosen_names.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
@@ -134,14 +135,6 @@ class KeyPresses {
   long m_presentedAtMove = 0;
 };
 
-void LoadNames(const std::vector<std::string>& names) {
-  CVantoView& view = *View();
-  view.m_fileCount = 0;
-  for (SpriteEntry& row : view.m_sprites) row.name.clear();
-  for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
-  view.LoadSprites();
-}
-
 bool MiddleShows(QRgb colour) {
   const QWidget& client = *Frame()->m_hWnd->client;
   const QImage middle =
@@ -191,7 +184,7 @@ int main(int argc, char** argv) {
       large.push_back(folder.filePath(QString("large%1.bmp").arg(i, 3, 10, QChar('0'))).toStdString());
       WriteLargeFrame(large.back(), qRgb(40, 40, 40));
     }
-    LoadNames(large);
+    LoadChosenNames(*View(), large);
     QTimer::singleShot(500, [&, large] {
       keys.Start([&presses = quietPresses] { return presses++ < kKeyPresses; },
                  [&, large] {
@@ -251,7 +244,7 @@ int main(int argc, char** argv) {
     }
     // The set is loaded from frames of the bench's own colour, so that each round's colour is new.
     WriteFrame(names.front(), qRgb(8, 8, 8));
-    LoadNames(names);
+    LoadChosenNames(*View(), names);
     QTimer::singleShot(500, nextRound);
   };
   QTimer::singleShot(0, start);
