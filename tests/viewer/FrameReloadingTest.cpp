@@ -310,7 +310,7 @@ TEST_F(FrameReloadingTest, WhileInactiveABusyFolderCostsTheInterfaceThreadNoCpu)
 
 // The load takes one row after the other; a save of a row already read, before the last is, still
 // reaches the row.
-TEST_F(FrameReloadingTest, ASaveWhileTheSetLoadsIsReloaded) {
+TEST_F(FrameReloadingTest, ASaveWhileTheSetLoadsIsNotLost) {
   std::vector<std::string> names;
   for (int i = 0; i < 3; ++i) {
     names.push_back(PathOf("frame" + std::to_string(i) + ".bmp"));
