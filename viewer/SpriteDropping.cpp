@@ -1,9 +1,13 @@
 // Files and folders dropped on the view: opened as if they had been chosen in the open dialog, each
-// standing for what SpriteFilesNamedBy says (a file for itself, a folder for its own frame files). A
-// drop with no such file changes nothing.
+// standing for what SpriteFilesNamedBy says (a file for itself, a folder for the frame files the dialog
+// lists in it), each file once. A drop with no such file changes nothing. The set then shows at once:
+// the window asks to be the active one, and while it is not, the new set's first frame is composed
+// anyway.
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
+#include "platform/win32/user.h"
 #include "viewer/SpriteFileNames.h"
 #include "viewer/VantoView.h"
 
@@ -23,5 +27,9 @@ void CVantoView::OnDropFiles(HDROP drop) {
   for (UINT i = 0; i < count; ++i) dropped.push_back(DroppedPath(drop, i));
   const std::vector<std::string> names = SpriteFilesNamedBy(dropped);
   if (names.empty()) return;
-  OpenSpriteFiles(names);
+  if (TakeSpriteNames(names) == 0) return;
+  LoadSprites();
+  CMainFrame* frame = MainFrame();
+  SetForegroundWindow(frame->m_hWnd);
+  if (frame->m_appActive == 0) ComposeFrame();
 }

@@ -1,10 +1,12 @@
 // Which files a list of paths names as sprite frames, as a drop takes them: a file stands for itself, a
-// folder for its regular files whose names end in ".bmp" or ".png" in any case (not those of its
-// sub-folders). Anything else (a device, a socket, a path that is gone) stands for nothing.
+// folder for the regular files in it that the open dialog lists as frames: names that end in ".bmp" or
+// ".png" in any case and that are not hidden (not those of its sub-folders). Anything else (a device, a
+// socket, a path that is gone) stands for nothing.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// The union of what the paths stand for, each file once, in byte-wise order.
+// The union of what the paths stand for, each file once by what it is on disk (device and inode), under
+// the path it was first reached by, in the order reached (a folder's files in name order).
 std::vector<std::string> SpriteFilesNamedBy(const std::vector<std::string>& paths);

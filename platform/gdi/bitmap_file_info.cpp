@@ -2,24 +2,20 @@
 // the file head they are read from; only a regular file is opened.
 #include "platform/gdi/bitmap_file_info.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 
 #include "platform/gdi/internal/bmp_header.h"
 #include "platform/gdi/internal/file_head.h"
 #include "platform/gdi/internal/png_header.h"
+#include "platform/gdi/internal/regular_file.h"
 
 namespace platform::gdi {
 
 std::optional<FileHead> ReadFileHead(const char* path) {
-  const QString name = QFile::decodeName(path);
-  if (!QFileInfo(name).isFile()) return std::nullopt;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return FileHead{file.read(static_cast<qint64>(std::max(kBmpHeadBytes, kPngHeadBytes))),
-                  static_cast<std::uint64_t>(file.size())};
+  const std::unique_ptr<QFile> file = OpenRegularFile(path);
+  if (!file) return std::nullopt;
+  return FileHead{file->read(static_cast<qint64>(std::max(kBmpHeadBytes, kPngHeadBytes))),
+                  static_cast<std::uint64_t>(file->size())};
 }
 
 }  // namespace platform::gdi

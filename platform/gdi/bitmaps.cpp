@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdint>
 #include <span>
@@ -19,6 +18,7 @@
 #include "platform/gdi/internal/gdi_internal.h"
 #include "platform/gdi/internal/png_decode.h"
 #include "platform/gdi/internal/png_header.h"
+#include "platform/gdi/internal/regular_file.h"
 
 namespace platform::gdi {
 namespace {
@@ -39,20 +39,6 @@ QImage LoadResource(const char* name) {
 std::unique_ptr<Bitmap> LoadFile(const char* path) {
   if (std::optional<std::unique_ptr<Bitmap>> decoded = TakeDecodedAhead(path)) return std::move(*decoded);
   return std::make_unique<Bitmap>(DecodeBitmapFile(path));
-}
-
-}  // namespace
-
-namespace {
-
-// The file open for reading, or null. Only regular files: opening a named pipe would wait for a writer
-// that never comes.
-std::unique_ptr<QFile> OpenRegularFile(const char* path) {
-  const QString name = QFile::decodeName(path);
-  if (!QFileInfo(name).isFile()) return nullptr;
-  auto file = std::make_unique<QFile>(name);
-  if (!file->open(QIODevice::ReadOnly)) return nullptr;
-  return file;
 }
 
 }  // namespace
