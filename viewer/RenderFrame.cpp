@@ -1,6 +1,8 @@
 // One frame: reload the rows whose files changed, clear, advance, blit the current sprite centred on
-// (320, 240), draw the information overlay into the back surface and present. Nothing here allocates
-// unless a file changed: numbers go through fixed buffers.
+// (320, 240), draw the information overlay into the back surface and present. The artist's view, when
+// asked for, draws a backdrop instead of black, the sprite its own way (ViewComposition.cpp), one more
+// overlay line and the help panel. Nothing here allocates unless a file changed: numbers go through
+// fixed buffers.
 #include <cstdio>
 
 #include "app/MainFrame.h"
@@ -17,6 +19,7 @@ constexpr LONG kFpsRate = 1000;  // one second of the timer
 LONG g_frameCounter = 0;
 char g_fpsText[16] = "";
 char g_valueText[12] = "";
+char g_viewText[64] = "";
 
 const char* Decimal(LONG value) {
   std::snprintf(g_valueText, sizeof(g_valueText), "%d", static_cast<int>(value));
@@ -57,6 +60,9 @@ constexpr OverlayLine kOverlayLines[] = {
     {0, 460, nullptr, [](const CVantoView& view) { return view.m_animating == 0 ? kAnimationOff : kAnimationOn; }},
     {260, 220, nullptr,
      [](const CVantoView& view) -> const char* { return view.m_loaded == 0 ? "No Sprite Load..." : nullptr; }},
+    // Only while the view differs from its defaults.
+    {0, 160, nullptr,
+     [](const CVantoView& view) { return view.m_view.Describe(view.m_playOrder, g_viewText, sizeof g_viewText); }},
 };
 
 }  // namespace
@@ -67,7 +73,11 @@ LONG CVantoView::RenderFrame() {
   CDisplayScreen& screen = frame->m_screen;
   ReloadChangedSprites();
 
-  screen.ClearBackSurface();
+  if (m_view.m_background == Background::Black) {
+    screen.ClearBackSurface();
+  } else {
+    screen.DrawBackdrop();
+  }
   if (m_loaded == 1) {
     if (m_animating == 1) AdvanceAnimation();
     // A row whose file could not be loaded has no surface: it is not drawn.
@@ -75,10 +85,15 @@ LONG CVantoView::RenderFrame() {
       const LONG height = m_loader.GetSurfaceHeight(surface);
       const LONG width = m_loader.GetSurfaceWidth(surface);
       const RECT source{0, 0, width, height};
-      screen.BltClipped(kCentreX - width / 2, kCentreY - height / 2, surface, source, 0);
+      if (m_view.ShowsSpriteAsIs() == 1) {
+        screen.BltClipped(kCentreX - width / 2, kCentreY - height / 2, surface, source, 0);
+      } else {
+        DrawSpriteView(screen, surface, width, height);
+      }
     }
   }
   DrawOverlay();
+  if (m_view.m_help == 1) DrawHelpPanel(screen);
   screen.Present();
   return 1;
 }

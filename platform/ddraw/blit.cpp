@@ -1,6 +1,7 @@
-// Pixel formats and the one blit kernel behind every surface copy and every presentation: nearest
-// neighbour scaling, RGB565 <-> XRGB8888 conversion and source colour keys. Rows and runs of columns
-// that need no conversion or key are copied whole.
+// Pixel formats and the blit kernels behind every surface copy and every presentation: nearest
+// neighbour scaling, RGB565 <-> XRGB8888 conversion and source colour keys, where rows and runs of
+// columns that need no conversion or key are copied whole; blends of a source over the destination
+// (its alpha channel, a constant opacity) and colour fills, a row at a time.
 // Rectangles arrive already validated and clipped; nothing here checks bounds again. Pixels are read
 // and written with memcpy so that typed access never aliases the byte buffers.
 #include <algorithm>
@@ -17,6 +18,10 @@ int BytesPerPixel(PixelFormat format) { return format == PixelFormat::Rgb565 ? 2
 DDPIXELFORMAT DescribeFormat(PixelFormat format) {
   DDPIXELFORMAT description;
   description.dwFlags = DDPF_RGB;
+  if (format == PixelFormat::Argb8888) {
+    description.dwFlags |= DDPF_ALPHAPIXELS;
+    description.dwRGBAlphaBitMask = 0xFF000000;
+  }
   if (format == PixelFormat::Rgb565) {
     description.dwRGBBitCount = 16;
     description.dwRBitMask = 0xF800;
@@ -32,11 +37,12 @@ DDPIXELFORMAT DescribeFormat(PixelFormat format) {
 }
 
 std::optional<PixelFormat> FormatOf(const DDPIXELFORMAT& description) {
-  for (const PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+  for (const PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Xrgb8888, PixelFormat::Argb8888}) {
     const DDPIXELFORMAT known = DescribeFormat(format);
+    const DWORD alphaMask = (description.dwFlags & DDPF_ALPHAPIXELS) != 0 ? description.dwRGBAlphaBitMask : 0;
     if ((description.dwFlags & DDPF_RGB) != 0 && description.dwRGBBitCount == known.dwRGBBitCount &&
         description.dwRBitMask == known.dwRBitMask && description.dwGBitMask == known.dwGBitMask &&
-        description.dwBBitMask == known.dwBBitMask && description.dwRGBAlphaBitMask == 0) {
+        description.dwBBitMask == known.dwBBitMask && alphaMask == known.dwRGBAlphaBitMask) {
       return format;
     }
   }
@@ -144,6 +150,72 @@ void StretchRowsFor(const Job& job, bool keyed) {
   keyed ? StretchRows<Src, Dst, true>(job) : StretchRows<Src, Dst, false>(job);
 }
 
+// A pixel as 0xAARRGGBB; formats without alpha are opaque.
+template <typename Src>
+Pixel32 Widen(Src value, bool hasAlpha) {
+  if constexpr (sizeof(Src) == 2) {
+    return platform::UnpackRgb565(value) | 0xFF000000u;
+  } else {
+    return hasAlpha ? value : value | 0xFF000000u;
+  }
+}
+
+// Premultiplied source over destination, the source's opacity scaled by `scale` (0 to 256); two
+// channels at a time, each in its own 16 bits.
+inline Pixel32 Over(Pixel32 source, Pixel32 dest, Pixel32 scale) {
+  const Pixel32 alpha = source >> 24;
+  const Pixel32 cover = ((alpha + (alpha >> 7)) * scale) >> 8;
+  const Pixel32 keep = 256 - cover;
+  const Pixel32 redBlue = (((source & 0x00FF00FFu) * scale) >> 8 & 0x00FF00FFu) +
+                          (((dest & 0x00FF00FFu) * keep) >> 8 & 0x00FF00FFu);
+  const Pixel32 alphaGreen = ((((source >> 8) & 0x00FF00FFu) * scale) >> 8 & 0x00FF00FFu) +
+                             ((((dest >> 8) & 0x00FF00FFu) * keep) >> 8 & 0x00FF00FFu);
+  return redBlue | alphaGreen << 8;
+}
+
+struct BlendJob {
+  const PixelView& from;
+  const RECT& source;
+  const PixelView& to;
+  const RECT& dest;
+  const RECT& clip;
+  DWORD key;
+  DWORD keyMask;
+  bool sourceAlpha;  // the source's own alpha byte counts
+  Pixel32 scale;     // 0 to 256
+  const std::vector<int>& columns;
+};
+
+template <typename Src, typename Dst, bool Keyed>
+void BlendRows(const BlendJob& job) {
+  const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
+  const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
+  const int count = job.clip.right - job.clip.left;
+  const int* const columns = job.columns.data();
+  const Src key = static_cast<Src>(job.key);
+  const Src keyMask = static_cast<Src>(job.keyMask);
+  const bool sourceAlpha = job.sourceAlpha;
+  const Pixel32 scale = job.scale;
+  for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
+    const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
+    const std::uint8_t* in = job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch;
+    std::uint8_t* out = job.to.bits + static_cast<std::ptrdiff_t>(y) * job.to.pitch +
+                        static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
+    for (int i = 0; i < count; ++i) {
+      const Src value = Load<Src>(in + static_cast<std::ptrdiff_t>(columns[i]) * sizeof(Src));
+      if (Keyed && (value & keyMask) == key) continue;
+      std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst);
+      const Pixel32 under = Widen<Dst>(Load<Dst>(at), false);
+      Store<Dst>(at, Convert<Pixel32, Dst>(Over(Widen<Src>(value, sourceAlpha), under, scale)));
+    }
+  }
+}
+
+template <typename Src, typename Dst>
+void BlendRowsFor(const BlendJob& job, bool keyed) {
+  keyed ? BlendRows<Src, Dst, true>(job) : BlendRows<Src, Dst, false>(job);
+}
+
 }  // namespace
 
 void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
@@ -191,6 +263,50 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
     StretchRowsFor<Pixel32, Pixel16>(job, keyed);
   } else {
     StretchRowsFor<Pixel32, Pixel32>(job, keyed);
+  }
+}
+
+void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
+                 const DWORD* key, const Blend& blend, BlitScratch& scratch) {
+  const DWORD keyMask = from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
+  scratch.columns.clear();
+  for (LONG x = clip.left; x < clip.right; ++x) {
+    scratch.columns.push_back(
+        SourceIndex(x, dest.left, Extent(dest.left, dest.right), source.left, Extent(source.left, source.right)));
+  }
+  const auto opacity = static_cast<Pixel32>(std::clamp(blend.opacity, 0, 255));
+  const BlendJob job{from,    source, to, dest, clip, key ? *key & keyMask : 0, keyMask,
+                     blend.sourceAlpha && from.format == PixelFormat::Argb8888, opacity + (opacity >> 7),
+                     scratch.columns};
+  const bool keyed = key != nullptr;
+  const bool from16 = from.format == PixelFormat::Rgb565;
+  const bool to16 = to.format == PixelFormat::Rgb565;
+  if (from16 && to16) {
+    BlendRowsFor<Pixel16, Pixel16>(job, keyed);
+  } else if (from16) {
+    BlendRowsFor<Pixel16, Pixel32>(job, keyed);
+  } else if (to16) {
+    BlendRowsFor<Pixel32, Pixel16>(job, keyed);
+  } else {
+    BlendRowsFor<Pixel32, Pixel32>(job, keyed);
+  }
+}
+
+void FillPixels(const PixelView& to, const RECT& clip, DWORD value) {
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  const int bytes = BytesPerPixel(to.format);
+  const std::size_t rowBytes = static_cast<std::size_t>(clip.right - clip.left) * bytes;
+  std::uint8_t* first = to.bits + static_cast<std::ptrdiff_t>(clip.top) * to.pitch +
+                        static_cast<std::ptrdiff_t>(clip.left) * bytes;
+  for (LONG x = 0; x < clip.right - clip.left; ++x) {
+    if (bytes == 2) {
+      Store<Pixel16>(first + static_cast<std::ptrdiff_t>(x) * 2, static_cast<Pixel16>(value));
+    } else {
+      Store<Pixel32>(first + static_cast<std::ptrdiff_t>(x) * 4, static_cast<Pixel32>(value));
+    }
+  }
+  for (LONG y = clip.top + 1; y < clip.bottom; ++y) {
+    std::memcpy(first + static_cast<std::ptrdiff_t>(y - clip.top) * to.pitch, first, rowBytes);
   }
 }
 
