@@ -9,7 +9,7 @@
 namespace {
 
 // The help panel: a dark box over the picture, a line per key.
-constexpr RECT kHelpPanel{24, 52, 616, 388};
+constexpr RECT kHelpPanel{24, 52, 616, 344};
 constexpr LONG kHelpKeysX = 40;
 constexpr LONG kHelpEffectX = 152;
 constexpr LONG kHelpFirstLineY = 64;
