@@ -158,10 +158,12 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
   }
   const Blit blit{from, source, dest, clip, key, scratch};
   const QRect written(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  // The backing store holds what `presented` holds, except when `presented` has just been made: then
-  // the whole client area is repainted from it, so that no part the blit leaves (keyed pixels, the
-  // area around a picture that does not fill it) shows an earlier size's picture.
-  if (fresh || !PresentThroughBackingStore(*client, presented, blit, written)) {
+  // The backing store holds what `presented` holds, except when `presented` has just been made: then,
+  // unless the blit writes every pixel, the whole client area is repainted from it, so that no part
+  // the blit leaves (keyed pixels, the area around a picture that does not fill it) shows an earlier
+  // size's picture.
+  const bool leavesPixels = key != nullptr || written != presented.rect();
+  if ((fresh && leavesPixels) || !PresentThroughBackingStore(*client, presented, blit, written)) {
     blit.Into(presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()));
     const QRect repaint = fresh ? presented.rect() : written;
     // A region made from a rectangle allocates; the same part as last time reuses the one made then.
