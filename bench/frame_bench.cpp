@@ -7,8 +7,15 @@
 // scale into a 638 x 460 picture and its upload into the same window by MIT-SHM (a plain XPutImage,
 // waited for, when the server lacks it). Both run in alternating
 // batches, each batch until the server has its last picture, so that a busy machine slows both
-// alike. Figures only; it never passes or fails.
+// alike. Then, each in batches alternating with the default frame: the artist's view's heaviest
+// frame (a 64 x 64 sprite zoomed 8x, keyed, over the checkerboard and the previous frame's onion
+// skin) and the default frame in full screen at 1920 x 1080 (the picture at twice its size, centred):
+// a frameless 1920 x 1080 window beside the default one, when the screen is wide enough for both
+// (XSESSION_SCREEN=2600x1100 bench/under_xvfb.sh build/bench/frame_bench). Figures only; it never
+// passes or fails.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <X11/Xlib.h>
@@ -21,9 +28,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "bench/viewer_frame.h"
+#include "viewer/ViewSettings.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace {
@@ -34,6 +44,9 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBatch = 50;
 constexpr double kSeconds = 3.0;
+constexpr int kFullWidth = 1920;
+constexpr int kFullHeight = 1080;
+constexpr int kSmall = 64;  // the heaviest view's sprite, each way
 
 // The viewer's overlay while set L plays.
 constexpr auto kTexts = viewer_frame::OverlayTexts({"L_0017.bmp", "640", "480", "100", true});
@@ -159,6 +172,45 @@ Rates MeasureBoth(Frame frame, Ceiling ceiling, CeilingDone ceilingDone) {
   return {batches * kBatch / frameSeconds, batches * kBatch / ceilingSeconds};
 }
 
+// An off-screen sprite of the display with pixel(x, y) in it and black as its colour key, as the
+// loader leaves one; null when it can't be made.
+template <typename Pixel>
+LPDIRECTDRAWSURFACE MakeSprite(CDisplayScreen& screen, int width, int height, Pixel pixel) {
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  desc.dwWidth = static_cast<DWORD>(width);
+  desc.dwHeight = static_cast<DWORD>(height);
+  LPDIRECTDRAWSURFACE sprite = nullptr;
+  if (FAILED(screen.GetDirectDraw()->CreateSurface(&desc, &sprite, nullptr))) return nullptr;
+  if (FAILED(sprite->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
+    sprite->Release();
+    return nullptr;
+  }
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t value = pixel(x, y);
+      std::memcpy(row + 4 * x, &value, 4);
+    }
+  }
+  sprite->Unlock(nullptr);
+  DDCOLORKEY black{};
+  sprite->SetColorKey(DDCKEY_SRCBLT, &black);
+  return sprite;
+}
+
+// A walker's stand-in: a quarter of the pixels black (the key), the rest a gradient.
+std::uint32_t SmallPixel(int x, int y, int shift) {
+  return (x + y + shift) % 4 == 0 ? 0 : static_cast<std::uint32_t>(x << 18 | y << 10 | 0x40);
+}
+
+void PrintRatio(const char* what, const Rates& rates) {
+  std::printf("%s: %.0f frames/s, default frame %.0f frames/s in the same batches, ratio %.2f\n", what, rates.ceiling,
+              rates.frame, rates.ceiling / rates.frame);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,25 +242,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  DDSURFACEDESC spriteDesc{};
-  spriteDesc.dwSize = DDSURFACEDESC_SIZE;
-  spriteDesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  spriteDesc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  spriteDesc.dwWidth = kWidth;
-  spriteDesc.dwHeight = kHeight;
-  LPDIRECTDRAWSURFACE sprite = nullptr;
-  if (FAILED(screen.GetDirectDraw()->CreateSurface(&spriteDesc, &sprite, nullptr)) ||
-      FAILED(sprite->Lock(nullptr, &spriteDesc, DDLOCK_WAIT, nullptr))) {
-    std::printf("no sprite surface\n");
-    return 1;
-  }
   std::vector<std::uint32_t> spritePixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) spritePixels[y * kWidth + x] = static_cast<std::uint32_t>(x << 16 | y << 8 | 0x40);
-    std::memcpy(static_cast<std::uint8_t*>(spriteDesc.lpSurface) + static_cast<std::ptrdiff_t>(y) * spriteDesc.lPitch,
-                &spritePixels[static_cast<std::size_t>(y) * kWidth], kWidth * 4);
   }
-  sprite->Unlock(nullptr);
+  LPDIRECTDRAWSURFACE sprite =
+      MakeSprite(screen, kWidth, kHeight, [&](int x, int y) { return spritePixels[static_cast<std::size_t>(y) * kWidth + x]; });
+  if (sprite == nullptr) {
+    std::printf("no sprite surface\n");
+    return 1;
+  }
 
   auto frame = [&] { viewer_frame::ComposeFrame(screen, sprite, kWidth, kHeight, font, kTexts); };
 
@@ -243,8 +286,49 @@ int main(int argc, char** argv) {
                             spritePixels[(2 * 200 + 1) * kHeight / (2 * kClientHeight) * kWidth + columns[300]];
   const bool usesShm = upload.UsesShm();
   upload.Close();
+
+  // The heaviest view, on the same screen.
+  CViewSettings view;
+  view.m_background = Background::Checker;
+  screen.MakeBackdrop(view.BackgroundColor(), view.SquareColor(), view.SquareSize());
+  LPDIRECTDRAWSURFACE current = MakeSprite(screen, kSmall, kSmall, [](int x, int y) { return SmallPixel(x, y, 0); });
+  LPDIRECTDRAWSURFACE previous = MakeSprite(screen, kSmall, kSmall, [](int x, int y) { return SmallPixel(x, y, 1); });
+  const LONG zoom = CViewSettings::kZoomFactors[std::size(CViewSettings::kZoomFactors) - 1];
+  auto heaviest = [&] {
+    viewer_frame::ComposeViewFrame(screen, current, previous, kSmall, kSmall, zoom, CViewSettings::kOnionOpacity, font,
+                                   kTexts);
+  };
+  const Rates heaviestRates = MeasureBoth(frame, heaviest, [] { QApplication::sync(); });
+
+  // Full screen: a frameless window of the screen's size beside the default one.
+  std::optional<Rates> fullRates;
+  const QSize desktop = QGuiApplication::primaryScreen()->size();
+  if (desktop.width() >= kFullWidth + kClientWidth + 20 && desktop.height() >= kFullHeight) {
+    window.move(kFullWidth + 10, 0);
+    HWND__ fullHandle;
+    QWidget fullWindow(nullptr, Qt::FramelessWindowHint);
+    fullHandle.window = &fullWindow;
+    auto* fullClient = new platform::ClientArea(&fullHandle, &fullWindow);
+    fullHandle.client = fullClient;
+    fullClient->setGeometry(0, 0, kFullWidth, kFullHeight);
+    fullWindow.setGeometry(0, 0, kFullWidth, kFullHeight);
+    fullWindow.show();
+    for (int i = 0; i < 50; ++i) QApplication::processEvents();
+    CDisplayScreen full;
+    if (full.Init(&fullHandle, kWidth, kHeight, MODE_WINDOWED) == 1) {
+      full.PresentWholeFactor(1);
+      LPDIRECTDRAWSURFACE fullSprite = MakeSprite(
+          full, kWidth, kHeight, [&](int x, int y) { return spritePixels[static_cast<std::size_t>(y) * kWidth + x]; });
+      auto fullFrame = [&] { viewer_frame::ComposeFrame(full, fullSprite, kWidth, kHeight, font, kTexts); };
+      fullRates = MeasureBoth(frame, fullFrame, [] { QApplication::sync(); });
+      if (fullSprite != nullptr) fullSprite->Release();
+      full.ReleaseAll();
+    }
+  }
   font.DeleteOverlayFont();
-  sprite->Release();
+  for (LPDIRECTDRAWSURFACE made : {sprite, current, previous}) {
+    if (made != nullptr) made->Release();
+  }
   screen.ReleaseAll();
 
   if (!ceilingRight) std::printf("ceiling copy went wrong\n");
@@ -252,5 +336,11 @@ int main(int argc, char** argv) {
   std::printf("frame: %.0f us per frame; ceiling: %.0f us per frame\n", 1e6 / rates.frame, 1e6 / rates.ceiling);
   std::printf("frame: %.0f frames/s, ceiling %.0f frames/s, ratio %.2f\n", rates.frame, rates.ceiling,
               rates.frame / rates.ceiling);
+  PrintRatio("heaviest view (zoom 8x of 64 x 64, checkerboard, onion skin)", heaviestRates);
+  if (fullRates) {
+    PrintRatio("full screen 1920 x 1080 (picture 2x, centred)", *fullRates);
+  } else {
+    std::printf("full screen 1920 x 1080: not measured, the screen is narrower than 2580 x 1080\n");
+  }
   return 0;
 }

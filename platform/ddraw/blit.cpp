@@ -92,6 +92,7 @@ struct Job {
   DWORD key;
   DWORD keyMask;  // the bits of a pixel that a colour key compares
   const std::vector<ColumnRun>& runs;
+  const int* columns;  // each destination column's source column, when the runs are too short to copy
 };
 
 // Source row (or column) for destination position d: the source pixel under the destination
@@ -126,6 +127,16 @@ void StretchRows(const Job& job) {
       continue;
     }
     const std::uint8_t* in = fromBits + static_cast<std::ptrdiff_t>(sourceRow) * fromPitch;
+    if (!Keyed && job.columns != nullptr) {
+      // An enlargement: every column a pixel of its own.
+      for (int i = 0; i < count; ++i) {
+        Store<Dst>(out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst),
+                   Convert<Src, Dst>(Load<Src>(in + static_cast<std::ptrdiff_t>(job.columns[i]) * sizeof(Src))));
+      }
+      previousRow = sourceRow;
+      previousOut = out;
+      continue;
+    }
     for (const ColumnRun& run : job.runs) {
       const std::uint8_t* runIn = in + static_cast<std::ptrdiff_t>(run.source) * sizeof(Src);
       std::uint8_t* runOut = out + static_cast<std::ptrdiff_t>(run.dest) * sizeof(Dst);
@@ -160,17 +171,40 @@ Pixel32 Widen(Src value, bool hasAlpha) {
   }
 }
 
-// Premultiplied source over destination, the source's opacity scaled by `scale` (0 to 256); two
-// channels at a time, each in its own 16 bits.
-inline Pixel32 Over(Pixel32 source, Pixel32 dest, Pixel32 scale) {
-  const Pixel32 alpha = source >> 24;
-  const Pixel32 cover = ((alpha + (alpha >> 7)) * scale) >> 8;
-  const Pixel32 keep = 256 - cover;
-  const Pixel32 redBlue = (((source & 0x00FF00FFu) * scale) >> 8 & 0x00FF00FFu) +
-                          (((dest & 0x00FF00FFu) * keep) >> 8 & 0x00FF00FFu);
-  const Pixel32 alphaGreen = ((((source >> 8) & 0x00FF00FFu) * scale) >> 8 & 0x00FF00FFu) +
-                             ((((dest >> 8) & 0x00FF00FFu) * keep) >> 8 & 0x00FF00FFu);
+// Each of the four channels times `factor` (0 to 256) / 256, two channels at a time in 16 bits each.
+inline Pixel32 Scale(Pixel32 value, Pixel32 factor) {
+  const Pixel32 redBlue = ((value & 0x00FF00FFu) * factor >> 8) & 0x00FF00FFu;
+  const Pixel32 alphaGreen = (((value >> 8) & 0x00FF00FFu) * factor >> 8) & 0x00FF00FFu;
   return redBlue | alphaGreen << 8;
+}
+
+// Four pixels at a time in the compiler's portable vectors: each channel of 0 to 255 times a factor
+// of 0 to 256 fits a 16-bit lane.
+using Lanes32 = Pixel32 __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+
+// out[i] = over[i] + out[i] * keep[i] / 256, channel by channel, along a row of destination pixels.
+void LayRow(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int count) {
+  constexpr Lanes32 kChannels = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Lanes32 under;
+    Lanes32 source;
+    Lanes32 factor;
+    std::memcpy(&under, out + static_cast<std::ptrdiff_t>(i) * 4, sizeof under);
+    std::memcpy(&source, over + i, sizeof source);
+    std::memcpy(&factor, keep + i, sizeof factor);
+    const auto both = reinterpret_cast<Lanes16>(factor | factor << 16);
+    const auto redBlue = reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>(under & kChannels) * both) >> 8);
+    const auto alphaGreen =
+        reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>((under >> 8) & kChannels) * both) >> 8);
+    const Lanes32 laid = source + redBlue + (alphaGreen << 8);
+    std::memcpy(out + static_cast<std::ptrdiff_t>(i) * 4, &laid, sizeof laid);
+  }
+  for (; i < count; ++i) {
+    std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * 4;
+    Store<Pixel32>(at, over[i] + Scale(Load<Pixel32>(at), keep[i]));
+  }
 }
 
 struct BlendJob {
@@ -183,37 +217,75 @@ struct BlendJob {
   DWORD keyMask;
   bool sourceAlpha;  // the source's own alpha byte counts
   Pixel32 scale;     // 0 to 256
-  const std::vector<int>& columns;
+  BlitScratch& scratch;
 };
 
-template <typename Src, typename Dst, bool Keyed>
-void BlendRows(const BlendJob& job) {
-  const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
-  const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
-  const int count = job.clip.right - job.clip.left;
-  const int* const columns = job.columns.data();
+// One source row as the destination row shows it: for each destination column the source pixel
+// already scaled by its opacity (`over`) and what is kept of the destination pixel under it (`keep`,
+// 0 to 256; 256 where the key lets the destination through). A copy at full opacity keeps the
+// source's value as it is. Each source column is worked out once, then spread over its columns.
+template <typename Src>
+void PrepareRow(const BlendJob& job, const std::uint8_t* in, int count) {
+  BlitScratch& scratch = job.scratch;
+  const int first = scratch.columns.front();
+  const int last = scratch.columns.back();
+  scratch.sourceOver.resize(static_cast<std::size_t>(last - first + 1));
+  scratch.sourceKeep.resize(scratch.sourceOver.size());
   const Src key = static_cast<Src>(job.key);
   const Src keyMask = static_cast<Src>(job.keyMask);
-  const bool sourceAlpha = job.sourceAlpha;
-  const Pixel32 scale = job.scale;
-  for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
-    const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
-    const std::uint8_t* in = job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch;
-    std::uint8_t* out = job.to.bits + static_cast<std::ptrdiff_t>(y) * job.to.pitch +
-                        static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
-    for (int i = 0; i < count; ++i) {
-      const Src value = Load<Src>(in + static_cast<std::ptrdiff_t>(columns[i]) * sizeof(Src));
-      if (Keyed && (value & keyMask) == key) continue;
-      std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst);
-      const Pixel32 under = Widen<Dst>(Load<Dst>(at), false);
-      Store<Dst>(at, Convert<Pixel32, Dst>(Over(Widen<Src>(value, sourceAlpha), under, scale)));
+  const bool copies = !job.sourceAlpha && job.scale == 256;
+  for (int column = first; column <= last; ++column) {
+    const Src value = Load<Src>(in + static_cast<std::ptrdiff_t>(column) * sizeof(Src));
+    Pixel32& over = scratch.sourceOver[static_cast<std::size_t>(column - first)];
+    Pixel32& keep = scratch.sourceKeep[static_cast<std::size_t>(column - first)];
+    if (job.keyMask != 0 && (value & keyMask) == key) {
+      over = 0;
+      keep = 256;
+    } else if (copies) {
+      over = Convert<Src, Pixel32>(value);
+      keep = 0;
+    } else {
+      const Pixel32 wide = Widen<Src>(value, job.sourceAlpha);
+      const Pixel32 alpha = wide >> 24;
+      over = Scale(wide, job.scale);
+      keep = 256 - (((alpha + (alpha >> 7)) * job.scale) >> 8);
     }
+  }
+  const int* const columns = scratch.columns.data();
+  const Pixel32* const sourceOver = scratch.sourceOver.data();
+  const Pixel32* const sourceKeep = scratch.sourceKeep.data();
+  for (int i = 0; i < count; ++i) {
+    scratch.over[static_cast<std::size_t>(i)] = sourceOver[columns[i] - first];
+    scratch.keep[static_cast<std::size_t>(i)] = sourceKeep[columns[i] - first];
   }
 }
 
 template <typename Src, typename Dst>
-void BlendRowsFor(const BlendJob& job, bool keyed) {
-  keyed ? BlendRows<Src, Dst, true>(job) : BlendRows<Src, Dst, false>(job);
+void BlendRows(const BlendJob& job) {
+  const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
+  const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
+  const int count = job.clip.right - job.clip.left;
+  const Pixel32* const over = job.scratch.over.data();
+  const Pixel32* const keep = job.scratch.keep.data();
+  int preparedRow = -1;
+  for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
+    const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
+    if (sourceRow != preparedRow) {
+      PrepareRow<Src>(job, job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch, count);
+      preparedRow = sourceRow;
+    }
+    std::uint8_t* out = job.to.bits + static_cast<std::ptrdiff_t>(y) * job.to.pitch +
+                        static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
+    if constexpr (sizeof(Dst) == 4) {
+      LayRow(out, over, keep, count);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst);
+        const Pixel32 under = platform::UnpackRgb565(Load<Dst>(at));
+        Store<Dst>(at, platform::PackRgb565(over[i] + Scale(under, keep[i])));
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -251,7 +323,16 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
       scratch.runs.push_back({static_cast<int>(x - clip.left), column, 1});
     }
   }
-  const Job job{from, source, to, dest, clip, key ? *key & keyMask : 0, keyMask, scratch.runs};
+  // Runs of a pixel or two cost more than they save: the columns are then looked up one by one.
+  const int* columns = nullptr;
+  if (key == nullptr && scratch.runs.size() * 2 > static_cast<std::size_t>(width)) {
+    scratch.columns.clear();
+    for (const ColumnRun& run : scratch.runs) {
+      for (int i = 0; i < run.length; ++i) scratch.columns.push_back(run.source + i);
+    }
+    columns = scratch.columns.data();
+  }
+  const Job job{from, source, to, dest, clip, key ? *key & keyMask : 0, keyMask, scratch.runs, columns};
   const bool keyed = key != nullptr;
   const bool from16 = from.format == PixelFormat::Rgb565;
   const bool to16 = to.format == PixelFormat::Rgb565;
@@ -268,27 +349,30 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
 
 void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
                  const DWORD* key, const Blend& blend, BlitScratch& scratch) {
-  const DWORD keyMask = from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
-  scratch.columns.clear();
-  for (LONG x = clip.left; x < clip.right; ++x) {
-    scratch.columns.push_back(
-        SourceIndex(x, dest.left, Extent(dest.left, dest.right), source.left, Extent(source.left, source.right)));
+  const int count = clip.right - clip.left;
+  if (count <= 0 || clip.top >= clip.bottom) return;
+  scratch.columns.resize(static_cast<std::size_t>(count));
+  scratch.over.resize(static_cast<std::size_t>(count));
+  scratch.keep.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    scratch.columns[static_cast<std::size_t>(i)] = SourceIndex(clip.left + i, dest.left, Extent(dest.left, dest.right),
+                                                               source.left, Extent(source.left, source.right));
   }
+  // Without a key nothing is compared: a mask of 0 says so.
+  const DWORD keyMask = key == nullptr ? 0 : from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
   const auto opacity = static_cast<Pixel32>(std::clamp(blend.opacity, 0, 255));
-  const BlendJob job{from,    source, to, dest, clip, key ? *key & keyMask : 0, keyMask,
-                     blend.sourceAlpha && from.format == PixelFormat::Argb8888, opacity + (opacity >> 7),
-                     scratch.columns};
-  const bool keyed = key != nullptr;
+  const BlendJob job{from,    source, to, dest, clip, key != nullptr ? *key & keyMask : 0, keyMask,
+                     blend.sourceAlpha && from.format == PixelFormat::Argb8888, opacity + (opacity >> 7), scratch};
   const bool from16 = from.format == PixelFormat::Rgb565;
   const bool to16 = to.format == PixelFormat::Rgb565;
   if (from16 && to16) {
-    BlendRowsFor<Pixel16, Pixel16>(job, keyed);
+    BlendRows<Pixel16, Pixel16>(job);
   } else if (from16) {
-    BlendRowsFor<Pixel16, Pixel32>(job, keyed);
+    BlendRows<Pixel16, Pixel32>(job);
   } else if (to16) {
-    BlendRowsFor<Pixel32, Pixel16>(job, keyed);
+    BlendRows<Pixel32, Pixel16>(job);
   } else {
-    BlendRowsFor<Pixel32, Pixel32>(job, keyed);
+    BlendRows<Pixel32, Pixel32>(job);
   }
 }
 

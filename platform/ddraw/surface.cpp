@@ -169,7 +169,7 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     fromView = aside;
     fromArea = asideArea;
   }
-  if (blends) {
+  if (blends || key != nullptr) {
     const Blend blend{(flags & DDBLT_ALPHASRC) != 0,
                       (flags & DDBLT_ALPHASRCCONSTOVERRIDE) != 0 ? static_cast<int>(std::min<DWORD>(effects->dwAlphaSrcConst, 255)) : 255};
     BlendPixels(fromView, fromArea, View(), destArea, clip, key, blend, m_owner.Scratch());

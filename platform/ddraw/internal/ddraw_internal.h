@@ -78,7 +78,11 @@ struct ColumnRun {
 // Reused buffers of the blit, so that a frame allocates nothing once sizes have settled.
 struct BlitScratch {
   std::vector<ColumnRun> runs;
-  std::vector<int> columns;  // the source column of each destination column, for blends
+  std::vector<int> columns;          // the source column of each destination column, for blends
+  std::vector<std::uint32_t> over;  // a blend's source row, scaled by its opacity
+  std::vector<std::uint32_t> keep;  // what a blend keeps of each destination pixel, of 256
+  std::vector<std::uint32_t> sourceOver;  // the same for each source column
+  std::vector<std::uint32_t> sourceKeep;
 };
 
 // How a blend lays source pixels over the destination: by the source's alpha channel when it has
@@ -93,7 +97,8 @@ struct Blend {
 // `clip` is written; `clip` must lie inside both `dest` and `to`, `source` inside `from`.
 void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
                 const DWORD* key, BlitScratch& scratch);
-// As BlitPixels, but each source pixel not skipped by the key is laid over the destination pixel.
+// As BlitPixels, but each source pixel not skipped by the key is laid over the destination pixel;
+// at full opacity without the source's alpha that is a keyed copy. Works a source row at a time.
 void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
                  const DWORD* key, const Blend& blend, BlitScratch& scratch);
 // Writes `value`, a pixel in the view's format, over `clip` of the view.
