@@ -3,6 +3,7 @@
 // onion-skinned frames pixel by pixel; and the pixel-exact and full-screen windows.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/win32/user.h"
@@ -84,6 +85,30 @@ TEST_F(ViewKeysTest, TheViewKeysLeaveTheDelayThePlayListAndTheAnimationKeysAlone
   Press(VK_LEFT);
   Press(VK_LEFT);
   EXPECT_EQ(Cursor(), 2);
+}
+
+TEST_F(ViewKeysTest, DraggingWithTheLeftButtonMovesAZoomedSpriteThatDoesNotFit) {
+  ASSERT_TRUE(StartActive());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath("big.bmp").toStdString();
+  WriteBmp(path, 100, 100);
+  LoadNames({path});
+  for (int i = 0; i < 5; ++i) Press(VK_OEM_PLUS);  // 8x: 800 x 800
+  RECT client{};
+  Frame()->GetClientRect(&client);
+  const HWND view = View()->m_hWnd;
+  SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(130, 90));
+  // Window pixels become picture pixels at the scale the picture is shown at, in thousandths.
+  const LONG scale = 640 * 1000 / client.right;
+  const POINT moved{30 * scale / 1000, -10 * scale / 1000};
+  EXPECT_EQ(View()->m_view.m_pan, moved);
+  SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(130, 90));
+  SendMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+  EXPECT_EQ(View()->m_view.m_pan, moved) << "no button, no drag";
+  Press('0');
+  EXPECT_EQ(View()->m_view.m_pan, (POINT{0, 0}));
 }
 
 TEST_F(ViewKeysTest, TheOverlayHasTheViewLineOnlyWhileTheViewDiffersFromItsDefaults) {
