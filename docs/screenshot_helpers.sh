@@ -1,6 +1,23 @@
-# Sourced by docs/take-screenshots.sh and docs/take-view-screenshots.sh once their session runs:
-# starting Vanto in a folder, the menu, the open command with every file chosen, and pictures of the
-# screen. Expects $program (the program) and $out (where pictures go).
+# Sourced by docs/take-screenshots.sh and docs/take-view-screenshots.sh (with $root set): the private
+# session they take their pictures in, starting Vanto in a folder, the menu, the open command with
+# every file chosen, and pictures of the screen.
+#   screenshots_begin [PROGRAM]   sets $program (default build/app/vanto), $out (docs/) and $work
+#                                 (/tmp/vanto-guide, a fixed folder so that the paths in the pictures
+#                                 read well), starts the Xvfb session (XSESSION_SCREEN for its size)
+#                                 and stops it and removes $work when the script ends.
+
+source "$root/scripts/xsession.sh"
+
+screenshots_begin() {
+  program=$(realpath "${1:-$root/build/app/vanto}")
+  out=$root/docs
+  work=/tmp/vanto-guide
+  rm -rf "$work"
+  session=$(mktemp -d)
+  trap 'xsession_stop; rm -rf "$work" "$session"' EXIT
+  xsession_start "$session"
+  export XDG_CONFIG_HOME=$work/config
+}
 
 wait_for() {  # a window whose name is $1; prints its id
   xsession_window "$1" 10 || exit 1

@@ -8,21 +8,8 @@
 # (tools/screenshot_playing.sh) are taken by their own scripts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath "${1:-$root/build/app/vanto}")
-out=$root/docs
-# A fixed folder, so that the paths in the pictures read well.
-work=/tmp/vanto-guide
-rm -rf "$work"
-
-source "$root/scripts/xsession.sh"
-session=$(mktemp -d)
-cleanup() {
-  xsession_stop
-  rm -rf "$work" "$session"
-}
-trap cleanup EXIT
-xsession_start "$session"
-export XDG_CONFIG_HOME=$work/config
+source "$root/docs/screenshot_helpers.sh"
+screenshots_begin "${1:-}"
 
 # Three sets: the samples; four samples and a text file named like a bitmap; 101 files.
 mkdir -p "$work/walk" "$work/mixed" "$work/many"
@@ -30,8 +17,6 @@ cp "$root"/samples/*.bmp "$work/walk/"
 cp "$root"/samples/frame0[1-4].bmp "$work/mixed/"
 echo "not a picture" > "$work/mixed/frame05.bmp"
 for i in $(seq -w 1 101); do cp "$root/samples/frame01.bmp" "$work/many/f$i.bmp"; done
-
-source "$root/docs/screenshot_helpers.sh"
 
 start "$work/walk"
 shot guide-empty

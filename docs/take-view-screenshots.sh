@@ -7,21 +7,8 @@
 # Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath "${1:-$root/build/app/vanto}")
-out=$root/docs
-work=/tmp/vanto-guide
-rm -rf "$work"
-
-source "$root/scripts/xsession.sh"
-session=$(mktemp -d)
-cleanup() {
-  xsession_stop
-  rm -rf "$work" "$session"
-}
-trap cleanup EXIT
-XSESSION_SCREEN=1920x1080 xsession_start "$session"
-export XDG_CONFIG_HOME=$work/config
 source "$root/docs/screenshot_helpers.sh"
+XSESSION_SCREEN=1920x1080 screenshots_begin "${1:-}"
 
 mkdir -p "$work/walk"
 cp "$root"/samples/*.bmp "$work/walk/"

@@ -84,6 +84,8 @@ LONG CViewSettings::ShowsSpriteAsIs() const {
 
 const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::size_t size) const {
   static constexpr const char* kBackgroundNames[] = {nullptr, "checker", "grey", "white", "magenta"};
+  // Asked every frame: the defaults write nothing.
+  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 && order.Name() == nullptr) return nullptr;
   char zoom[16] = "";
   if (m_zoomStep != 0) std::snprintf(zoom, sizeof zoom, "zoom %dx", static_cast<int>(Zoom()));
   const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr, kBackgroundNames[static_cast<LONG>(m_background)],

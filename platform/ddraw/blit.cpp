@@ -207,14 +207,8 @@ void LayRow(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int cou
   }
 }
 
-struct BlendJob {
-  const PixelView& from;
-  const RECT& source;
-  const PixelView& to;
-  const RECT& dest;
-  const RECT& clip;
-  DWORD key;
-  DWORD keyMask;
+// A blend's job: the copy's, with the opacity and the rows it prepares.
+struct BlendJob : Job {
   bool sourceAlpha;  // the source's own alpha byte counts
   Pixel32 scale;     // 0 to 256
   BlitScratch& scratch;
@@ -361,8 +355,10 @@ void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to,
   // Without a key nothing is compared: a mask of 0 says so.
   const DWORD keyMask = key == nullptr ? 0 : from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
   const auto opacity = static_cast<Pixel32>(std::clamp(blend.opacity, 0, 255));
-  const BlendJob job{from,    source, to, dest, clip, key != nullptr ? *key & keyMask : 0, keyMask,
-                     blend.sourceAlpha && from.format == PixelFormat::Argb8888, opacity + (opacity >> 7), scratch};
+  const BlendJob job{{from, source, to, dest, clip, key != nullptr ? *key & keyMask : 0, keyMask, scratch.runs, nullptr},
+                     blend.sourceAlpha && from.format == PixelFormat::Argb8888,
+                     opacity + (opacity >> 7),
+                     scratch};
   const bool from16 = from.format == PixelFormat::Rgb565;
   const bool to16 = to.format == PixelFormat::Rgb565;
   if (from16 && to16) {
