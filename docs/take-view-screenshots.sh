@@ -31,7 +31,7 @@ xdotool key Right Right Right
 frame_shot "$session/standard.png"
 xdotool key 1
 frame_shot "$session/exact.png"
-convert "$session/standard.png" "$session/exact.png" -background white -gravity north -splice 0x0 +append "$out/view-pixel-exact.png"
+convert "$session/standard.png" "$session/exact.png" -background white -gravity north +append +repage "$out/view-pixel-exact.png"
 echo "took docs/view-pixel-exact.png"
 xdotool key 1
 xdotool key plus plus plus b o

@@ -75,14 +75,17 @@ class FrameWindow final : public QWidget {
       frameLayout->menuBar()->setVisible(!fullScreen);
     }
     if (fullScreen) {
+      m_normalPlace = geometry().topLeft();
       // A fixed size would keep the window manager from giving it the screen.
       setMinimumSize(0, 0);
       setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       showFullScreen();
     } else {
+      // Back to the place and the size it had, with the frame margins it had: the window manager
+      // frames the window again only after this, and says so without any event of ours.
       showNormal();
-      m_appliedMargins = QSize(-1, -1);
-      FitOuterSize();
+      ApplyOuterSize(m_appliedMargins.isValid() ? m_appliedMargins : QSize(0, 0));
+      setGeometry(QRect(m_normalPlace, size()));  // the client's place: right whether or not framed yet
     }
   }
 
@@ -148,6 +151,13 @@ class FrameWindow final : public QWidget {
   void FitOuterSize() {
     const QSize margins = frameGeometry().size() - size();
     if (margins == m_appliedMargins) return;
+    // A frame does not vanish: margins of none after known ones are the window manager framing the
+    // window anew (after full screen), not a window without a frame.
+    if (margins.isNull() && m_appliedMargins.isValid() && !m_appliedMargins.isNull()) return;
+    ApplyOuterSize(margins);
+  }
+
+  void ApplyOuterSize(const QSize& margins) {
     m_appliedMargins = margins;
     const QSize inner = m_outerSize - margins;
     if (m_resizable) {
@@ -160,6 +170,7 @@ class FrameWindow final : public QWidget {
   HWND__ m_handle;
   bool m_resizable;
   bool m_fullScreen = false;
+  QPoint m_normalPlace;  // where the client area of the frame was before it went full screen
   QSize m_outerSize;
   QSize m_appliedMargins{-1, -1};
 };
