@@ -224,12 +224,12 @@ DWORD CDisplayScreen::PixelOf(COLORREF color) {
   desc.dwSize = DDSURFACEDESC_SIZE;
   if (m_back == nullptr || FAILED(m_back->GetSurfaceDesc(&desc))) return 0;
   const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
-  // Each channel keeps its top bits, as many as its mask holds.
+  // Each channel keeps its top bits, as many as its mask holds (at most all 8), at the mask's top.
   auto place = [](DWORD channel, DWORD mask) -> DWORD {
     if (mask == 0) return 0;
-    const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
-    return (channel >> (8 - bits) << shift) & mask;
+    const int width = std::popcount(mask);
+    const int bits = std::min(width, 8);
+    return (channel >> (8 - bits) << (std::countr_zero(mask) + width - bits)) & mask;
   };
   return place(color & 0xFF, format.dwRBitMask) | place((color >> 8) & 0xFF, format.dwGBitMask) |
          place((color >> 16) & 0xFF, format.dwBBitMask);
