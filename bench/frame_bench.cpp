@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -32,9 +31,9 @@
 #include <optional>
 #include <vector>
 
+#include "bench/frame_stage.h"
 #include "bench/viewer_frame.h"
 #include "viewer/ViewSettings.h"
-#include "platform/win32/internal/window_qt.h"
 
 namespace {
 
@@ -172,26 +171,18 @@ Rates MeasureBoth(Frame frame, Ceiling ceiling, CeilingDone ceilingDone) {
   return {batches * kBatch / frameSeconds, batches * kBatch / ceilingSeconds};
 }
 
-// An off-screen sprite of the display with pixel(x, y) in it and black as its colour key, as the
-// loader leaves one; null when it can't be made.
-template <typename Pixel>
-LPDIRECTDRAWSURFACE MakeSprite(CDisplayScreen& screen, int width, int height, Pixel pixel) {
+// A 64 x 64 stand-in for a walker, as the loader leaves a sprite: a quarter of its pixels black, its
+// colour key, the rest a gradient (`shift` moves the pattern, for the previous frame); null when it
+// can't be made.
+LPDIRECTDRAWSURFACE MakeSprite(CDisplayScreen& screen, int width, int height, int shift) {
+  LPDIRECTDRAWSURFACE sprite = surface_pixels::MakeOffScreen(screen.GetDirectDraw(), width, height, 32);
   DDSURFACEDESC desc{};
   desc.dwSize = DDSURFACEDESC_SIZE;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = static_cast<DWORD>(width);
-  desc.dwHeight = static_cast<DWORD>(height);
-  LPDIRECTDRAWSURFACE sprite = nullptr;
-  if (FAILED(screen.GetDirectDraw()->CreateSurface(&desc, &sprite, nullptr))) return nullptr;
-  if (FAILED(sprite->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) {
-    sprite->Release();
-    return nullptr;
-  }
+  if (sprite == nullptr || FAILED(sprite->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) return sprite;
   for (int y = 0; y < height; ++y) {
     auto* row = static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t value = pixel(x, y);
+      const std::uint32_t value = (x + y + shift) % 4 == 0 ? 0 : static_cast<std::uint32_t>(x << 18 | y << 10 | 0x40);
       std::memcpy(row + 4 * x, &value, 4);
     }
   }
@@ -199,11 +190,6 @@ LPDIRECTDRAWSURFACE MakeSprite(CDisplayScreen& screen, int width, int height, Pi
   DDCOLORKEY black{};
   sprite->SetColorKey(DDCKEY_SRCBLT, &black);
   return sprite;
-}
-
-// A walker's stand-in: a quarter of the pixels black (the key), the rest a gradient.
-std::uint32_t SmallPixel(int x, int y, int shift) {
-  return (x + y + shift) % 4 == 0 ? 0 : static_cast<std::uint32_t>(x << 18 | y << 10 | 0x40);
 }
 
 void PrintRatio(const char* what, const Rates& rates) {
@@ -221,42 +207,18 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QApplication app(argc, argv);
 
-  HWND__ handle;
-  QWidget window;
-  handle.window = &window;
-  auto* client = new platform::ClientArea(&handle, &window);
-  handle.client = client;
-  client->setGeometry(0, 0, kClientWidth, kClientHeight);
-  window.resize(kClientWidth, kClientHeight);
-  window.show();
-  for (int i = 0; i < 50; ++i) QApplication::processEvents();
-
-  CDisplayScreen screen;
-  if (screen.Init(&handle, kWidth, kHeight, MODE_WINDOWED) == 0) {
-    std::printf("no display\n");
-    return 1;
-  }
-  COverlayFont font;
-  if (font.CreateOverlayFont(16, 0) == 0) {
-    std::printf("no overlay font\n");
-    return 1;
-  }
-
   std::vector<std::uint32_t> spritePixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) spritePixels[y * kWidth + x] = static_cast<std::uint32_t>(x << 16 | y << 8 | 0x40);
   }
-  LPDIRECTDRAWSURFACE sprite =
-      MakeSprite(screen, kWidth, kHeight, [&](int x, int y) { return spritePixels[static_cast<std::size_t>(y) * kWidth + x]; });
-  if (sprite == nullptr) {
-    std::printf("no sprite surface\n");
-    return 1;
-  }
+  viewer_frame::Stage stage;
+  if (!stage.Open(kClientWidth, kClientHeight, kWidth, kHeight, spritePixels)) return 1;
+  CDisplayScreen& screen = stage.screen;
 
-  auto frame = [&] { viewer_frame::ComposeFrame(screen, sprite, kWidth, kHeight, font, kTexts); };
+  auto frame = [&] { viewer_frame::ComposeFrame(screen, stage.sprite, kWidth, kHeight, stage.font, kTexts); };
 
   XUpload upload;
-  if (!upload.Open(static_cast<Window>(window.winId()))) {
+  if (!upload.Open(static_cast<Window>(stage.window.winId()))) {
     std::printf("no X image to upload\n");
     return 1;
   }
@@ -287,49 +249,38 @@ int main(int argc, char** argv) {
   const bool usesShm = upload.UsesShm();
   upload.Close();
 
-  // The heaviest view, on the same screen.
+  // The heaviest view, on the same screen: the backdrop, and two 64 x 64 sprites keyed on black.
   CViewSettings view;
   view.m_background = Background::Checker;
   screen.MakeBackdrop(view.BackgroundColor(), view.SquareColor(), view.SquareSize());
-  LPDIRECTDRAWSURFACE current = MakeSprite(screen, kSmall, kSmall, [](int x, int y) { return SmallPixel(x, y, 0); });
-  LPDIRECTDRAWSURFACE previous = MakeSprite(screen, kSmall, kSmall, [](int x, int y) { return SmallPixel(x, y, 1); });
+  LPDIRECTDRAWSURFACE current = MakeSprite(screen, kSmall, kSmall, 0);
+  LPDIRECTDRAWSURFACE previous = MakeSprite(screen, kSmall, kSmall, 1);
   const LONG zoom = CViewSettings::kZoomFactors[std::size(CViewSettings::kZoomFactors) - 1];
+  viewer_frame::Texts viewTexts = kTexts;
+  viewTexts.back() = {0, 160, "View        zoom 8x, checker, onion"};
   auto heaviest = [&] {
-    viewer_frame::ComposeViewFrame(screen, current, previous, kSmall, kSmall, zoom, CViewSettings::kOnionOpacity, font,
-                                   kTexts);
+    viewer_frame::ComposeViewFrame(screen, current, previous, kSmall, kSmall, zoom, CViewSettings::kOnionOpacity,
+                                   stage.font, viewTexts);
   };
   const Rates heaviestRates = MeasureBoth(frame, heaviest, [] { QApplication::sync(); });
+  for (LPDIRECTDRAWSURFACE made : {current, previous}) {
+    if (made != nullptr) made->Release();
+  }
 
-  // Full screen: a frameless window of the screen's size beside the default one.
+  // Full screen: a frameless window of that size beside the default one.
   std::optional<Rates> fullRates;
   const QSize desktop = QGuiApplication::primaryScreen()->size();
   if (desktop.width() >= kFullWidth + kClientWidth + 20 && desktop.height() >= kFullHeight) {
-    window.move(kFullWidth + 10, 0);
-    HWND__ fullHandle;
-    QWidget fullWindow(nullptr, Qt::FramelessWindowHint);
-    fullHandle.window = &fullWindow;
-    auto* fullClient = new platform::ClientArea(&fullHandle, &fullWindow);
-    fullHandle.client = fullClient;
-    fullClient->setGeometry(0, 0, kFullWidth, kFullHeight);
-    fullWindow.setGeometry(0, 0, kFullWidth, kFullHeight);
-    fullWindow.show();
-    for (int i = 0; i < 50; ++i) QApplication::processEvents();
-    CDisplayScreen full;
-    if (full.Init(&fullHandle, kWidth, kHeight, MODE_WINDOWED) == 1) {
-      full.PresentWholeFactor(1);
-      LPDIRECTDRAWSURFACE fullSprite = MakeSprite(
-          full, kWidth, kHeight, [&](int x, int y) { return spritePixels[static_cast<std::size_t>(y) * kWidth + x]; });
-      auto fullFrame = [&] { viewer_frame::ComposeFrame(full, fullSprite, kWidth, kHeight, font, kTexts); };
+    stage.window.move(kFullWidth + 10, 0);
+    viewer_frame::Stage full;
+    full.window.setWindowFlags(Qt::FramelessWindowHint);
+    full.window.move(0, 0);
+    if (full.Open(kFullWidth, kFullHeight, kWidth, kHeight, spritePixels)) {
+      full.screen.PresentWholeFactor(1);
+      auto fullFrame = [&] { viewer_frame::ComposeFrame(full.screen, full.sprite, kWidth, kHeight, full.font, kTexts); };
       fullRates = MeasureBoth(frame, fullFrame, [] { QApplication::sync(); });
-      if (fullSprite != nullptr) fullSprite->Release();
-      full.ReleaseAll();
     }
   }
-  font.DeleteOverlayFont();
-  for (LPDIRECTDRAWSURFACE made : {sprite, current, previous}) {
-    if (made != nullptr) made->Release();
-  }
-  screen.ReleaseAll();
 
   if (!ceilingRight) std::printf("ceiling copy went wrong\n");
   std::printf("ceiling upload: %s\n", usesShm ? "MIT-SHM" : "XPutImage");

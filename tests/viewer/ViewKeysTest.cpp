@@ -120,11 +120,12 @@ TEST_F(ViewKeysTest, TheOverlayHasTheViewLineOnlyWhileTheViewDiffersFromItsDefau
   std::vector<Text> texts = OverlayTexts(values);
   texts.push_back({0, 160, "View        zoom 2x, ping-pong"});
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(texts)));
-  // Back to the defaults: exactly the default frame again.
+  // Back to the defaults: exactly the default frame again, the 19 texts.
   Press('0');
   Press('P');
   Press('P');
   ASSERT_EQ(View()->RenderFrame(), 1);
+  ASSERT_EQ(OverlayTexts(values).size(), 19u);
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values))));
 }
 

@@ -83,10 +83,7 @@ class CWnd : public CCmdTarget {
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
   void GetWindowText(std::string& text) const;
   void SetWindowText(LPCSTR text);
-  BOOL EnableWindow(BOOL enable = TRUE);
-  BOOL IsWindowEnabled() const;
   BOOL IsWindowVisible() const;
-  int GetDlgCtrlID() const;
 
  protected:
   DECLARE_MESSAGE_MAP()
