@@ -3,7 +3,10 @@
 // onion-skinned frames pixel by pixel; and the pixel-exact and full-screen windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QTest>
 
 #include "platform/win32/user.h"
@@ -109,6 +112,34 @@ TEST_F(ViewKeysTest, DraggingWithTheLeftButtonMovesAZoomedSpriteThatDoesNotFit) 
   EXPECT_EQ(View()->m_view.m_pan, moved) << "no button, no drag";
   Press('0');
   EXPECT_EQ(View()->m_view.m_pan, (POINT{0, 0}));
+}
+
+TEST_F(ViewKeysTest, TheViewWindowTurnsTheToolkitsMouseAndWheelIntoTheViewsMessages) {
+  ASSERT_TRUE(StartActive());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath("big.bmp").toStdString();
+  WriteBmp(path, 100, 100);
+  LoadNames({path});
+  QWidget* widget = test_app::ViewWidget();
+  ASSERT_NE(widget, nullptr);
+  const QPointF at(50, 50);
+  QWheelEvent zoomIn(at, widget->mapToGlobal(at), QPoint(), QPoint(0, WHEEL_DELTA), Qt::NoButton, Qt::ControlModifier,
+                     Qt::NoScrollPhase, false);
+  for (int i = 0; i < 5; ++i) QApplication::sendEvent(widget, &zoomIn);
+  EXPECT_EQ(View()->m_view.Zoom(), 8);
+  QWheelEvent on(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -WHEEL_DELTA), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &on);
+  EXPECT_EQ(Cursor(), 0);  // one entry: on is the same entry
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QMouseEvent drag(QEvent::MouseMove, QPointF(140, 100), widget->mapToGlobal(QPointF(140, 100)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &drag);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(140, 100));
+  EXPECT_GT(View()->m_view.m_pan.x, 0);
+  EXPECT_EQ(View()->m_view.m_pan.y, 0);
+  EXPECT_EQ(View()->m_view.Dragging(), 0);
 }
 
 TEST_F(ViewKeysTest, TheOverlayHasTheViewLineOnlyWhileTheViewDiffersFromItsDefaults) {
