@@ -207,6 +207,25 @@ void LayRow(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int cou
   }
 }
 
+// out[i] = over[i] where keep[i] is 0, out[i] as it is where keep[i] is all ones: a keyed copy.
+void SelectRow(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Lanes32 under;
+    Lanes32 source;
+    Lanes32 mask;
+    std::memcpy(&under, out + static_cast<std::ptrdiff_t>(i) * 4, sizeof under);
+    std::memcpy(&source, over + i, sizeof source);
+    std::memcpy(&mask, keep + i, sizeof mask);
+    const Lanes32 laid = source | (under & mask);
+    std::memcpy(out + static_cast<std::ptrdiff_t>(i) * 4, &laid, sizeof laid);
+  }
+  for (; i < count; ++i) {
+    std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * 4;
+    Store<Pixel32>(at, over[i] | (Load<Pixel32>(at) & keep[i]));
+  }
+}
+
 // A blend's job: the copy's, with the opacity and the rows it prepares.
 struct BlendJob : Job {
   bool sourceAlpha;  // the source's own alpha byte counts
@@ -217,7 +236,8 @@ struct BlendJob : Job {
 // One source row as the destination row shows it: for each destination column the source pixel
 // already scaled by its opacity (`over`) and what is kept of the destination pixel under it (`keep`,
 // 0 to 256; 256 where the key lets the destination through). A copy at full opacity keeps the
-// source's value as it is. Each source column is worked out once, then spread over its columns.
+// source's value as it is, and its `keep` is a mask instead: all ones where the key lets the
+// destination through, else 0. Each source column is worked out once, then spread over its columns.
 template <typename Src>
 void PrepareRow(const BlendJob& job, const std::uint8_t* in, int count) {
   BlitScratch& scratch = job.scratch;
@@ -234,7 +254,7 @@ void PrepareRow(const BlendJob& job, const std::uint8_t* in, int count) {
     Pixel32& keep = scratch.sourceKeep[static_cast<std::size_t>(column - first)];
     if (job.keyMask != 0 && (value & keyMask) == key) {
       over = 0;
-      keep = 256;
+      keep = copies ? ~Pixel32{0} : 256;
     } else if (copies) {
       over = Convert<Src, Pixel32>(value);
       keep = 0;
@@ -261,6 +281,7 @@ void BlendRows(const BlendJob& job) {
   const int count = job.clip.right - job.clip.left;
   const Pixel32* const over = job.scratch.over.data();
   const Pixel32* const keep = job.scratch.keep.data();
+  const bool copies = !job.sourceAlpha && job.scale == 256;
   int preparedRow = -1;
   for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
     const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
@@ -271,12 +292,12 @@ void BlendRows(const BlendJob& job) {
     std::uint8_t* out = job.to.bits + static_cast<std::ptrdiff_t>(y) * job.to.pitch +
                         static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
     if constexpr (sizeof(Dst) == 4) {
-      LayRow(out, over, keep, count);
+      copies ? SelectRow(out, over, keep, count) : LayRow(out, over, keep, count);
     } else {
       for (int i = 0; i < count; ++i) {
         std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst);
         const Pixel32 under = platform::UnpackRgb565(Load<Dst>(at));
-        Store<Dst>(at, platform::PackRgb565(over[i] + Scale(under, keep[i])));
+        Store<Dst>(at, platform::PackRgb565(copies ? over[i] | (under & keep[i]) : over[i] + Scale(under, keep[i])));
       }
     }
   }
