@@ -239,10 +239,10 @@ struct BlendJob : Job {
 // source's value as it is, and its `keep` is a mask instead: all ones where the key lets the
 // destination through, else 0. Each source column is worked out once, then spread over its columns.
 template <typename Src>
-void PrepareRow(const BlendJob& job, const std::uint8_t* in, int count) {
+void PrepareRow(const BlendJob& job, const std::uint8_t* in) {
   BlitScratch& scratch = job.scratch;
-  const int first = scratch.columns.front();
-  const int last = scratch.columns.back();
+  const int first = scratch.runs.front().source;
+  const int last = scratch.runs.back().source;
   scratch.sourceOver.resize(static_cast<std::size_t>(last - first + 1));
   scratch.sourceKeep.resize(scratch.sourceOver.size());
   const Src key = static_cast<Src>(job.key);
@@ -265,12 +265,12 @@ void PrepareRow(const BlendJob& job, const std::uint8_t* in, int count) {
       keep = 256 - (((alpha + (alpha >> 7)) * job.scale) >> 8);
     }
   }
-  const int* const columns = scratch.columns.data();
-  const Pixel32* const sourceOver = scratch.sourceOver.data();
-  const Pixel32* const sourceKeep = scratch.sourceKeep.data();
-  for (int i = 0; i < count; ++i) {
-    scratch.over[static_cast<std::size_t>(i)] = sourceOver[columns[i] - first];
-    scratch.keep[static_cast<std::size_t>(i)] = sourceKeep[columns[i] - first];
+  // An enlargement repeats each source column over a run of destination columns.
+  Pixel32* const over = scratch.over.data();
+  Pixel32* const keep = scratch.keep.data();
+  for (const ColumnRun& run : scratch.runs) {
+    std::fill_n(over + run.dest, run.length, scratch.sourceOver[static_cast<std::size_t>(run.source - first)]);
+    std::fill_n(keep + run.dest, run.length, scratch.sourceKeep[static_cast<std::size_t>(run.source - first)]);
   }
 }
 
@@ -286,7 +286,7 @@ void BlendRows(const BlendJob& job) {
   for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
     const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
     if (sourceRow != preparedRow) {
-      PrepareRow<Src>(job, job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch, count);
+      PrepareRow<Src>(job, job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch);
       preparedRow = sourceRow;
     }
     std::uint8_t* out = job.to.bits + static_cast<std::ptrdiff_t>(y) * job.to.pitch +
@@ -366,12 +366,18 @@ void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to,
                  const DWORD* key, const Blend& blend, BlitScratch& scratch) {
   const int count = clip.right - clip.left;
   if (count <= 0 || clip.top >= clip.bottom) return;
-  scratch.columns.resize(static_cast<std::size_t>(count));
   scratch.over.resize(static_cast<std::size_t>(count));
   scratch.keep.resize(static_cast<std::size_t>(count));
+  // Destination columns that show the same source column form one run.
+  scratch.runs.clear();
   for (int i = 0; i < count; ++i) {
-    scratch.columns[static_cast<std::size_t>(i)] = SourceIndex(clip.left + i, dest.left, Extent(dest.left, dest.right),
-                                                               source.left, Extent(source.left, source.right));
+    const int column =
+        SourceIndex(clip.left + i, dest.left, Extent(dest.left, dest.right), source.left, Extent(source.left, source.right));
+    if (!scratch.runs.empty() && scratch.runs.back().source == column) {
+      ++scratch.runs.back().length;
+    } else {
+      scratch.runs.push_back({i, column, 1});
+    }
   }
   // Without a key nothing is compared: a mask of 0 says so.
   const DWORD keyMask = key == nullptr ? 0 : from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;

@@ -80,10 +80,12 @@ struct ColumnRun {
 
 // Reused buffers of the blit, so that a frame allocates nothing once sizes have settled.
 struct BlitScratch {
+  // A copy's runs of following source columns; a blend's runs of one source column repeated (each
+  // with a length of 1 in the source).
   std::vector<ColumnRun> runs;
-  std::vector<int> columns;          // the source column of each destination column, for blends
-  std::vector<std::uint32_t> over;  // a blend's source row, scaled by its opacity
-  std::vector<std::uint32_t> keep;  // what a blend keeps of each destination pixel, of 256
+  std::vector<int> columns;               // the source column of each destination column, for enlargements
+  std::vector<std::uint32_t> over;        // a blend's source row, scaled by its opacity
+  std::vector<std::uint32_t> keep;        // what a blend keeps of each destination pixel, of 256
   std::vector<std::uint32_t> sourceOver;  // the same for each source column
   std::vector<std::uint32_t> sourceKeep;
 };
