@@ -80,8 +80,8 @@ struct ColumnRun {
 
 // Reused buffers of the blit, so that a frame allocates nothing once sizes have settled.
 struct BlitScratch {
-  // A copy's runs of following source columns; a blend's runs of one source column repeated (each
-  // with a length of 1 in the source).
+  // A copy's runs of following source columns; for a blend, runs of destination columns that all
+  // show the one source column `source`.
   std::vector<ColumnRun> runs;
   std::vector<int> columns;               // the source column of each destination column, for enlargements
   std::vector<std::uint32_t> over;        // a blend's source row, scaled by its opacity
