@@ -92,7 +92,6 @@ struct Job {
   DWORD key;
   DWORD keyMask;  // the bits of a pixel that a colour key compares
   const std::vector<ColumnRun>& runs;
-  const int* columns;  // each destination column's source column, when the runs are too short to copy
 };
 
 // Source row (or column) for destination position d: the source pixel under the destination
@@ -127,16 +126,6 @@ void StretchRows(const Job& job) {
       continue;
     }
     const std::uint8_t* in = fromBits + static_cast<std::ptrdiff_t>(sourceRow) * fromPitch;
-    if (!Keyed && job.columns != nullptr) {
-      // An enlargement: every column a pixel of its own.
-      for (int i = 0; i < count; ++i) {
-        Store<Dst>(out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst),
-                   Convert<Src, Dst>(Load<Src>(in + static_cast<std::ptrdiff_t>(job.columns[i]) * sizeof(Src))));
-      }
-      previousRow = sourceRow;
-      previousOut = out;
-      continue;
-    }
     for (const ColumnRun& run : job.runs) {
       const std::uint8_t* runIn = in + static_cast<std::ptrdiff_t>(run.source) * sizeof(Src);
       std::uint8_t* runOut = out + static_cast<std::ptrdiff_t>(run.dest) * sizeof(Dst);
@@ -159,6 +148,34 @@ void StretchRows(const Job& job) {
 template <typename Src, typename Dst>
 void StretchRowsFor(const Job& job, bool keyed) {
   keyed ? StretchRows<Src, Dst, true>(job) : StretchRows<Src, Dst, false>(job);
+}
+
+// An enlargement without a key: each destination column looked up on its own (`columns`), since
+// runs of a pixel or two cost more than they save; a row that repeats the one above is copied whole.
+template <typename Src, typename Dst>
+void EnlargeRows(const Job& job, const int* columns) {
+  const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
+  const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
+  const int count = job.clip.right - job.clip.left;
+  const std::size_t rowBytes = static_cast<std::size_t>(count) * sizeof(Dst);
+  std::uint8_t* const toFirst = job.to.bits + static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
+  int previousRow = -1;
+  const std::uint8_t* previousOut = nullptr;
+  for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
+    const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
+    std::uint8_t* out = toFirst + static_cast<std::ptrdiff_t>(y) * job.to.pitch;
+    if (sourceRow == previousRow) {
+      std::memcpy(out, previousOut, rowBytes);
+      continue;
+    }
+    const std::uint8_t* in = job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch;
+    for (int i = 0; i < count; ++i) {
+      Store<Dst>(out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst),
+                 Convert<Src, Dst>(Load<Src>(in + static_cast<std::ptrdiff_t>(columns[i]) * sizeof(Src))));
+    }
+    previousRow = sourceRow;
+    previousOut = out;
+  }
 }
 
 // A pixel as 0xAARRGGBB; formats without alpha are opaque.
@@ -338,19 +355,27 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
       scratch.runs.push_back({static_cast<int>(x - clip.left), column, 1});
     }
   }
-  // Runs of a pixel or two cost more than they save: the columns are then looked up one by one.
-  const int* columns = nullptr;
-  if (key == nullptr && scratch.runs.size() * 2 > static_cast<std::size_t>(width)) {
+  const Job job{from, source, to, dest, clip, key ? *key & keyMask : 0, keyMask, scratch.runs};
+  const bool keyed = key != nullptr;
+  const bool from16 = from.format == PixelFormat::Rgb565;
+  const bool to16 = to.format == PixelFormat::Rgb565;
+  if (!keyed && scratch.runs.size() * 2 > static_cast<std::size_t>(width)) {
     scratch.columns.clear();
     for (const ColumnRun& run : scratch.runs) {
       for (int i = 0; i < run.length; ++i) scratch.columns.push_back(run.source + i);
     }
-    columns = scratch.columns.data();
+    const int* columns = scratch.columns.data();
+    if (from16 && to16) {
+      EnlargeRows<Pixel16, Pixel16>(job, columns);
+    } else if (from16) {
+      EnlargeRows<Pixel16, Pixel32>(job, columns);
+    } else if (to16) {
+      EnlargeRows<Pixel32, Pixel16>(job, columns);
+    } else {
+      EnlargeRows<Pixel32, Pixel32>(job, columns);
+    }
+    return;
   }
-  const Job job{from, source, to, dest, clip, key ? *key & keyMask : 0, keyMask, scratch.runs, columns};
-  const bool keyed = key != nullptr;
-  const bool from16 = from.format == PixelFormat::Rgb565;
-  const bool to16 = to.format == PixelFormat::Rgb565;
   if (from16 && to16) {
     StretchRowsFor<Pixel16, Pixel16>(job, keyed);
   } else if (from16) {
@@ -382,7 +407,7 @@ void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to,
   // Without a key nothing is compared: a mask of 0 says so.
   const DWORD keyMask = key == nullptr ? 0 : from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
   const auto opacity = static_cast<Pixel32>(std::clamp(blend.opacity, 0, 255));
-  const BlendJob job{{from, source, to, dest, clip, key != nullptr ? *key & keyMask : 0, keyMask, scratch.runs, nullptr},
+  const BlendJob job{{from, source, to, dest, clip, key != nullptr ? *key & keyMask : 0, keyMask, scratch.runs},
                      blend.sourceAlpha && from.format == PixelFormat::Argb8888,
                      opacity + (opacity >> 7),
                      scratch};
