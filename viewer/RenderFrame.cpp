@@ -2,7 +2,7 @@
 // (320, 240), draw the information overlay into the back surface and present. The artist's view, when
 // asked for, draws a backdrop instead of black, the sprite its own way (ViewComposition.cpp), one more
 // overlay line and the help panel. Nothing here allocates unless a file changed: numbers go through
-// fixed buffers.
+// fixed buffers. While the application is inactive, no frame and the watch over the set's files held.
 #include <cstdio>
 
 #include "app/MainFrame.h"
@@ -65,8 +65,17 @@ const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
 
 LONG CVantoView::RenderFrame() {
   CMainFrame* frame = MainFrame();
-  if (frame == nullptr || frame->m_appActive == 0) return 0;
-  CDisplayScreen& screen = frame->m_screen;
+  if (frame == nullptr) return 0;
+  if (frame->m_appActive == 0) {
+    HoldFileWatch(m_spriteWatch, TRUE);
+    return 0;
+  }
+  ComposeFrame();
+  return 1;
+}
+
+void CVantoView::ComposeFrame() {
+  CDisplayScreen& screen = MainFrame()->m_screen;
   ReloadChangedSprites();
 
   if (m_view.m_background == Background::Black) {
@@ -91,7 +100,6 @@ LONG CVantoView::RenderFrame() {
   DrawOverlay();
   if (m_view.m_help == 1) DrawHelpPanel(screen);
   screen.Present();
-  return 1;
 }
 
 void CVantoView::DrawOverlay() {
