@@ -200,9 +200,10 @@ inline Pixel32 Scale(Pixel32 value, Pixel32 factor) {
 using Lanes32 = Pixel32 __attribute__((vector_size(16)));
 using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
 
-// out[i] = over[i] + out[i] * keep[i] / 256, channel by channel, along a row of destination pixels.
-void LayRow(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int count) {
-  constexpr Lanes32 kChannels = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+// out[i] = lay(over[i], out[i], keep[i]) along a row of destination pixels, four at a time in the
+// vectors and one at a time in plain integers for the rest.
+template <typename Lay>
+void LayPixels(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int count, Lay lay) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     Lanes32 under;
@@ -211,37 +212,27 @@ void LayRow(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int cou
     std::memcpy(&under, out + static_cast<std::ptrdiff_t>(i) * 4, sizeof under);
     std::memcpy(&source, over + i, sizeof source);
     std::memcpy(&factor, keep + i, sizeof factor);
-    const auto both = reinterpret_cast<Lanes16>(factor | factor << 16);
-    const auto redBlue = reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>(under & kChannels) * both) >> 8);
-    const auto alphaGreen =
-        reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>((under >> 8) & kChannels) * both) >> 8);
-    const Lanes32 laid = source + redBlue + (alphaGreen << 8);
+    const Lanes32 laid = lay(source, under, factor);
     std::memcpy(out + static_cast<std::ptrdiff_t>(i) * 4, &laid, sizeof laid);
   }
   for (; i < count; ++i) {
     std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * 4;
-    Store<Pixel32>(at, over[i] + Scale(Load<Pixel32>(at), keep[i]));
+    const Lanes32 laid = lay(Lanes32{over[i]}, Lanes32{Load<Pixel32>(at)}, Lanes32{keep[i]});
+    Store<Pixel32>(at, laid[0]);
   }
 }
 
-// out[i] = over[i] where keep[i] is 0, out[i] as it is where keep[i] is all ones: a keyed copy.
-void SelectRow(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int count) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    Lanes32 under;
-    Lanes32 source;
-    Lanes32 mask;
-    std::memcpy(&under, out + static_cast<std::ptrdiff_t>(i) * 4, sizeof under);
-    std::memcpy(&source, over + i, sizeof source);
-    std::memcpy(&mask, keep + i, sizeof mask);
-    const Lanes32 laid = source | (under & mask);
-    std::memcpy(out + static_cast<std::ptrdiff_t>(i) * 4, &laid, sizeof laid);
-  }
-  for (; i < count; ++i) {
-    std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * 4;
-    Store<Pixel32>(at, over[i] | (Load<Pixel32>(at) & keep[i]));
-  }
+// over + under * keep / 256, channel by channel.
+Lanes32 Blended(Lanes32 over, Lanes32 under, Lanes32 keep) {
+  constexpr Lanes32 kChannels = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+  const auto both = reinterpret_cast<Lanes16>(keep | keep << 16);
+  const auto redBlue = reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>(under & kChannels) * both) >> 8);
+  const auto alphaGreen = reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>((under >> 8) & kChannels) * both) >> 8);
+  return over + redBlue + (alphaGreen << 8);
 }
+
+// over where the mask is 0, under where it is all ones: a keyed copy.
+Lanes32 Selected(Lanes32 over, Lanes32 under, Lanes32 mask) { return over | (under & mask); }
 
 // A blend's job: the copy's, with the opacity and the rows it prepares.
 struct BlendJob : Job {
@@ -309,7 +300,7 @@ void BlendRows(const BlendJob& job) {
     std::uint8_t* out = job.to.bits + static_cast<std::ptrdiff_t>(y) * job.to.pitch +
                         static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
     if constexpr (sizeof(Dst) == 4) {
-      copies ? SelectRow(out, over, keep, count) : LayRow(out, over, keep, count);
+      copies ? LayPixels(out, over, keep, count, Selected) : LayPixels(out, over, keep, count, Blended);
     } else {
       for (int i = 0; i < count; ++i) {
         std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst);

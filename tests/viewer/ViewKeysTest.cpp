@@ -29,6 +29,13 @@ void Wheel(int notches, bool control = false) {
 
 LONG Cursor() { return View()->m_playList.cursor; }
 
+// One 100 x 100 frame: at 8x it is larger than the area both ways.
+void LoadLargeSprite(const QTemporaryDir& folder) {
+  const std::string path = folder.filePath("large.bmp").toStdString();
+  WriteBmp(path, 100, 100);
+  LoadNames({path});
+}
+
 class ViewKeysTest : public ViewerTest {};
 
 TEST_F(ViewKeysTest, HomeEndAndTheWheelKeepTheCursorAtZeroOnEmptyAndOneEntryPlayLists) {
@@ -94,9 +101,7 @@ TEST_F(ViewKeysTest, DraggingWithTheLeftButtonMovesAZoomedSpriteThatDoesNotFit) 
   ASSERT_TRUE(StartActive());
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const std::string path = folder.filePath("big.bmp").toStdString();
-  WriteBmp(path, 100, 100);
-  LoadNames({path});
+  LoadLargeSprite(folder);
   for (int i = 0; i < 5; ++i) Press(VK_OEM_PLUS);  // 8x: 800 x 800
   RECT client{};
   Frame()->GetClientRect(&client);
@@ -118,9 +123,7 @@ TEST_F(ViewKeysTest, TheViewWindowTurnsTheToolkitsMouseAndWheelIntoTheViewsMessa
   ASSERT_TRUE(StartActive());
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const std::string path = folder.filePath("big.bmp").toStdString();
-  WriteBmp(path, 100, 100);
-  LoadNames({path});
+  LoadLargeSprite(folder);
   QWidget* widget = test_app::ViewWidget();
   ASSERT_NE(widget, nullptr);
   const QPointF at(50, 50);
