@@ -222,17 +222,22 @@ void LayPixels(std::uint8_t* out, const Pixel32* over, const Pixel32* keep, int 
   }
 }
 
-// over + under * keep / 256, channel by channel.
-Lanes32 Blended(Lanes32 over, Lanes32 under, Lanes32 keep) {
-  constexpr Lanes32 kChannels = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
-  const auto both = reinterpret_cast<Lanes16>(keep | keep << 16);
-  const auto redBlue = reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>(under & kChannels) * both) >> 8);
-  const auto alphaGreen = reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>((under >> 8) & kChannels) * both) >> 8);
-  return over + redBlue + (alphaGreen << 8);
-}
+// over + under * keep / 256, channel by channel. A type of its own, so that the loop inlines it.
+struct Blended {
+  Lanes32 operator()(Lanes32 over, Lanes32 under, Lanes32 keep) const {
+    constexpr Lanes32 kChannels = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+    const auto both = reinterpret_cast<Lanes16>(keep | keep << 16);
+    const auto redBlue = reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>(under & kChannels) * both) >> 8);
+    const auto alphaGreen =
+        reinterpret_cast<Lanes32>((reinterpret_cast<Lanes16>((under >> 8) & kChannels) * both) >> 8);
+    return over + redBlue + (alphaGreen << 8);
+  }
+};
 
 // over where the mask is 0, under where it is all ones: a keyed copy.
-Lanes32 Selected(Lanes32 over, Lanes32 under, Lanes32 mask) { return over | (under & mask); }
+struct Selected {
+  Lanes32 operator()(Lanes32 over, Lanes32 under, Lanes32 mask) const { return over | (under & mask); }
+};
 
 // A blend's job: the copy's, with the opacity and the rows it prepares.
 struct BlendJob : Job {
@@ -300,7 +305,7 @@ void BlendRows(const BlendJob& job) {
     std::uint8_t* out = job.to.bits + static_cast<std::ptrdiff_t>(y) * job.to.pitch +
                         static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
     if constexpr (sizeof(Dst) == 4) {
-      copies ? LayPixels(out, over, keep, count, Selected) : LayPixels(out, over, keep, count, Blended);
+      copies ? LayPixels(out, over, keep, count, Selected{}) : LayPixels(out, over, keep, count, Blended{});
     } else {
       for (int i = 0; i < count; ++i) {
         std::uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst);
