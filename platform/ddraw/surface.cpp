@@ -3,14 +3,16 @@
 // into its clipper's window, in screen coordinates. A full-screen front buffer shows in the
 // cooperative window whenever it changes (blit, flip, unlock, device context given back).
 // A surface is lost when its display's mode changes; it then refuses to be drawn on or read until
-// Restore gives its memory back, zeroed. Sub-rectangle locks and blit effects are not supported.
-// A 32-bit off-screen surface that a picture with transparency was copied into says so in its pixel
-// format (DDPF_ALPHAPIXELS | DDPF_ALPHAPREMULT, alpha mask 0xFF000000): its colours are premultiplied,
-// so a plain blit shows the picture over black.
+// Restore gives its memory back, zeroed. Sub-rectangle locks are not supported. A clipper on a
+// surface in memory lets blits reach past its edges: only the part inside is written.
+// A 32-bit off-screen surface that a picture with transparency was copied into holds premultiplied
+// ARGB8888 from then on and says so in its pixel format (DDPF_ALPHAPIXELS, alpha mask 0xFF000000), so
+// a plain blit shows the picture over black and a blend lays it over what is there.
 // Its device context is made on the first GetDC and kept, held back between uses, until the surface
 // goes, so that a frame's GetDC and ReleaseDC make and destroy nothing. A bitmap copied whole into a
 // surface may share its memory (pixel_memory.h): whatever writes the memory un-shares it first, and
 // a copy that finds no memory fails as DDERR_OUTOFMEMORY.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -66,7 +68,9 @@ void Surface::DropReferences() {
 
 bool Surface::Lost() const { return m_modeGeneration != m_owner.ModeGeneration(); }
 
-PixelView Surface::View() const { return {m_memory.Bits(), m_width, m_height, m_pitch, m_format}; }
+PixelFormat Surface::Format() const { return m_alpha ? PixelFormat::Argb8888 : m_format; }
+
+PixelView Surface::View() const { return {m_memory.Bits(), m_width, m_height, m_pitch, Format()}; }
 
 void Surface::FillDescription(DDSURFACEDESC& desc) const {
   desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT | (m_memory ? DDSD_PITCH : 0);
@@ -77,11 +81,8 @@ void Surface::FillDescription(DDSURFACEDESC& desc) const {
   if (!m_backBuffers.empty()) desc.dwFlags |= DDSD_BACKBUFFERCOUNT;
   desc.lpSurface = nullptr;
   desc.ddckCKSrcBlt = m_colorKey ? DDCOLORKEY{*m_colorKey, *m_colorKey} : DDCOLORKEY{};
-  desc.ddpfPixelFormat = DescribeFormat(m_format);
-  if (m_alpha) {
-    desc.ddpfPixelFormat.dwFlags |= DDPF_ALPHAPIXELS | DDPF_ALPHAPREMULT;
-    desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000u;
-  }
+  if (m_colorKey) desc.dwFlags |= DDSD_CKSRCBLT;
+  desc.ddpfPixelFormat = DescribeFormat(Format());
   switch (m_kind) {
     case Kind::WindowedPrimary:
       desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
@@ -116,10 +117,15 @@ void Surface::PresentIfFront() {
 }
 
 HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const RECT* sourceRect, DWORD flags,
-                     void* effects) {
+                     DDBLTFX* effects) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::Blt); FAILED(failure)) return failure;
-  if ((flags & ~(DDBLT_WAIT | DDBLT_KEYSRC)) != 0 || effects != nullptr) return Unsupported("Blt with flags other than DDBLT_WAIT and DDBLT_KEYSRC, or effects");
-  if (source == nullptr) return DDERR_INVALIDPARAMS;  // colour fills are not supported
+  constexpr DWORD kKnown = DDBLT_WAIT | DDBLT_KEYSRC | DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE | DDBLT_COLORFILL;
+  if ((flags & ~kKnown) != 0) return Unsupported("Blt with flags other than waiting, keys, alpha and colour fills");
+  const bool usesEffects = (flags & (DDBLT_ALPHASRCCONSTOVERRIDE | DDBLT_COLORFILL)) != 0;
+  if (usesEffects != (effects != nullptr)) return usesEffects ? DDERR_INVALIDPARAMS : Unsupported("Blt with effects");
+  if (effects != nullptr && effects->dwSize != sizeof(DDBLTFX)) return DDERR_INVALIDPARAMS;
+  if ((flags & DDBLT_COLORFILL) != 0) return Fill(destRect, flags, *effects, source);
+  if (source == nullptr) return DDERR_INVALIDPARAMS;
   auto* from = dynamic_cast<Surface*>(source);
   if (from == nullptr) return DDERR_INVALIDOBJECT;
   if (Lost() || from->Lost()) return DDERR_SURFACELOST;
@@ -133,10 +139,16 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     if (!from->m_colorKey) return DDERR_INVALIDPARAMS;  // keyed blit from a surface without a key
     key = &*from->m_colorKey;
   }
-  if (m_kind == Kind::WindowedPrimary) return BltToWindow(destRect, *from, sourceArea, key);
+  const bool blends = (flags & (DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE)) != 0;
+  if (m_kind == Kind::WindowedPrimary) {
+    if (blends) return Unsupported("Blt with alpha onto the windowed primary surface");
+    return BltToWindow(destRect, *from, sourceArea, key);
+  }
 
   const RECT destArea = destRect != nullptr ? *destRect : Whole();
-  if (!Inside(destArea, m_width, m_height)) return DDERR_INVALIDRECT;
+  RECT clip{};
+  if (const HRESULT refused = Clip(destArea, clip); refused != DD_OK) return refused;
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return DD_OK;  // wholly clipped away
   if (!Unshare()) return DDERR_OUTOFMEMORY;
   PixelView fromView = from->View();
   RECT fromArea = sourceArea;
@@ -153,7 +165,41 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     fromView = aside;
     fromArea = asideArea;
   }
-  BlitPixels(fromView, fromArea, View(), destArea, destArea, key, m_owner.Scratch());
+  if (blends || key != nullptr) {
+    const Blend blend{(flags & DDBLT_ALPHASRC) != 0,
+                      (flags & DDBLT_ALPHASRCCONSTOVERRIDE) != 0 ? static_cast<int>(std::min<DWORD>(effects->dwAlphaSrcConst, 255)) : 255};
+    BlendPixels(fromView, fromArea, View(), destArea, clip, key, blend, m_owner.Scratch());
+  } else {
+    BlitPixels(fromView, fromArea, View(), destArea, clip, key, m_owner.Scratch());
+  }
+  PresentIfFront();
+  return DD_OK;
+}
+
+HRESULT Surface::Clip(const RECT& destArea, RECT& clip) const {
+  if (m_clipper == nullptr) {
+    if (!Inside(destArea, m_width, m_height)) return DDERR_INVALIDRECT;
+    clip = destArea;
+    return DD_OK;
+  }
+  // With a clipper only an empty or reversed rectangle is wrong; the surface's bounds clip the rest.
+  if (destArea.left >= destArea.right || destArea.top >= destArea.bottom) return DDERR_INVALIDRECT;
+  clip = {std::max<LONG>(destArea.left, 0), std::max<LONG>(destArea.top, 0), std::min<LONG>(destArea.right, m_width),
+          std::min<LONG>(destArea.bottom, m_height)};
+  return DD_OK;
+}
+
+HRESULT Surface::Fill(const RECT* destRect, DWORD flags, const DDBLTFX& effects, IDirectDrawSurface* source) {
+  if (source != nullptr || (flags & (DDBLT_KEYSRC | DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE)) != 0) {
+    return DDERR_INVALIDPARAMS;  // a fill has no source to key or blend
+  }
+  if (!m_memory) return Unsupported("Blt with a colour fill onto the windowed primary surface");
+  if (Lost()) return DDERR_SURFACELOST;
+  if (Busy()) return DDERR_SURFACEBUSY;
+  RECT clip{};
+  if (const HRESULT refused = Clip(destRect != nullptr ? *destRect : Whole(), clip); refused != DD_OK) return refused;
+  if (!Unshare()) return DDERR_OUTOFMEMORY;
+  FillPixels(View(), clip, effects.dwFillColor);
   PresentIfFront();
   return DD_OK;
 }
@@ -272,7 +318,6 @@ HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
 
 HRESULT Surface::SetClipper(IDirectDrawClipper* clipper) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::SetClipper); FAILED(failure)) return failure;
-  if (m_kind != Kind::WindowedPrimary) return Unsupported("SetClipper on a surface other than the windowed primary");
   Clipper* attached = nullptr;
   if (clipper != nullptr) {
     attached = dynamic_cast<Clipper*>(clipper);

@@ -13,6 +13,7 @@
 
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "res/resource.h"
+#include "tests/platform/ddraw/OffScreenSurface.h"
 #include "tests/platform/framework/FileDialogDriver.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
@@ -79,7 +80,7 @@ TEST_F(PngFramesTest, AMixedSetLoadsAndAPictureWithTransparencyKeepsItsAlphaInIt
   EXPECT_EQ(softRow.width, 3);
   EXPECT_EQ(softRow.height, 1);
   const SurfaceLook softLook = Look(softRow.surface);
-  EXPECT_EQ(softLook.formatFlags, DDPF_RGB | DDPF_ALPHAPIXELS | DDPF_ALPHAPREMULT);
+  EXPECT_EQ(softLook.formatFlags, DDPF_RGB | DDPF_ALPHAPIXELS);
   EXPECT_EQ(softLook.alphaMask, 0xFF000000u);
   // Premultiplied: the colour bits are the picture over black (white at 128 is floor(255 * 128 / 255)),
   // the top byte its alpha; finding the colour key left pixel (0, 0) whole.
@@ -92,6 +93,29 @@ TEST_F(PngFramesTest, AMixedSetLoadsAndAPictureWithTransparencyKeepsItsAlphaInIt
     EXPECT_EQ(look.alphaMask, 0u);
   }
   EXPECT_EQ(Look(View()->m_sprites[2].surface).pixels.At(1, 1), 0x000A141Eu);
+}
+
+// What a view over another background does with the surface: a blend by its alpha leaves the
+// background where the picture is transparent, the picture where it is opaque, and mixes them between.
+TEST_F(PngFramesTest, APictureWithTransparencyBlendsOverAnotherBackground) {
+  const std::string soft = PathOf("soft.png");
+  WriteSoftPng(soft);
+  ASSERT_TRUE(StartActive());
+  LoadNames({soft});
+  LPDIRECTDRAWSURFACE backdrop = surface_pixels::MakeOffScreen(test_app::Frame()->m_screen.GetDirectDraw(), 3, 1, 32);
+  ASSERT_NE(backdrop, nullptr);
+  constexpr DWORD kGrey = 0x00404040u;
+  DDBLTFX fill;
+  fill.dwFillColor = kGrey;
+  ASSERT_EQ(backdrop->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DD_OK);
+  ASSERT_EQ(backdrop->Blt(nullptr, View()->m_sprites[0].surface, nullptr, DDBLT_ALPHASRC | DDBLT_WAIT, nullptr), DD_OK);
+  const Pixels blended = Read(backdrop);
+  EXPECT_EQ(blended.At(0, 0) & 0xFFFFFFu, 0xFF0000u);  // opaque red
+  EXPECT_EQ(blended.At(2, 0) & 0xFFFFFFu, kGrey);      // transparent: the background
+  const DWORD half = blended.At(1, 0) & 0xFFu;         // white at 128 over 0x40: about 0xA0
+  EXPECT_GE(half, 0x9Fu);
+  EXPECT_LE(half, 0xA1u);
+  backdrop->Release();
 }
 
 TEST_F(PngFramesTest, ASavedPngFrameShowsItsNewPictureWithItsAlpha) {
@@ -107,7 +131,7 @@ TEST_F(PngFramesTest, ASavedPngFrameShowsItsNewPictureWithItsAlpha) {
   ASSERT_EQ(std::rename((frame + ".tmp").c_str(), frame.c_str()), 0);
   ASSERT_TRUE(QTest::qWaitFor([] { return View()->RenderFrame() == 1 && View()->m_sprites[0].width == 3; }, 10000));
   const SurfaceLook look = Look(View()->m_sprites[0].surface);
-  EXPECT_EQ(look.formatFlags, DDPF_RGB | DDPF_ALPHAPIXELS | DDPF_ALPHAPREMULT);
+  EXPECT_EQ(look.formatFlags, DDPF_RGB | DDPF_ALPHAPIXELS);
   EXPECT_EQ(look.pixels.values, (std::vector<std::uint32_t>{0xFFFF0000u, 0x80808080u, 0x00000000u}));
 }
 
