@@ -1,10 +1,17 @@
 // CVantoApp: start-up through the single document template, and one frame per idle call.
 // `theApp` is the program's one application object; the entry point reaches it through the framework.
+// The command line's options take effect once the main window is up: the delay, then the set opened
+// as a drop would open it, then playing.
 #include "app/VantoApp.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "app/MainFrame.h"
+#include "app/VantoCommandLineInfo.h"
 #include "app/VantoDoc.h"
 #include "platform/framework/document/doc_template.h"
+#include "platform/win32/user.h"
 #include "res/resource.h"
 #include "viewer/VantoView.h"
 
@@ -15,6 +22,22 @@ BEGIN_MESSAGE_MAP(CVantoApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
+
+namespace {
+
+void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
+  if (options.m_frameDelay != 0) view.m_frameDelay = options.m_frameDelay;
+  for (const std::string& path : options.m_openPaths) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+      std::fprintf(stderr, "vanto: %s: no such file or folder; it is left out of the set.\n", path.c_str());
+    }
+  }
+  if (!options.m_openPaths.empty()) view.OpenFilesAndFolders(options.m_openPaths);
+  if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
+}
+
+}  // namespace
 
 CVantoApp::CVantoApp() = default;
 
@@ -27,12 +50,20 @@ BOOL CVantoApp::InitInstance() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAIN_WINDOW, RUNTIME_CLASS(CVantoDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CVantoView)));
 
-  CCommandLineInfo commandLine;
+  CVantoCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
+  // Help, the version or a usage error: answered, and the start ends with the answer's status.
+  if (commandLine.m_request != CVantoCommandLineInfo::StartUp) {
+    PostQuitMessage(commandLine.Answer());
+    return FALSE;
+  }
   if (!ProcessShellCommand(commandLine)) return FALSE;
 
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
+  if (auto* view = static_cast<CVantoView*>(static_cast<CMainFrame*>(m_pMainWnd)->GetActiveView())) {
+    ApplyStartOptions(commandLine, *view);
+  }
   return TRUE;
 }
 

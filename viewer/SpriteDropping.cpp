@@ -1,4 +1,4 @@
-// Files and folders dropped on the view: opened as if they had been chosen in the open dialog. A
+// Files and folders dropped on the view or named by --open: opened as if chosen in the open dialog. A
 // dropped file stands for itself, a folder for its regular files whose names end in ".bmp" in any
 // case (not those of its sub-folders); several of either give their union, each path once. A drop
 // with no such file changes nothing.
@@ -51,9 +51,15 @@ std::string DroppedPath(HDROP drop, UINT index) {
 }  // namespace
 
 void CVantoView::OnDropFiles(HDROP drop) {
-  std::set<std::string> names;
+  std::vector<std::string> paths;
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) AddDropped(DroppedPath(drop, i), names);
+  for (UINT i = 0; i < count; ++i) paths.push_back(DroppedPath(drop, i));
+  OpenFilesAndFolders(paths);
+}
+
+void CVantoView::OpenFilesAndFolders(const std::vector<std::string>& paths) {
+  std::set<std::string> names;
+  for (const std::string& path : paths) AddDropped(path, names);
   if (names.empty()) return;
   OpenSpriteFiles(std::vector<std::string>(names.begin(), names.end()));
 }

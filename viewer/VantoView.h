@@ -48,6 +48,8 @@ class CVantoView : public CView, public CAnimationState {
   LONG LoadSpriteRow(SpriteEntry& row);
   // Takes the names and, when they are taken, loads them: the open command after its dialog.
   void OpenSpriteFiles(const std::vector<std::string>& names);
+  // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
+  void OpenFilesAndFolders(const std::vector<std::string>& paths);
 
   // Following the loaded set's files: the rows whose files changed and settled are reloaded before
   // the next frame is composed, which happens only while the application is active.

@@ -1,4 +1,4 @@
-#include "platform/framework/internal/integer_text.h"
+#include "platform/framework/dialogs/integer_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,201 @@
+// The program's command line as the framework splits it: which request each command line makes,
+// what it asks of the start (set, delay, playing, document) and which notices it gives; the answers
+// to help, version and a usage error; and that the manual page describes the options as --help does.
+#include "app/VantoCommandLineInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/VantoApp.h"
+#include "platform/win32/kernel.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+using Request = CVantoCommandLineInfo::Request;
+
+struct ParseCase {
+  std::vector<std::string> arguments;  // after the program's name
+  Request request = CVantoCommandLineInfo::StartUp;
+  std::vector<std::string> open = {};
+  LONG delay = 0;
+  bool play = false;
+  std::string document = "";  // a name for the framework to open; empty: a new document
+  std::string problem = "";   // part of a usage error's line
+  std::string notice = "";    // the debugger output the parse gives
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << "vanto";
+  for (const std::string& argument : c.arguments) *out << " '" << argument << "'";
+}
+
+class CommandLineParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParseTest, AsksTheStartForWhatItNames) {
+  const ParseCase& c = GetParam();
+  std::string notices;
+  platform::testing::SetDebugOutputSink([&](const std::string& text) { notices += text; });
+  theApp.m_arguments = {"vanto"};
+  theApp.m_arguments.insert(theApp.m_arguments.end(), c.arguments.begin(), c.arguments.end());
+  CVantoCommandLineInfo info;
+  theApp.ParseCommandLine(info);
+  platform::testing::SetDebugOutputSink(nullptr);
+
+  EXPECT_EQ(info.m_request, c.request);
+  EXPECT_EQ(info.m_openPaths, c.open);
+  EXPECT_EQ(info.m_frameDelay, c.delay);
+  EXPECT_EQ(info.m_play != FALSE, c.play);
+  EXPECT_EQ(info.m_nShellCommand, c.document.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen);
+  EXPECT_EQ(info.m_strFileName, c.document);
+  if (c.problem.empty()) {
+    EXPECT_EQ(info.m_problem, "");
+  } else {
+    EXPECT_NE(info.m_problem.find(c.problem), std::string::npos) << info.m_problem;
+  }
+  EXPECT_EQ(notices, c.notice);
+}
+
+constexpr Request kHelp = CVantoCommandLineInfo::ShowHelp;
+constexpr Request kVersion = CVantoCommandLineInfo::ShowVersion;
+constexpr Request kError = CVantoCommandLineInfo::UsageError;
+constexpr Request kStart = CVantoCommandLineInfo::StartUp;
+const char kNotRange[] = "from 1 to 1000, not ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineParseTest,
+    ::testing::Values(
+        ParseCase{{}},
+        ParseCase{{"--help"}, kHelp}, ParseCase{{"-h"}, kHelp}, ParseCase{{"--version"}, kVersion},
+        ParseCase{{"-v"}, kVersion},
+        // Paths follow --open up to the next switch; without any it is a plain start.
+        ParseCase{{"--open", "walk", "b.bmp", "a.bmp"}, kStart, {"walk", "b.bmp", "a.bmp"}},
+        ParseCase{{"-o", "walk"}, kStart, {"walk"}}, ParseCase{{"--open"}, kStart},
+        ParseCase{{"--open=a.bmp", "b.bmp"}, kStart, {"a.bmp", "b.bmp"}},
+        ParseCase{{"-o", "a", "-o", "b"}, kStart, {"a", "b"}},
+        ParseCase{{"--open", "a.bmp", "--play", "notes.txt"}, kStart, {"a.bmp"}, 0, true, "notes.txt"},
+        ParseCase{{"notes.txt", "--open", "a.bmp"}, kStart, {"a.bmp"}, 0, false, "notes.txt"},
+        ParseCase{{"--delay", "50", "--play", "--open", "walk"}, kStart, {"walk"}, 50, true},
+        ParseCase{{"-p", "-d", "7"}, kStart, {}, 7, true},
+        ParseCase{{"--open", "--delay", "5"}, kStart, {}, 5},
+        // The delay dialog's reading of a number: blanks around it and a plus sign are fine.
+        ParseCase{{"--delay", "1"}, kStart, {}, 1}, ParseCase{{"--delay=1000"}, kStart, {}, 1000},
+        ParseCase{{"-d", " 25 "}, kStart, {}, 25}, ParseCase{{"-d", "+30"}, kStart, {}, 30},
+        // What the dialog would refuse or cap is a usage error here.
+        ParseCase{{"--delay", "0"}, kError, {}, 0, false, "", std::string(kNotRange) + "'0'"},
+        ParseCase{{"--delay", "1001"}, kError, {}, 0, false, "", "'1001'"},
+        ParseCase{{"--delay", "99999999999"}, kError, {}, 0, false, "", "'99999999999'"},
+        ParseCase{{"--delay", "-5"}, kError, {}, 0, false, "", "'-5'"},
+        ParseCase{{"--delay", "25x"}, kError, {}, 0, false, "", "'25x'"},
+        ParseCase{{"--delay", ""}, kError, {}, 0, false, "", "''"},
+        ParseCase{{"--delay=abc"}, kError, {}, 0, false, "", "'abc'"},
+        ParseCase{{"--delay"}, kError, {}, 0, false, "", "--delay needs a number"},
+        ParseCase{{"--play", "-d"}, kError, {}, 0, true, "", "--delay needs a number"},
+        // The first answer wins; nothing after it is read.
+        ParseCase{{"--help", "--delay", "0"}, kHelp}, ParseCase{{"--delay", "0", "--version"}, kError, {}, 0, false,
+                                                               "", "'0'"},
+        // Arguments without an option are the framework's: the first names the document, a switch
+        // it does not know is ignored with its notice.
+        ParseCase{{"walk/"}, kStart, {}, 0, false, "walk/"},
+        ParseCase{{"a.bmp", "b.bmp"}, kStart, {}, 0, false, "a.bmp"},
+        ParseCase{{"-"}, kStart, {}, 0, false, "-"},
+        ParseCase{{"--frobnicate", "-o", "a"}, kStart, {"a"}, 0, false, "", "",
+                  "The command-line switch --frobnicate is not supported; it is ignored.\n"},
+        ParseCase{{"--open", "a", "-x", "b"}, kStart, {"a"}, 0, false, "b", "",
+                  "The command-line switch -x is not supported; it is ignored.\n"}));
+
+// Runs the answer with standard output and error captured.
+struct Answered {
+  int status;
+  std::string out;
+  std::string err;
+};
+Answered Answer(Request request, std::string problem = "") {
+  CVantoCommandLineInfo info;
+  info.m_request = request;
+  info.m_problem = std::move(problem);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status = info.Answer();
+  Answered answered{status, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  return answered;
+}
+
+TEST(CommandLineAnswerTest, HelpAndVersionGoToStandardOutputAUsageErrorToStandardError) {
+  const Answered help = Answer(kHelp);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: vanto [options] [file]\n", 0), 0u) << help.out;
+  for (const VantoOption& option : kVantoOptions) {
+    EXPECT_NE(help.out.find(std::string("  ") + option.names), std::string::npos) << option.names;
+    EXPECT_NE(help.out.find(option.description), std::string::npos) << option.description;
+  }
+  EXPECT_NE(help.out.find("ignored with a notice"), std::string::npos);
+
+  const Answered version = Answer(kVersion);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("Vanto [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+  EXPECT_EQ(version.err, "");
+
+  const Answered error = Answer(kError, "--delay needs a number of milliseconds, from 1 to 1000.");
+  EXPECT_EQ(error.status, 2);
+  EXPECT_EQ(error.out, "");
+  EXPECT_EQ(error.err, "vanto: --delay needs a number of milliseconds, from 1 to 1000.\nTry 'vanto --help'.\n");
+}
+
+// The manual page's OPTIONS section as (tag, paragraph) pairs, with the font changes and escapes
+// of its markup taken out.
+std::vector<std::pair<std::string, std::string>> ManualOptions() {
+  std::ifstream page(test_paths::SourceDir() + "/dist/vanto.1");
+  EXPECT_TRUE(page.good()) << "no manual page";
+  const auto plain = [](std::string line) {
+    line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
+    line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+    line = std::regex_replace(line, std::regex(R"(\\\(lq|\\\(rq)"), "\"");
+    return line;
+  };
+  std::vector<std::pair<std::string, std::string>> options;
+  bool inOptions = false;
+  bool tagNext = false;
+  bool inParagraph = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.rfind(".SH", 0) == 0) {
+      inOptions = line == ".SH OPTIONS";
+      inParagraph = false;
+      continue;
+    }
+    if (!inOptions) continue;
+    if (line == ".TP") {
+      tagNext = true;
+      inParagraph = false;
+    } else if (tagNext) {
+      options.push_back({plain(line), ""});
+      tagNext = false;
+      inParagraph = true;
+    } else if (line.rfind(".", 0) == 0) {
+      inParagraph = false;  // any other macro ends the option's paragraph
+    } else if (inParagraph) {
+      std::string& text = options.back().second;
+      if (!text.empty()) text += " ";
+      text += plain(line);
+    }
+  }
+  return options;
+}
+
+TEST(CommandLineAnswerTest, TheManualPageListsTheOptionsOfHelpWithTheSameWords) {
+  const auto manual = ManualOptions();
+  ASSERT_EQ(manual.size(), kVantoOptions.size()) << "the manual page lists other options than --help";
+  for (std::size_t i = 0; i < manual.size(); ++i) {
+    EXPECT_EQ(manual[i].first, kVantoOptions[i].names);
+    EXPECT_EQ(manual[i].second.rfind(kVantoOptions[i].description, 0), 0u)
+        << "the manual's paragraph does not begin with --help's words:\n  " << manual[i].second << "\n  "
+        << kVantoOptions[i].description;
+  }
+}
+
+}  // namespace
