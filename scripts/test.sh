@@ -73,7 +73,7 @@ for variant in normal sanitize; do
   rm -f "$log"
 done
 
-app_id=io.github.vanto.Vanto
+app_id=io.github.vanto.vanto
 installed=(/usr/bin/vanto /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml
   /usr/share/icons/hicolor/48x48/apps/$app_id.png /usr/share/icons/hicolor/256x256/apps/$app_id.png
   /usr/share/man/man1/vanto.1.gz /usr/share/doc/vanto/copyright /usr/share/doc/vanto/changelog.gz

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The smoke test on Wayland: a compositor of its own (weston, drawing into a window on the test's
+# private Xvfb display, which lets the test activate it), the program on Qt's Wayland platform with a
+# copy of the samples opened by --open, its first frame on screen (the frame dump's newest frame shows
+# a sprite in the middle of the picture), then its window closed through the close button of its
+# title bar, which ends it with exit code 0.
+# Usage: wayland_smoke_test.sh PROGRAM SAMPLES_FOLDER. Needs weston, Qt's Wayland plugin (qt6-wayland),
+# Xvfb, openbox, xdotool, xwininfo and ImageMagick (scripts/packages.txt). Everything it starts is
+# stopped again, whatever happens.
+set -euo pipefail
+
+program=$(realpath "$1")
+samples=$2
+source "$(dirname "$0")/../../scripts/xsession.sh"
+xsession_require "Wayland smoke test" Xvfb openbox xdotool xwininfo import convert weston
+work=$(mktemp -d)
+weston_pid=""
+app_pid=""
+cleanup() {
+  local pid
+  for pid in $app_pid $weston_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $app_pid $weston_pid; do wait "$pid" 2>/dev/null || true; done
+  xsession_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 1" TERM INT HUP
+
+fail() {
+  echo "Wayland smoke test: $*"
+  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
+  [ -f "$work/weston.log" ] && tail -n 5 "$work/weston.log" | sed 's/^/  weston: /'
+  exit 1
+}
+
+xsession_start "$work" || fail "no private X display"
+
+# The compositor, on a socket of its own in a runtime folder of its own; no panel, one plain colour
+# behind the windows, so that the program's window is what differs from it.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+background=204060
+printf '[core]\nshell=desktop-shell.so\n[shell]\npanel-position=none\nbackground-color=0xff%s\n' "$background" \
+  >"$work/weston.ini"
+weston --backend=x11-backend.so --socket=vanto-test --width=800 --height=600 --config="$work/weston.ini" \
+  --log="$work/weston.log" &
+weston_pid=$!
+xsession_wait 30 test -S "$XDG_RUNTIME_DIR/vanto-test" || fail "weston did not open its socket"
+# weston names its window in a way xdotool's name search misses; its class is plain.
+find_output() { output=$(xdotool search --onlyvisible --class '^Weston Compositor$' | head -n 1) && [ -n "$output" ]; }
+xsession_wait 30 find_output || fail "no window of weston's on the X display"
+xdotool windowactivate --sync "$output" >/dev/null 2>&1 || xdotool windowfocus --sync "$output"
+
+mkdir "$work/frames" "$work/dump"
+cp "$samples"/frame*.bmp "$work/frames/"
+(cd "$work" && XDG_CONFIG_HOME="$work/config" WAYLAND_DISPLAY=vanto-test QT_QPA_PLATFORM=wayland \
+  VANTO_FRAME_DUMP="$work/dump" exec "$program" --open "$work/frames" >"$work/app.log" 2>&1) &
+app_pid=$!
+
+# The middle of the newest dumped frame is the middle of the current sprite once a set shows.
+centre_of_newest() {
+  local newest
+  newest=$(ls "$work/dump" | tail -n 1)
+  [ -n "$newest" ] || return 1
+  convert "$work/dump/$newest" -gravity center -crop 1x1+0+0 +repage -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+sprite_shown() { local colour; colour=$(centre_of_newest) && [ -n "$colour" ] && [ "$colour" != "#000000" ]; }
+xsession_wait 30 sprite_shown || fail "no sprite in the middle of the dumped frames (the newest: $(centre_of_newest || echo none))"
+
+# The pointer into the compositor's output at a point. weston takes the pointer's place from where it
+# enters its window and follows it by its movements after that, so it comes in from outside.
+point_at() {
+  xdotool mousemove 0 0
+  sleep 0.2
+  xdotool mousemove --window "$output" "$1" "$2"
+}
+
+# The program's window in the compositor's output: everything that is not the background. weston
+# places a new window at random, but an 800 x 600 output leaves its middle always inside the window:
+# the pointer waits there, so that weston's drawing of it does not count.
+point_at 400 300
+sleep 0.3
+shot=$work/output.png
+import -window "$output" "$shot"
+window=$(convert "$shot" -bordercolor "#$background" -border 1 -fuzz 2% -trim -format '%w %h %X %Y' info:) ||
+  fail "the compositor's output could not be read"
+read -r width height left top <<<"${window//+/}"
+[ "$width" -ge 640 ] && [ "$height" -ge 480 ] || fail "the window in the compositor's output is ${width}x$height"
+# The close button sits at the right end of the title bar that Qt draws above the menu bar.
+point_at $((left - 1 + width - 16)) $((top - 1 + 13))
+sleep 0.2
+xdotool click 1
+xsession_wait 30 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program is still running after its close button was clicked"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+echo "Wayland smoke test: a set opened with --open shown on weston ($(ls "$work/dump" | wc -l) frames dumped), the close button, exit code 0"
