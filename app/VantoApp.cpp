@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "app/VantoCommandLineInfo.h"
@@ -25,15 +27,19 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The set's paths are made full, as the dialog and a drop give them.
 void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
   if (options.m_frameDelay != 0) view.m_frameDelay = options.m_frameDelay;
+  std::vector<std::string> paths;
   for (const std::string& path : options.m_openPaths) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
       std::fprintf(stderr, "vanto: %s: no such file or folder; it is left out of the set.\n", path.c_str());
+      continue;
     }
+    paths.push_back(std::filesystem::absolute(path, error).string());
   }
-  if (!options.m_openPaths.empty()) view.OpenFilesAndFolders(options.m_openPaths);
+  if (!paths.empty()) view.OpenFilesAndFolders(paths);
   if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
 }
 

@@ -23,7 +23,7 @@ using namespace test_app;
 
 struct StartCase {
   const char* what;
-  std::vector<std::string> arguments;  // "@x" stands for x in the test's own folder
+  std::vector<std::string> arguments;  // "@x" stands for the full path of x in the test's own folder, the working folder
   std::optional<std::vector<std::string>> loaded;  // the set's names, in the folder; none: no window
   LONG delay = 30;
   LONG animating = 0;
@@ -41,6 +41,7 @@ class StartOptionsTest : public AppTest, public ::testing::WithParamInterface<St
     for (const char* name : {"walk/b.bmp", "walk/a.bmp", "walk/sub/c.bmp", "one.bmp", "two.bmp"}) Copy(sample, name);
     std::ofstream(Path("walk/notes.txt")) << "not a frame";
     for (int i = 0; i < 150; ++i) Copy(sample, "many/f" + std::to_string(1000 + i) + ".bmp");
+    ASSERT_TRUE(QDir::setCurrent(m_root.path()));
   }
 
   std::string Path(const std::string& relative) const {
@@ -106,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"no options: empty, paused, 30 ms", {}, Names{}},
         StartCase{"a folder: its frame files, not its sub-folder's", {"--open", "@walk"}, Names{"walk/a.bmp", "walk/b.bmp"}},
         StartCase{"two files, sorted", {"-o", "@two.bmp", "@one.bmp"}, Names{"one.bmp", "two.bmp"}},
+        StartCase{"paths from the working folder become full paths", {"-o", "two.bmp", "walk/"},
+                  Names{"two.bmp", "walk/a.bmp", "walk/b.bmp"}},
         StartCase{"a folder and a file in it once", {"--open", "@walk", "@walk/a.bmp"}, Names{"walk/a.bmp", "walk/b.bmp"}},
         StartCase{"delay, play and a folder", {"--delay", "50", "--play", "--open", "@walk"},
                   Names{"walk/a.bmp", "walk/b.bmp"}, 50, 1},
