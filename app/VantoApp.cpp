@@ -47,6 +47,16 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
 
 CVantoApp::CVantoApp() = default;
 
+BOOL CVantoApp::InitApplication() {
+  // Help, the version or a usage error: answered, and the program ends with the answer's status. Qt's
+  // own options are still on the command line here; none of them looks like one of the program's.
+  CVantoCommandLineInfo commandLine(CVantoCommandLineInfo::Reading::ForAnswersOnly);
+  ParseCommandLine(commandLine);
+  if (commandLine.m_request == CVantoCommandLineInfo::StartUp) return TRUE;
+  PostQuitMessage(commandLine.Answer());
+  return FALSE;
+}
+
 BOOL CVantoApp::InitInstance() {
   AfxEnableControlContainer();
   Enable3dControlsStatic();
@@ -56,13 +66,9 @@ BOOL CVantoApp::InitInstance() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAIN_WINDOW, RUNTIME_CLASS(CVantoDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CVantoView)));
 
+  // Its answers were given before the display was opened (InitApplication).
   CVantoCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
-  // Help, the version or a usage error: answered, and the start ends with the answer's status.
-  if (commandLine.m_request != CVantoCommandLineInfo::StartUp) {
-    PostQuitMessage(commandLine.Answer());
-    return FALSE;
-  }
   if (!ProcessShellCommand(commandLine)) return FALSE;
 
   m_pMainWnd->ShowWindow(SW_SHOW);

@@ -74,8 +74,12 @@ void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
   if (flag) {
     ReadOption(argument, last);
   } else {
-    CCommandLineInfo::ParseParam(param, flag, last);
+    HandToTheFramework(param, flag, last);
   }
+}
+
+void CVantoCommandLineInfo::HandToTheFramework(LPCSTR param, BOOL flag, BOOL last) {
+  if (m_reading == Reading::ForTheStart) CCommandLineInfo::ParseParam(param, flag, last);
 }
 
 void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
@@ -100,7 +104,7 @@ void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
   } else if (Is(option, "p", "play")) {
     m_play = TRUE;
   } else {
-    CCommandLineInfo::ParseParam(option.c_str(), TRUE, last);
+    HandToTheFramework(option.c_str(), TRUE, last);
   }
 }
 

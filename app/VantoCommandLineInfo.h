@@ -2,7 +2,8 @@
 // option is read here; every other argument goes to the framework as before (a file name opens a
 // document, any other switch is ignored with a notice). Options follow Qt's conventions: --help and
 // --version answer on standard output; a usage error is one line naming the problem and a pointer to
-// --help on standard error, and ends the start with status 2.
+// --help on standard error, and ends the start with status 2. Read for its answers only, before Qt
+// has taken its own options out, it hands the framework nothing: it only finds the request.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@
 class CVantoCommandLineInfo : public CCommandLineInfo {
  public:
   enum Request { StartUp, ShowHelp, ShowVersion, UsageError };
+  enum class Reading { ForTheStart, ForAnswersOnly };
+
+  explicit CVantoCommandLineInfo(Reading reading = Reading::ForTheStart) : m_reading(reading) {}
 
   // The first help, version or usage error decides the request; later arguments are not read.
   void ParseParam(LPCSTR param, BOOL flag, BOOL last) override;
@@ -31,7 +35,9 @@ class CVantoCommandLineInfo : public CCommandLineInfo {
   void ReadOption(const std::string& option, BOOL last);
   void ReadDelay(const std::string& text);
   void Refuse(std::string problem);
+  void HandToTheFramework(LPCSTR param, BOOL flag, BOOL last);
 
+  Reading m_reading;
   Awaiting m_awaiting = Awaiting::Option;
 };
 

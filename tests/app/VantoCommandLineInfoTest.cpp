@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -108,6 +107,29 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--open", "a", "-x", "b"}, kStart, {"a"}, 0, false, "b", "",
                   "The command-line switch -x is not supported; it is ignored.\n"}));
 
+// Read before Qt takes its own options out, the command line only finds the request: it names no
+// document and gives no notice, whatever it holds.
+TEST(CommandLineParseForAnswersTest, FindsTheRequestAndHandsTheFrameworkNothing) {
+  const std::vector<std::pair<std::vector<std::string>, Request>> cases = {
+      {{"-platform", "offscreen", "--open", "walk"}, kStart},
+      {{"-platform", "offscreen", "--help"}, kHelp},
+      {{"-display", ":0", "notes.txt", "-v"}, kVersion},
+      {{"-style", "fusion", "--delay", "0"}, kError},
+  };
+  for (const auto& [arguments, request] : cases) {
+    std::string notices;
+    platform::testing::SetDebugOutputSink([&](const std::string& text) { notices += text; });
+    theApp.m_arguments = {"vanto"};
+    theApp.m_arguments.insert(theApp.m_arguments.end(), arguments.begin(), arguments.end());
+    CVantoCommandLineInfo info(CVantoCommandLineInfo::Reading::ForAnswersOnly);
+    theApp.ParseCommandLine(info);
+    platform::testing::SetDebugOutputSink(nullptr);
+    EXPECT_EQ(info.m_request, request) << arguments[2];
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew) << arguments[2];
+    EXPECT_EQ(notices, "") << arguments[2];
+  }
+}
+
 // Runs the answer with standard output and error captured.
 struct Answered {
   int status;
@@ -138,7 +160,9 @@ TEST(CommandLineAnswerTest, HelpAndVersionGoToStandardOutputAUsageErrorToStandar
 
   const Answered version = Answer(kVersion);
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("Vanto [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+  EXPECT_EQ(version.out.rfind("Vanto ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.find_first_not_of("0123456789.", 6), version.out.size() - 1) << version.out;
+  EXPECT_GT(version.out.size(), 7u) << "no version number";
   EXPECT_EQ(version.err, "");
 
   const Answered error = Answer(kError, "--delay needs a number of milliseconds, from 1 to 1000.");
@@ -153,9 +177,13 @@ std::vector<std::pair<std::string, std::string>> ManualOptions() {
   std::ifstream page(test_paths::SourceDir() + "/dist/vanto.1");
   EXPECT_TRUE(page.good()) << "no manual page";
   const auto plain = [](std::string line) {
-    line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
-    line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-    line = std::regex_replace(line, std::regex(R"(\\\(lq|\\\(rq)"), "\"");
+    for (const auto& [markup, text] : std::vector<std::pair<std::string, std::string>>{
+             {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\fP", ""}, {"\\-", "-"}, {"\\(lq", "\""}, {"\\(rq", "\""}}) {
+      for (std::size_t at = line.find(markup); at != std::string::npos; at = line.find(markup, at)) {
+        line.replace(at, markup.size(), text);
+        at += text.size();
+      }
+    }
     return line;
   };
   std::vector<std::pair<std::string, std::string>> options;

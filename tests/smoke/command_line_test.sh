@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The built program's answers to its command line, as a shell sees them: --help and --version on
-# standard output with status 0, a usage error in one line and a pointer to --help on standard error
-# with status 2; none of them opens a window (the offscreen platform would not show one anyway, but
-# the program ends at once instead of running its loop).
+# The built program's answers to its command line, as a shell sees them, with no display at all:
+# --help and --version on standard output with status 0, a usage error in one line and a pointer to
+# --help on standard error with status 2. The answers come before Qt opens a display, so none is needed.
 # command_line_test.sh PROGRAM
 set -uo pipefail
 program=$1
@@ -17,7 +16,8 @@ expect() {
   local arguments=()
   while [ "$1" != "--" ]; do arguments+=("$1"); shift; done
   local want=$2 out_pattern=$3 err_pattern=$4
-  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime timeout 30 "$program" "${arguments[@]}" >"$out" 2>"$err"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" timeout 30 "$program" "${arguments[@]}" \
+    >"$out" 2>"$err"
   local code=$?
   local what="vanto ${arguments[*]}"
   [ "$code" -eq "$want" ] || { echo "$what: exit status $code, not $want"; status=1; }
@@ -39,5 +39,8 @@ expect --delay 0 -- 2 '' '^vanto: --delay takes a whole number of milliseconds f
 Try .vanto --help.\.
 $'
 expect --play --delay -- 2 '' '^vanto: --delay needs a number'
+# Qt's own options stay Qt's.
+expect -platform xcb --version -- 0 '^Vanto [0-9.]+
+$' ''
 [ $status -eq 0 ] && echo "command-line test: help, version and usage errors as expected"
 exit $status

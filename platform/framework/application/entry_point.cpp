@@ -1,7 +1,8 @@
 // The process entry point: Qt, the program's resources and its one application object (which
 // exists already, with static storage), then InitInstance and the message loop. The exit code is
-// the quit message's code; when InitInstance fails, the code of a quit message it posted (an answer to
-// its command line), else 1. Whatever the program left open is closed before Qt goes.
+// the quit message's code, or 1 when InitInstance fails. Before all that, InitApplication may end the
+// program with the code of a quit message it posted (an answer to the command line) without Qt ever
+// connecting to a display. Whatever the program left open is closed before Qt goes.
 #include <QApplication>
 #include <QStringList>
 
@@ -81,17 +82,21 @@ void PassOnHeldMessages() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) {
+    std::fputs("There is no application object.\n", stderr);
+    return 1;
+  }
+  // What the command line asks that needs no display (help, say) is answered before Qt opens one.
+  app->m_arguments.assign(argv, argv + argc);
+  if (!app->InitApplication()) return platform::QuitPosted() ? platform::TakeQuit() : 1;
+
   g_qtHandler = qInstallMessageHandler(HoldStartUpMessage);
   QApplication qt(argc, argv);
   PassOnHeldMessages();
   platform::InstallQtTranslations(QLocale());
   // Lets a Wayland compositor match the window to its desktop entry (X11 goes by the window class).
   QGuiApplication::setDesktopFileName(QStringLiteral(VANTO_APP_ID));
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr) {
-    std::fputs("There is no application object.\n", stderr);
-    return 1;
-  }
   platform::RegisterProgramResources();
   AfxWinInit(app, argc, argv);
   int exitCode;
@@ -100,7 +105,7 @@ int main(int argc, char** argv) {
   } else {
     if (CWnd* main = AfxGetMainWnd()) main->DestroyWindow();
     app->ExitInstance();
-    exitCode = platform::QuitPosted() ? platform::TakeQuit() : 1;  // a start that failed is no success
+    exitCode = 1;  // a start that failed is no success
   }
   AfxWinTerm();
   return exitCode;
