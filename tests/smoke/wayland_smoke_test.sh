@@ -51,6 +51,18 @@ find_output() { output=$(xdotool search --onlyvisible --class '^Weston Composito
 xsession_wait 30 find_output || fail "no window of weston's on the X display"
 xdotool windowactivate --sync "$output" >/dev/null 2>&1 || xdotool windowfocus --sync "$output"
 
+# The pointer into the compositor's output at a point. weston takes the pointer's place from where it
+# enters its window and follows it by its movements after that, so it comes in from outside.
+point_at() {
+  xdotool mousemove 0 0
+  sleep 0.2
+  xdotool mousemove --window "$output" "$1" "$2"
+}
+# weston places a new window at random, but an 800 x 600 output leaves its middle always inside the
+# program's window: the pointer waits there from the start, so that weston's drawing of it never
+# counts as part of what is not background.
+point_at 400 300
+
 mkdir "$work/frames" "$work/dump"
 cp "$samples"/frame*.bmp "$work/frames/"
 (cd "$work" && XDG_CONFIG_HOME="$work/config" WAYLAND_DISPLAY=vanto-test QT_QPA_PLATFORM=wayland \
@@ -68,21 +80,14 @@ centre_of_newest() {
 sprite_shown() { local colour; colour=$(centre_of_newest) && [ -n "$colour" ] && [ "$colour" != "#000000" ]; }
 xsession_wait 30 sprite_shown || fail "no sprite in the middle of the dumped frames (the newest: $(centre_of_newest || echo none))"
 
-# The pointer into the compositor's output at a point. weston takes the pointer's place from where it
-# enters its window and follows it by its movements after that, so it comes in from outside.
-point_at() {
-  xdotool mousemove 0 0
-  sleep 0.2
-  xdotool mousemove --window "$output" "$1" "$2"
-}
-
-# The program's window in the compositor's output: everything that is not the background. weston
-# places a new window at random, but an 800 x 600 output leaves its middle always inside the window:
-# the pointer waits there, so that weston's drawing of it does not count.
-point_at 400 300
-sleep 0.3
+# The program's window in the compositor's output: everything that is not the background.
 shot=$work/output.png
-import -window "$output" "$shot"
+# The bottom-left pixel is never the window's; it shows the background once weston's shell drew it.
+background_drawn() {
+  import -window "$output" "$shot" &&
+    [ "$(convert "$shot" -crop 1x1+0+599 +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)" = "#${background^^}" ]
+}
+xsession_wait 30 background_drawn || fail "weston's background did not show"
 window=$(convert "$shot" -bordercolor "#$background" -border 1 -fuzz 2% -trim -format '%w %h %X %Y' info:) ||
   fail "the compositor's output could not be read"
 read -r width height left top <<<"${window//+/}"
