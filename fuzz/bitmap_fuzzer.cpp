@@ -20,7 +20,7 @@
 #include "display/SurfaceLoader.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/gdi.h"
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/gdi/internal/decode_ahead_internal.h"
+#include "platform/gdi/internal/gdi_testing.h"
 
 namespace platform::gdi {
 namespace {

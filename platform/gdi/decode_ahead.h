@@ -10,8 +10,6 @@
 // GUI thread only (the workers decode, nothing else); one set at a time.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +30,3 @@ class CBitmapDecodeAhead {
   CBitmapDecodeAhead(const CBitmapDecodeAhead&) = delete;
   CBitmapDecodeAhead& operator=(const CBitmapDecodeAhead&) = delete;
 };
-
-namespace platform::testing {
-
-// While set, sets of fewer bytes than this are not decoded ahead, instead of 8 MB.
-void SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes);
-// Waits until the workers have decoded every file they may go ahead to now.
-void WaitForBitmapDecodeAhead();
-// Whole copies of a bitmap that handed its surface form over instead of copying, so far.
-long SurfaceFormsHandedOver();
-
-}  // namespace platform::testing

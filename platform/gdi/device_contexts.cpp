@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/gdi/internal/surface_dc.h"
 
 namespace platform::gdi {

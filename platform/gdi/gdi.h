@@ -88,17 +88,3 @@ COLORREF SetTextColor(HDC dc, COLORREF color);
 
 // Draws `count` bytes of UTF-8 text with the selected font; the point is placed as the alignment says.
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
-
-namespace platform::testing {
-
-// How many bitmaps, fonts and device contexts have valid handles now (a surface's own device context
-// only while the surface lends it out).
-int LiveGdiHandles();
-
-// How many device contexts surfaces keep held back between their GetDC calls.
-int HeldSurfaceDCs();
-
-// While set, CreateCompatibleDC fails.
-void SetCreateCompatibleDCFails(bool fails);
-
-}  // namespace platform::testing

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/win32/internal/not_supported.h"
 
 namespace platform::gdi {

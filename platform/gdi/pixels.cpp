@@ -8,6 +8,7 @@
 
 #include "platform/gdi/decode_ahead.h"
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/gdi_testing.h"
 
 using platform::gdi::Handles;
 using platform::gdi::PixelTarget;

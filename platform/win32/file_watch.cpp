@@ -3,6 +3,7 @@
 // folder event names no file: a file of that folder counts as changed when what stat tells of it
 // (identity, size, times, existence) differs from what it told last.
 #include "platform/win32/file_watch.h"
+#include "platform/win32/internal/win32_testing.h"
 
 #include <QCoreApplication>
 #include <QDir>

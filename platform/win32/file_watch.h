@@ -26,10 +26,3 @@ HFILEWATCH CreateFileWatch(const std::vector<std::string>& paths, DWORD settleMi
 
 // Ends the watch at once: no report arrives after it. Null does nothing.
 void CloseFileWatch(HFILEWATCH watch);
-
-namespace platform::testing {
-
-// Watches created and not closed yet.
-int LiveFileWatches();
-
-}  // namespace platform::testing

@@ -1,6 +1,7 @@
 // The performance counter on the monotonic clock in microseconds, and debugger output to standard
 // error; both with their test seams (kernel.h).
 #include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 
 #include <algorithm>
 #include <chrono>

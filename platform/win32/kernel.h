@@ -2,14 +2,9 @@
 // The counter runs at exactly 1,000,000 counts per second on the monotonic clock, so one second of
 // the interval timer is one real second. Debugger output goes to standard error, one line a call.
 // The memory available is the kernel's own estimate (MemAvailable in /proc/meminfo).
-// Each has a seam for tests: a fixed counter value, a sink that captures debugger output, and
-// another file read in place of /proc/meminfo.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 
 #include "platform/win32/win32_types.h"
 
@@ -30,16 +25,3 @@ struct MEMORYSTATUSEX {
 // Fills in the physical memory's total and what is available now. FALSE when the kernel's figures
 // cannot be read or dwLength is not the structure's size.
 BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
-
-namespace platform::testing {
-
-// While set, QueryPerformanceCounter answers this value instead of reading the clock.
-void SetPerformanceCounter(std::optional<std::int64_t> value);
-
-// While set, debugger output goes to the sink instead of standard error.
-void SetDebugOutputSink(std::function<void(const std::string&)> sink);
-
-// While set, GlobalMemoryStatusEx reads this file instead of /proc/meminfo.
-void SetMemInfoPath(std::optional<std::string> path);
-
-}  // namespace platform::testing

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace {

@@ -1,9 +1,6 @@
 // Window-system services: message boxes, client rectangles, the quit message and window messages.
-// Message boxes are real modal boxes owned by their window; a test seam can answer them instead.
+// Message boxes are real modal boxes owned by their window.
 #pragma once
-
-#include <functional>
-#include <string>
 
 #include "platform/win32/win32_types.h"
 
@@ -23,17 +20,3 @@ void PostQuitMessage(int exitCode);
 
 // Sends a message to a window and returns its answer (list boxes, dialog focus moves).
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-namespace platform::testing {
-
-struct MessageBoxCall {
-  HWND owner;
-  std::string text;
-  std::string caption;
-  UINT type;
-};
-
-// While set, MessageBoxA shows nothing: it calls the hook and returns the hook's answer.
-void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
-
-}  // namespace platform::testing

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/dialogs/DialogCommands.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/DialogControls.h"

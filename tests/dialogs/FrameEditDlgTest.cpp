@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/dialogs/DialogCommands.h"
 

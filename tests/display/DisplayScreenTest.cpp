@@ -11,7 +11,7 @@
 
 #include "display/DisplayScreen.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
 

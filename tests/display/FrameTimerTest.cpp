@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 
 namespace {
 

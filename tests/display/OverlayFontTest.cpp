@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/OverlayFont.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "tests/display/DisplayTestSupport.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include "display/SurfaceLoader.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/gdi/bitmap_resources.h"
-#include "platform/win32/kernel.h"
+#include "platform/gdi/internal/gdi_testing.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/support/BmpBytes.h"
 

@@ -1,8 +1,8 @@
+#include "platform/win32/internal/win32_testing.h"
 #include "viewer/AnimationState.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/kernel.h"
 #include "tests/support/CountingSurface.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/file_watch.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
@@ -27,7 +27,6 @@ using platform::testing::LiveFileWatches;
 using test_app::Frame;
 using test_app::View;
 
-constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 constexpr std::uint8_t kOldBlue = 200;
 constexpr std::uint8_t kNewBlue = 60;
 // Long past the settle time: a reload that were due would have happened.

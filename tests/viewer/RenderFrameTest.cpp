@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {

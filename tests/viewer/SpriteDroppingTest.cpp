@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
 #include "tests/viewer/ViewerTestSupport.h"
@@ -26,8 +26,6 @@ using namespace viewer_test;
 using platform::testing::LiveDirectDrawSurfaces;
 using test_app::View;
 using test_app::ViewWidget;
-
-constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 
 struct DragAnswer {
   bool entered = false;  // the cursor shows that a drop would be taken
@@ -96,14 +94,8 @@ class SpriteDroppingTest : public ViewerTest {
     View()->ApplyKey(VK_SPACE);
   }
 
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (int i = 0; i < View()->m_fileCount; ++i) names.push_back(View()->m_sprites[i].name);
-    return names;
-  }
-
   static void ExpectSamplesPlaying() {
-    EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
     EXPECT_EQ(View()->m_animating, 1);
     EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
   }
@@ -156,7 +148,7 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
     if (c.loaded) {
       std::vector<std::string> expected;
       for (const std::string& relative : *c.loaded) expected.push_back(PathOf(relative));
-      EXPECT_EQ(Names(), expected);
+      EXPECT_EQ(LoadedNames(), expected);
       EXPECT_EQ(View()->m_playList.count, static_cast<LONG>(expected.size()));
       EXPECT_EQ(View()->m_playList.cursor, 0);
       EXPECT_EQ(View()->m_animating, 0);
@@ -207,7 +199,7 @@ TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   ExpectSamplesPlaying();
   // Once they are closed, the same drop is taken.
   EXPECT_TRUE(DragAndDrop(*data).dropped);
-  EXPECT_EQ(Names(), std::vector<std::string>{PathOf("files/a.bmp")});
+  EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("files/a.bmp")});
 }
 
 }  // namespace

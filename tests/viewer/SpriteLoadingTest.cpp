@@ -3,19 +3,11 @@
 // earlier set's surfaces, the keys and the screen reset.
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTemporaryDir>
 
-#include <limits>
-#include <optional>
-
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/framework/dialogs/progress_window.h"
-#include "platform/gdi/decode_ahead.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
 #include "tests/viewer/ViewerTestSupport.h"
@@ -27,8 +19,6 @@ using platform::testing::LiveDirectDrawSurfaces;
 using test_app::Frame;
 using test_app::View;
 using test_app::ViewWidget;
-
-constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 
 class SpriteLoadingTest : public ViewerTest {
  protected:
@@ -51,12 +41,6 @@ class SpriteLoadingTest : public ViewerTest {
 
   void CopySample(const QTemporaryDir& folder, const char* name) {
     ASSERT_TRUE(QFile::copy(QString::fromStdString(SamplePath(1)), folder.filePath(name)));
-  }
-
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (int i = 0; i < View()->m_fileCount; ++i) names.push_back(View()->m_sprites[i].name);
-    return names;
   }
 };
 
@@ -106,7 +90,7 @@ TEST_F(SpriteLoadingTest, NamesSortByteWiseCaseFirstDigitByDigitAndHighBytesLast
   };
   for (const Case& c : cases) {
     LoadNames(c.chosen);
-    EXPECT_EQ(Names(), c.sorted);
+    EXPECT_EQ(LoadedNames(), c.sorted);
     for (int i = 0; i < View()->m_fileCount; ++i) EXPECT_EQ(View()->m_sprites[i].index, i);
   }
 }
@@ -122,7 +106,7 @@ TEST_F(SpriteLoadingTest, TypedNamesComeBackAsFullPathsInByteOrder) {
     file_dialog_driver::PressOpen(dialog);
   });
   const std::string dir = QDir(folder.path()).absolutePath().toStdString();
-  EXPECT_EQ(Names(), (std::vector<std::string>{dir + "/A.bmp", dir + "/a.bmp", dir + "/b.bmp"}));
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{dir + "/A.bmp", dir + "/a.bmp", dir + "/b.bmp"}));
 }
 
 TEST_F(SpriteLoadingTest, CancellingLeavesARunningAnimationRunningWithItsFrames) {
@@ -134,7 +118,7 @@ TEST_F(SpriteLoadingTest, CancellingLeavesARunningAnimationRunningWithItsFrames)
   EXPECT_EQ(View()->m_animating, 1);
   EXPECT_EQ(View()->m_playList.cursor, 2);
   EXPECT_EQ(View()->m_fileCount, 3);
-  EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
   EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
 }
 
@@ -157,7 +141,7 @@ TEST_F(SpriteLoadingTest, MoreThanAHundredFilesAreRefusedWithAMessageAndChangeNo
   EXPECT_EQ(boxes[0].owner, View()->m_hWnd);
   EXPECT_EQ(View()->m_fileCount, 3);
   EXPECT_EQ(View()->m_animating, 1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
   EXPECT_TRUE(View()->m_sprites[3].name.empty());
   EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
 }
@@ -209,7 +193,7 @@ TEST_F(SpriteLoadingTest, ASmallerSetAfterALargerOneReleasesTheEarlierSurfacesEa
   ASSERT_EQ(LiveDirectDrawSurfaces(), 8 + kScreenSurfaces);
   LoadNames({SamplePath(9), SamplePath(10), SamplePath(11), SamplePath(12), SamplePath(1)});
   EXPECT_EQ(LiveDirectDrawSurfaces(), 5 + kScreenSurfaces);
-  EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(9), SamplePath(10), SamplePath(11),
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{SamplePath(1), SamplePath(9), SamplePath(10), SamplePath(11),
                                                SamplePath(12)}));
   EXPECT_EQ(View()->m_playList.count, 5);
   for (int i = 5; i < 8; ++i) {
@@ -253,84 +237,6 @@ TEST_F(SpriteLoadingTest, TheScreenResetReleasesEverythingAndStartsOverEmpty) {
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(OverlayValues{}))));
 }
 
-// A set is checked against the memory budget before anything of it is decoded. Four 48 x 48 samples
-// take 4 x 9216 bytes as 32-bit surfaces; a file that is no bitmap counts nothing. The budget is half
-// of MemAvailable, here from a file in place of the kernel's.
-TEST_F(SpriteLoadingTest, ASetOverTheMemoryBudgetIsRefusedWithNothingChangedAndOneJustWithinItLoads) {
-  QTemporaryDir folder;
-  const std::string memInfo = folder.filePath("meminfo").toStdString();
-  const std::string notBitmap = folder.filePath("text.bmp").toStdString();
-  std::ofstream(notBitmap) << "not a bitmap";
-  platform::testing::SetMemInfoPath(memInfo);
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
-  ASSERT_TRUE(StartActive());
-  LoadSamples(3);
-  View()->ApplyKey(VK_SPACE);
-  View()->m_playList.cursor = 2;
-  const std::vector<std::string> earlier = Names();
-  const std::vector<std::string> chosen = {SamplePath(9), SamplePath(10), notBitmap, SamplePath(11), SamplePath(12)};
-
-  struct Case {
-    int availableKb;
-    LONG taken;
-  };
-  const Case cases[] = {{71, 0}, {72, 1}};  // a limit of 36352 bytes, then 36864: exactly what is needed
-  for (const Case& c : cases) {
-    std::ofstream(memInfo) << "MemTotal: 8000000 kB\nMemAvailable: " << c.availableKb << " kB\n";
-    boxes.clear();
-    const LONG taken = View()->TakeSpriteNames(chosen);
-    ASSERT_EQ(taken, c.taken) << c.availableKb;
-    if (taken == 0) {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text,
-                "고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다. 필요한 메모리 1 MB, 한도 0 MB. 더 적게 골라 "
-                "주십시오.");
-      EXPECT_EQ(boxes[0].caption, "화일열기");
-      EXPECT_EQ(boxes[0].owner, View()->m_hWnd);
-      EXPECT_EQ(Names(), earlier);
-      EXPECT_EQ(View()->m_animating, 1);
-      EXPECT_EQ(View()->m_playList.cursor, 2);
-      EXPECT_NE(View()->m_sprites[2].surface, nullptr);
-      EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
-    } else {
-      EXPECT_TRUE(boxes.empty());
-      View()->LoadSprites();
-      EXPECT_EQ(View()->m_fileCount, 5);
-      EXPECT_EQ(LiveDirectDrawSurfaces(), 4 + kScreenSurfaces);
-    }
-  }
-  platform::testing::SetMemInfoPath(std::nullopt);
-}
-
-// Five 1 KB files that each announce 16384 x 16384 pixels would take 5 GiB of surfaces: more than the
-// budget ever allows, whatever the machine has.
-TEST_F(SpriteLoadingTest, TinyFilesAnnouncingHugePicturesAreRefusedBeforeAnyIsDecoded) {
-  QTemporaryDir folder;
-  std::vector<std::string> names;
-  for (int i = 0; i < 5; ++i) {
-    names.push_back(folder.filePath(QString("r%1.bmp").arg(i)).toStdString());
-    QFile::copy(QString::fromStdString(test_paths::SourceDir() + "/tests/data/large-rle8.bmp"),
-                QString::fromStdString(names.back()));
-  }
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
-  ASSERT_TRUE(StartActive());
-  LoadSamples(2);
-  EXPECT_EQ(View()->TakeSpriteNames(names), 0);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.rfind("고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다. 필요한 메모리 5120 MB, 한도 ", 0), 0u)
-      << boxes[0].text;
-  EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(2)}));
-  EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
-}
-
 // The folder and 40 names of 100 characters need more than the 4000 bytes of the dialog's buffer:
 // nothing changes, as on a cancel, but the user is told why.
 TEST_F(SpriteLoadingTest, ASelectionTooLongForTheBufferChangesNothingAndSaysSo) {
@@ -351,114 +257,8 @@ TEST_F(SpriteLoadingTest, ASelectionTooLongForTheBufferChangesNothingAndSaysSo) 
   EXPECT_EQ(boxes[0].text,
             "고른 화일들의 이름이 너무 길어 한 번에 열 수 없습니다. 화일을 더 적게 골라 주십시오.");
   EXPECT_EQ(boxes[0].caption, "화일열기");
-  EXPECT_EQ(Names(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{SamplePath(1), SamplePath(2), SamplePath(3)}));
   EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
-}
-
-// Notes the progress window each time one hides: its caption, its text and whether the wait cursor
-// was up meanwhile.
-class ProgressWindowWatcher : public QObject {
- public:
-  struct Seen {
-    QString caption;
-    QString text;
-    bool waitCursor;
-  };
-  std::vector<Seen> seen;
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* dialog = qobject_cast<QDialog*>(object);
-    if (event->type() == QEvent::Hide && dialog != nullptr && dialog->findChild<QProgressBar*>() != nullptr) {
-      const QCursor* cursor = QApplication::overrideCursor();
-      seen.push_back({dialog->windowTitle(), dialog->findChild<QLabel*>()->text(),
-                      cursor != nullptr && cursor->shape() == Qt::WaitCursor});
-    }
-    return false;
-  }
-};
-
-// A load longer than the delay (here none) shows the progress window and the wait cursor, and loads
-// exactly what a load without them does; a short one shows neither.
-TEST_F(SpriteLoadingTest, ALongLoadShowsTheProgressWindowAndTheWaitCursorAndLoadsTheSame) {
-  ASSERT_TRUE(StartActive());
-  ProgressWindowWatcher watcher;
-  qApp->installEventFilter(&watcher);
-  LoadSamples(5);
-  EXPECT_TRUE(watcher.seen.empty());  // the counter stands still: never a second
-  const std::vector<std::string> quickNames = Names();
-  std::vector<Pixels> quick;
-  for (int i = 0; i < 5; ++i) quick.push_back(Read(View()->m_sprites[i].surface));
-
-  platform::testing::SetProgressWindowDelay(0);
-  LoadSamples(5);
-  platform::testing::SetProgressWindowDelay(std::nullopt);
-  qApp->removeEventFilter(&watcher);
-  ASSERT_EQ(watcher.seen.size(), 1u);
-  EXPECT_EQ(watcher.seen[0].caption, "화일열기");
-  EXPECT_EQ(watcher.seen[0].text, "화일을 읽는 중입니다.  5 / 5");
-  EXPECT_TRUE(watcher.seen[0].waitCursor);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(Names(), quickNames);
-  for (int i = 0; i < 5; ++i) {
-    const Pixels pixels = Read(View()->m_sprites[i].surface);
-    EXPECT_EQ(pixels.values, quick[i].values) << i;
-    EXPECT_EQ(View()->m_sprites[i].width, 48);
-    EXPECT_EQ(View()->m_playList.entries[i], i);
-  }
-  EXPECT_EQ(View()->m_animating, 0);
-  EXPECT_EQ(LiveDirectDrawSurfaces(), 5 + kScreenSurfaces);
-}
-
-// Decoding ahead on several workers changes nothing that a load shows: the same rows in the same
-// order, the same pixels and sizes, the same failures and the same debug texts in the same order.
-TEST_F(SpriteLoadingTest, ASetDecodedAheadLoadsExactlyAsOneFileAfterTheOther) {
-  QTemporaryDir folder;
-  const std::string notBitmap = folder.filePath("frame04x.bmp").toStdString();
-  std::ofstream(notBitmap) << "not a bitmap";
-  std::vector<std::string> names;
-  for (int i = 12; i >= 1; --i) names.push_back(SamplePath(i));
-  names.push_back(notBitmap);
-  names.push_back(folder.filePath("gone.bmp").toStdString());
-  ASSERT_TRUE(StartActive());
-
-  struct Load {
-    std::vector<std::string> names;
-    std::vector<Pixels> pixels;  // empty for a row without a surface
-    std::vector<LONG> sizes;
-    std::string debugOutput;
-  };
-  const auto load = [&](std::optional<std::uint64_t> smallSet, int workers) {
-    platform::testing::SetSmallBitmapSetBytes(smallSet);
-    SetBitmapDecodeWorkers(workers);
-    debugOutput.clear();
-    platform::testing::FailDDrawCall(platform::testing::DDrawCall::CreateSurface, 5, DDERR_OUTOFMEMORY);
-    LoadNames(names);
-    Load result{Names(), {}, {}, debugOutput};
-    for (int i = 0; i < View()->m_fileCount; ++i) {
-      const SpriteEntry& row = View()->m_sprites[i];
-      result.pixels.push_back(row.surface != nullptr ? Read(row.surface) : Pixels{});
-      result.sizes.push_back(row.width);
-      result.sizes.push_back(row.height);
-    }
-    return result;
-  };
-  const Load oneByOne = load(std::numeric_limits<std::uint64_t>::max(), 0);
-  EXPECT_EQ(oneByOne.debugOutput, "CreateSurface failed\n");
-  EXPECT_EQ(LiveDirectDrawSurfaces(), 11 + kScreenSurfaces);
-  for (int workers : {1, 4, 16}) {
-    const Load ahead = load(0, workers);
-    EXPECT_EQ(ahead.names, oneByOne.names) << workers;
-    EXPECT_EQ(ahead.sizes, oneByOne.sizes) << workers;
-    EXPECT_EQ(ahead.debugOutput, oneByOne.debugOutput) << workers;
-    ASSERT_EQ(ahead.pixels.size(), oneByOne.pixels.size());
-    for (std::size_t i = 0; i < ahead.pixels.size(); ++i) {
-      EXPECT_EQ(ahead.pixels[i].values, oneByOne.pixels[i].values) << workers << ": row " << i;
-    }
-    EXPECT_EQ(LiveDirectDrawSurfaces(), 11 + kScreenSurfaces);
-  }
-  platform::testing::SetSmallBitmapSetBytes(std::nullopt);
-  SetBitmapDecodeWorkers(0);
 }
 
 }  // namespace

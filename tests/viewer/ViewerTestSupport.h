@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "display/OverlayFont.h"
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/test_paths.h"
 
 namespace viewer_test {
+
+constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 
 inline std::string SamplePath(int number) {
   char name[32];
@@ -43,6 +45,13 @@ inline void LoadNames(const std::vector<std::string>& names) {
   for (SpriteEntry& row : view.m_sprites) row.name.clear();
   for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
   view.LoadSprites();
+}
+
+// The names of the loaded set, row by row.
+inline std::vector<std::string> LoadedNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < test_app::View()->m_fileCount; ++i) names.push_back(test_app::View()->m_sprites[i].name);
+  return names;
 }
 
 inline void LoadSamples(int count = 12) {

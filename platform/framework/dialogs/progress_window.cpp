@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "platform/framework/internal/framework_testing.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/internal/window_qt.h"
 

@@ -5,9 +5,7 @@
 // but hands no input to any window of the program.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "platform/framework/windows/wnd.h"
 
@@ -26,10 +24,3 @@ class CProgressWindow {
   struct Window;
   std::unique_ptr<Window> m_window;
 };
-
-namespace platform::testing {
-
-// While set, a progress window shows once this many microseconds have passed instead of a second.
-void SetProgressWindowDelay(std::optional<std::int64_t> microseconds);
-
-}  // namespace platform::testing

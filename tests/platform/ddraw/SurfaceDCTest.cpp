@@ -8,6 +8,7 @@
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "tests/platform/ddraw/FlipChain.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"

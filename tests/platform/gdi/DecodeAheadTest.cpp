@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/decode_ahead.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 #include "tests/support/BmpBytes.h"

@@ -13,6 +13,7 @@
 
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/gdi/internal/rgb565.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 #include "tests/support/BmpBytes.h"

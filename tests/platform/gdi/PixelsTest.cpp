@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/gdi/internal/surface_dc.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 #include "tests/support/BmpBytes.h"

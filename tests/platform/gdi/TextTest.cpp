@@ -9,6 +9,7 @@
 
 #include "platform/gdi/bitmap_resources.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 #include "tests/support/BmpBytes.h"
 

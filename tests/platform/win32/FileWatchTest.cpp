@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/win32/file_watch.h"
+#include "platform/win32/internal/win32_testing.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/kernel.h"
 
 namespace {

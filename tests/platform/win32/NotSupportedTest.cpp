@@ -6,7 +6,7 @@
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/win32/internal/not_supported.h"
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 
 namespace {
 

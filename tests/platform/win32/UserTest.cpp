@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "tests/platform/win32/TestWindow.h"
 

@@ -12,7 +12,7 @@
 #include "platform/framework/application/framework_ids.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/application/win_app.h"
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/application/win_app.h"
 #include "platform/framework/internal/window_handles.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "tests/platform/win32/TestWindow.h"
 #include "tests/support/DialogControls.h"

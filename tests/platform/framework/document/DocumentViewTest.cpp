@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/framework/application/framework_ids.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "platform/win32/internal/window_qt.h"
 #include "tests/platform/framework/RecordingClasses.h"

@@ -1,0 +1,38 @@
+// Test-only seam of the kernel and window-system services: a fixed performance counter, a sink that
+// captures debugger output, another file read in place of /proc/meminfo, message boxes answered by a
+// hook instead of shown, and the count of file watches still open.
+// Nothing here changes behaviour until a test sets it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/win32/win32_types.h"
+
+namespace platform::testing {
+
+// While set, QueryPerformanceCounter answers this value instead of reading the clock.
+void SetPerformanceCounter(std::optional<std::int64_t> value);
+
+// While set, debugger output goes to the sink instead of standard error.
+void SetDebugOutputSink(std::function<void(const std::string&)> sink);
+
+// While set, GlobalMemoryStatusEx reads this file instead of /proc/meminfo.
+void SetMemInfoPath(std::optional<std::string> path);
+
+struct MessageBoxCall {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+};
+
+// While set, MessageBoxA shows nothing: it calls the hook and returns the hook's answer.
+void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
+
+// Watches created and not closed yet.
+int LiveFileWatches();
+
+}  // namespace platform::testing
