@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/framework/internal/quit_message.h"
-#include "platform/win32/user.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/test_paths.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/VantoApp.h"
-#include "platform/win32/kernel.h"
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/support/test_paths.h"
 
 namespace {
