@@ -99,7 +99,7 @@ pack() {
   rm -f "$root"/build/vanto_*.deb
   (cd "$root/build" && cpack -G DEB) || return 1
   package=$(ls "$root"/build/vanto_*_"$(dpkg --print-architecture)".deb) || return 1
-  dpkg-deb --info "$package" | grep -E '^ (Package|Version|Architecture|Depends|Homepage):'
+  dpkg-deb --info "$package" | grep -E '^ (Package|Version|Architecture|Depends):'
 }
 # Errors and warnings fail; the info tags that remain are listed in the recap.
 lint() {
@@ -149,8 +149,7 @@ elif check "package (cpack)" pack; then
       env DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "$package"
     check "installed files present" files_present /
     check "installed desktop files valid" validate_desktop_files /
-    check "installed vanto answers --version" \
-      env QT_QPA_PLATFORM=offscreen /usr/bin/vanto --version
+    check "installed vanto answers --version" /usr/bin/vanto --version
   else
     skip "system-wide install" "neither CI=true nor --install"
   fi
