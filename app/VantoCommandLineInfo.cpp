@@ -4,6 +4,7 @@
 // stores; the command line refuses what the dialog would cap.
 #include "app/VantoCommandLineInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -39,17 +40,42 @@ const std::vector<VantoOption> kVantoOptions = {
     {"-p, --play", "Starts playing the loaded set instead of paused."},
 };
 
+namespace {
+
+// One entry of the help: the names in a column of their own, the text wrapped beside them within 79
+// columns, as Qt's parser lays its help out.
+std::string HelpEntry(const std::string& names, const std::string& text) {
+  constexpr std::size_t kTextColumn = 24;
+  constexpr std::size_t kWidth = 79;
+  std::string entry = "  " + names;
+  entry.resize(std::max(entry.size() + 1, kTextColumn), ' ');
+  std::size_t column = entry.size();
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (column > kTextColumn && column + 1 + word.size() > kWidth) {
+      entry += "\n" + std::string(kTextColumn, ' ');
+      column = kTextColumn;
+    } else if (column > kTextColumn) {
+      entry += ' ';
+      ++column;
+    }
+    entry += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return entry + "\n";
+}
+
+}  // namespace
+
 std::string VantoHelpText() {
   std::string text = std::string("Usage: ") + kProgram + " [options] [file]\n" +
                      "Plays a set of frame files as a sprite animation.\n\nOptions:\n";
-  for (const VantoOption& option : kVantoOptions) {
-    std::string names = option.names;
-    names.resize(22, ' ');
-    text += "  " + names + option.description + "\n";
-  }
-  text += "\nArguments:\n"
-          "  file                  Opened as the framework's (empty) document and kept in its recent-file list; "
-          "any other switch is ignored with a notice.\n";
+  for (const VantoOption& option : kVantoOptions) text += HelpEntry(option.names, option.description);
+  text += "\nArguments:\n";
+  text += HelpEntry("file", "The framework's document; other switches get a notice.");
   return text;
 }
 

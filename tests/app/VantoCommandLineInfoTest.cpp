@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,11 +154,29 @@ TEST(CommandLineAnswerTest, HelpAndVersionGoToStandardOutputAUsageErrorToStandar
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Usage: vanto [options] [file]\n", 0), 0u) << help.out;
-  for (const VantoOption& option : kVantoOptions) {
-    EXPECT_NE(help.out.find(std::string("  ") + option.names), std::string::npos) << option.names;
-    EXPECT_NE(help.out.find(option.description), std::string::npos) << option.description;
+  // Each option's names begin a line; its text follows them, wrapped into the column beside them.
+  std::istringstream lines(help.out);
+  std::string unwrapped;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line.rfind(std::string(24, ' '), 0) == 0) {
+      unwrapped += " " + line.substr(24);
+    } else {
+      unwrapped += "\n" + line;
+    }
   }
-  EXPECT_NE(help.out.find("ignored with a notice"), std::string::npos);
+  for (const VantoOption& option : kVantoOptions) {
+    std::string names = option.names;
+    names.resize(22, ' ');
+    EXPECT_NE(unwrapped.find("\n  " + names + option.description + "\n"), std::string::npos) << option.names;
+  }
+  // One line, the last, says what becomes of the arguments without an option.
+  const std::size_t arguments = help.out.find("\nArguments:\n");
+  ASSERT_NE(arguments, std::string::npos);
+  const std::string line = help.out.substr(arguments + 12);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_NE(line.find("document"), std::string::npos) << line;
+  EXPECT_NE(line.find("notice"), std::string::npos) << line;
 
   const Answered version = Answer(kVersion);
   EXPECT_EQ(version.status, 0);
