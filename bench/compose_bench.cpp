@@ -6,7 +6,6 @@
 // 638 x 456 buffer. It also counts heap allocations per composed frame, by standing in for malloc,
 // which a sanitizer build cannot. Figures only; it never passes or fails.
 #include <QApplication>
-#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -14,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/frame_stage.h"
 #include "bench/viewer_frame.h"
-#include "platform/win32/internal/window_qt.h"
 
 namespace {
 
@@ -92,48 +91,17 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
 
-  HWND__ handle;
-  QWidget window;
-  handle.window = &window;
-  auto* client = new platform::ClientArea(&handle, &window);
-  handle.client = client;
-  client->setGeometry(0, 0, kClientWidth, kClientHeight);
-  window.resize(kClientWidth, kClientHeight);
-  window.show();
-  QApplication::processEvents();
+  const std::vector<std::uint32_t> spritePixels(kSprite * kSprite, 0x5A5A5A5Au);
+  viewer_frame::Stage stage;
+  if (!stage.Open(kClientWidth, kClientHeight, kSprite, kSprite, spritePixels)) return 1;
+  CDisplayScreen& screen = stage.screen;
 
-  CDisplayScreen screen;
-  if (screen.Init(&handle, 640, 480, MODE_WINDOWED) == 0) {
-    std::printf("no display\n");
-    return 1;
-  }
-  COverlayFont font;
-  if (font.CreateOverlayFont(16, 0) == 0) {
-    std::printf("no overlay font\n");
-    return 1;
-  }
-
-  DDSURFACEDESC spriteDesc{};
-  spriteDesc.dwSize = DDSURFACEDESC_SIZE;
-  spriteDesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  spriteDesc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  spriteDesc.dwWidth = spriteDesc.dwHeight = kSprite;
-  LPDIRECTDRAWSURFACE sprite = nullptr;
-  if (FAILED(screen.GetDirectDraw()->CreateSurface(&spriteDesc, &sprite, nullptr))) {
-    std::printf("no sprite surface\n");
-    return 1;
-  }
-  sprite->Lock(nullptr, &spriteDesc, DDLOCK_WAIT, nullptr);
-  std::memset(spriteDesc.lpSurface, 0x5A, static_cast<std::size_t>(spriteDesc.lPitch) * kSprite);
-  sprite->Unlock(nullptr);
-
-  auto composeFrame = [&] { viewer_frame::ComposeFrame(screen, sprite, kSprite, kSprite, font, kTexts); };
+  auto composeFrame = [&] { viewer_frame::ComposeFrame(screen, stage.sprite, kSprite, kSprite, stage.font, kTexts); };
   // The ceiling works on the same memory: the back surface and a client-sized picture.
   screen.LockBackSurface();
   auto* back = static_cast<std::uint8_t*>(screen.m_desc.lpSurface);
   const std::size_t pitch = static_cast<std::size_t>(screen.m_desc.lPitch);
   screen.UnlockBackSurface();
-  std::vector<std::uint32_t> spritePixels(kSprite * kSprite, 0x5A5A5A5Au);
   std::vector<std::uint32_t> shown(static_cast<std::size_t>(kClientWidth) * kClientHeight);
   std::vector<int> columns(kClientWidth);
   for (int x = 0; x < kClientWidth; ++x) columns[x] = (2 * x + 1) * 640 / (2 * kClientWidth);
@@ -158,9 +126,6 @@ int main(int argc, char** argv) {
 
   if (shown[kClientWidth * 200 + 300] != 0xFF5A5A5Au) std::printf("ceiling copy went wrong\n");
 
-  font.DeleteOverlayFont();
-  sprite->Release();
-  screen.ReleaseAll();
   std::printf("compose: %.0f us per frame; ceiling: %.0f us per frame\n", 1e6 / compose, 1e6 / ceiling);
   if (kCountsAllocations) std::printf("compose: %.2f heap allocations per frame\n", g_allocations / 100.0);
   std::printf("compose: %.0f frames/s, ceiling %.0f frames/s, ratio %.2f\n", compose, ceiling, compose / ceiling);

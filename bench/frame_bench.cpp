@@ -9,7 +9,6 @@
 // batches, each batch until the server has its last picture, so that a busy machine slows both
 // alike. Figures only; it never passes or fails.
 #include <QApplication>
-#include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,8 +22,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/frame_stage.h"
 #include "bench/viewer_frame.h"
-#include "platform/win32/internal/window_qt.h"
 
 namespace {
 
@@ -169,51 +168,18 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QApplication app(argc, argv);
 
-  HWND__ handle;
-  QWidget window;
-  handle.window = &window;
-  auto* client = new platform::ClientArea(&handle, &window);
-  handle.client = client;
-  client->setGeometry(0, 0, kClientWidth, kClientHeight);
-  window.resize(kClientWidth, kClientHeight);
-  window.show();
-  for (int i = 0; i < 50; ++i) QApplication::processEvents();
-
-  CDisplayScreen screen;
-  if (screen.Init(&handle, kWidth, kHeight, MODE_WINDOWED) == 0) {
-    std::printf("no display\n");
-    return 1;
-  }
-  COverlayFont font;
-  if (font.CreateOverlayFont(16, 0) == 0) {
-    std::printf("no overlay font\n");
-    return 1;
-  }
-
-  DDSURFACEDESC spriteDesc{};
-  spriteDesc.dwSize = DDSURFACEDESC_SIZE;
-  spriteDesc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  spriteDesc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  spriteDesc.dwWidth = kWidth;
-  spriteDesc.dwHeight = kHeight;
-  LPDIRECTDRAWSURFACE sprite = nullptr;
-  if (FAILED(screen.GetDirectDraw()->CreateSurface(&spriteDesc, &sprite, nullptr)) ||
-      FAILED(sprite->Lock(nullptr, &spriteDesc, DDLOCK_WAIT, nullptr))) {
-    std::printf("no sprite surface\n");
-    return 1;
-  }
   std::vector<std::uint32_t> spritePixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) spritePixels[y * kWidth + x] = static_cast<std::uint32_t>(x << 16 | y << 8 | 0x40);
-    std::memcpy(static_cast<std::uint8_t*>(spriteDesc.lpSurface) + static_cast<std::ptrdiff_t>(y) * spriteDesc.lPitch,
-                &spritePixels[static_cast<std::size_t>(y) * kWidth], kWidth * 4);
   }
-  sprite->Unlock(nullptr);
+  viewer_frame::Stage stage;
+  if (!stage.Open(kClientWidth, kClientHeight, kWidth, kHeight, spritePixels)) return 1;
+  CDisplayScreen& screen = stage.screen;
 
-  auto frame = [&] { viewer_frame::ComposeFrame(screen, sprite, kWidth, kHeight, font, kTexts); };
+  auto frame = [&] { viewer_frame::ComposeFrame(screen, stage.sprite, kWidth, kHeight, stage.font, kTexts); };
 
   XUpload upload;
-  if (!upload.Open(static_cast<Window>(window.winId()))) {
+  if (!upload.Open(static_cast<Window>(stage.window.winId()))) {
     std::printf("no X image to upload\n");
     return 1;
   }
@@ -243,9 +209,6 @@ int main(int argc, char** argv) {
                             spritePixels[(2 * 200 + 1) * kHeight / (2 * kClientHeight) * kWidth + columns[300]];
   const bool usesShm = upload.UsesShm();
   upload.Close();
-  font.DeleteOverlayFont();
-  sprite->Release();
-  screen.ReleaseAll();
 
   if (!ceilingRight) std::printf("ceiling copy went wrong\n");
   std::printf("ceiling upload: %s\n", usesShm ? "MIT-SHM" : "XPutImage");

@@ -1,12 +1,14 @@
-// The frame the viewer composes each tick, for the benchmarks that time it: the overlay's 19 texts laid
-// out as the viewer lays them out, filled with a playing set's values, and one frame composed from
-// them (clear, the sprite centred on (320, 240), the texts, present).
+// The frame the viewer composes each tick, for the benchmarks that time it: the viewer's overlay
+// texts filled with a playing set's values, and one frame composed from them (clear, the sprite
+// centred on (320, 240), the texts, present).
 #pragma once
 
 #include <array>
+#include <iterator>
 
 #include "display/DisplayScreen.h"
 #include "display/OverlayFont.h"
+#include "viewer/OverlayLines.h"
 
 namespace viewer_frame {
 
@@ -15,7 +17,8 @@ struct Text {
   const char* text;  // null: not shown
 };
 
-// What the overlay shows of the set; every value as the viewer prints it.
+// What the overlay shows of the set; every value as the viewer prints it. The set plays, on its 18th
+// frame, at the default delay.
 struct Shown {
   const char* name;
   const char* width;
@@ -24,32 +27,46 @@ struct Shown {
   bool loaded;
 };
 
-constexpr std::array<Text, 19> OverlayTexts(const Shown& shown) {
-  return {{
-      {0, 0, "File Name"},
-      {110, 0, shown.name},
-      {0, 20, "Sprite Size                 x"},
-      {110, 20, shown.width},
-      {160, 20, shown.height},
-      {0, 40, "File Count"},
-      {110, 40, shown.count},
-      {0, 60, "Frame Number"},
-      {110, 60, "17"},
-      {0, 80, "Sprite Count"},
-      {110, 80, shown.count},
-      {0, 100, "Sprite Number"},
-      {110, 100, "17"},
-      {0, 120, "Frame Delay"},
-      {110, 120, "30"},
-      {0, 140, "FPS"},
-      {110, 140, "1234"},
-      {0, 460, "'Space' Key : Animation On"},
-      {260, 220, shown.loaded ? nullptr : "No Sprite Load..."},
-  }};
+constexpr const char* TextOf(const OverlayLine& line, const Shown& shown) {
+  switch (line.value) {
+    case OverlayValue::Label:
+      return line.text;
+    case OverlayValue::FileName:
+      return shown.name;
+    case OverlayValue::SpriteWidth:
+      return shown.width;
+    case OverlayValue::SpriteHeight:
+      return shown.height;
+    case OverlayValue::FileCount:
+    case OverlayValue::SpriteCount:
+      return shown.count;
+    case OverlayValue::FrameNumber:
+    case OverlayValue::SpriteNumber:
+      return "17";
+    case OverlayValue::FrameDelay:
+      return "30";
+    case OverlayValue::Fps:
+      return "1234";
+    case OverlayValue::AnimationHint:
+      return kAnimationOnHint;
+    case OverlayValue::NothingLoaded:
+      return shown.loaded ? nullptr : line.text;
+  }
+  return nullptr;
+}
+
+using Texts = std::array<Text, std::size(kOverlayLines)>;
+
+constexpr Texts OverlayTexts(const Shown& shown) {
+  Texts texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = {kOverlayLines[i].x, kOverlayLines[i].y, TextOf(kOverlayLines[i], shown)};
+  }
+  return texts;
 }
 
 inline void ComposeFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height,
-                         COverlayFont& font, const std::array<Text, 19>& texts) {
+                         COverlayFont& font, const Texts& texts) {
   screen.ClearBackSurface();
   screen.BltClipped(320 - width / 2, 240 - height / 2, sprite, RECT{0, 0, width, height}, 0);
   HDC dc = nullptr;

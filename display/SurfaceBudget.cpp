@@ -1,3 +1,5 @@
+// The memory budget of a sprite set: surface sizes reckoned from the files' headers alone, and half
+// of the memory available now as the limit.
 #include "display/SurfaceBudget.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-# Sourced by the scripts that drive Vanto on a screen of their own (tests/smoke/smoke_test.sh,
+# Sourced by the scripts that drive Vanto on a screen of their own (tests/smoke/smoke_session.sh,
 # bench/under_xvfb.sh, docs/take-*.sh, tools/screenshot_playing.sh): a private Xvfb display under
 # openbox, and waits that give up after a time-out instead of hanging.
 #   xsession_start FOLDER   starts Xvfb on a free display number (-displayfd) and openbox, exports

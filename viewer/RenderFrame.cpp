@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/MainFrame.h"
+#include "viewer/OverlayLines.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -23,41 +24,37 @@ const char* Decimal(LONG value) {
   return g_valueText;
 }
 
-constexpr char kAnimationOff[] = "'Space' Key : Animation Off - Use to 'Left' or 'Right' Key";
-constexpr char kAnimationOn[] = "'Space' Key : Animation On";
-
-// One overlay text: a fixed label, or a value read from the view just before it is drawn (null
-// when the line is not shown in this state).
-struct OverlayLine {
-  LONG x;
-  LONG y;
-  const char* label;
-  const char* (*value)(const CVantoView& view);
-};
-
-// In drawing order.
-constexpr OverlayLine kOverlayLines[] = {
-    {0, 0, "File Name", nullptr},
-    {110, 0, nullptr, [](const CVantoView& view) { return view.CurrentSprite().name.c_str(); }},
-    {0, 20, "Sprite Size                 x", nullptr},
-    {110, 20, nullptr, [](const CVantoView& view) { return Decimal(view.CurrentSprite().width); }},
-    {160, 20, nullptr, [](const CVantoView& view) { return Decimal(view.CurrentSprite().height); }},
-    {0, 40, "File Count", nullptr},
-    {110, 40, nullptr, [](const CVantoView& view) { return Decimal(view.m_fileCount); }},
-    {0, 60, "Frame Number", nullptr},
-    {110, 60, nullptr, [](const CVantoView& view) { return Decimal(view.CurrentSprite().index); }},
-    {0, 80, "Sprite Count", nullptr},
-    {110, 80, nullptr, [](const CVantoView& view) { return Decimal(view.m_playList.count); }},
-    {0, 100, "Sprite Number", nullptr},
-    {110, 100, nullptr, [](const CVantoView& view) { return Decimal(view.m_playList.cursor); }},
-    {0, 120, "Frame Delay", nullptr},
-    {110, 120, nullptr, [](const CVantoView& view) { return Decimal(view.m_frameDelay); }},
-    {0, 140, "FPS", nullptr},
-    {110, 140, nullptr, [](const CVantoView&) -> const char* { return g_fpsText; }},
-    {0, 460, nullptr, [](const CVantoView& view) { return view.m_animating == 0 ? kAnimationOff : kAnimationOn; }},
-    {260, 220, nullptr,
-     [](const CVantoView& view) -> const char* { return view.m_loaded == 0 ? "No Sprite Load..." : nullptr; }},
-};
+// The text of one overlay line, read from the view just before it is drawn (null when the line is
+// not shown in this state).
+const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
+  switch (line.value) {
+    case OverlayValue::Label:
+      return line.text;
+    case OverlayValue::FileName:
+      return view.CurrentSprite().name.c_str();
+    case OverlayValue::SpriteWidth:
+      return Decimal(view.CurrentSprite().width);
+    case OverlayValue::SpriteHeight:
+      return Decimal(view.CurrentSprite().height);
+    case OverlayValue::FileCount:
+      return Decimal(view.m_fileCount);
+    case OverlayValue::FrameNumber:
+      return Decimal(view.CurrentSprite().index);
+    case OverlayValue::SpriteCount:
+      return Decimal(view.m_playList.count);
+    case OverlayValue::SpriteNumber:
+      return Decimal(view.m_playList.cursor);
+    case OverlayValue::FrameDelay:
+      return Decimal(view.m_frameDelay);
+    case OverlayValue::Fps:
+      return g_fpsText;
+    case OverlayValue::AnimationHint:
+      return view.m_animating == 0 ? kAnimationOffHint : kAnimationOnHint;
+    case OverlayValue::NothingLoaded:
+      return view.m_loaded == 0 ? line.text : nullptr;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -96,8 +93,7 @@ void CVantoView::DrawOverlay() {
   if (back == nullptr || FAILED(back->GetDC(&dc)) || dc == nullptr) return;
 
   for (const OverlayLine& line : kOverlayLines) {
-    const char* text = line.label != nullptr ? line.label : line.value(*this);
-    if (text != nullptr) m_font.PutText(dc, line.x, line.y, text, 0);
+    if (const char* text = OverlayText(*this, line)) m_font.PutText(dc, line.x, line.y, text, 0);
   }
   back->ReleaseDC(dc);
 }

@@ -1,3 +1,5 @@
+// A BMP file's picture size from its first bytes, checked as the loader checks its headers; only a
+// regular file is opened.
 #include "platform/gdi/bitmap_file_info.h"
 
 #include <QFile>

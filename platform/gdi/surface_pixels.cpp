@@ -1,3 +1,4 @@
+// Surface memory: from the allocator, zeroed, and given back with free.
 #include "platform/gdi/internal/surface_pixels.h"
 
 #include <algorithm>

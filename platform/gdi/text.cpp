@@ -3,10 +3,11 @@
 // On 32-bit targets QPainter draws straight into the memory. On 16-bit targets it draws into a 32-bit
 // scratch copy of the area the text covers, which is then written back as RGB565: Qt 6.4's own RGB16
 // glyph blit garbles non-antialiased text, and this way the result is the 32-bit rendering, pixel for
-// pixel. An opaque background is white (there is no SetBkColor). Printable ASCII is drawn as a glyph
-// run laid out here, which allocates nothing once the buffers have grown to the longest text; other
-// text goes through QPainter's own shaping, which allocates. Transparent text in a font without
-// smoothing is drawn from the font's glyph cache, in either pixel format, without a painter.
+// pixel. An opaque background is white (there is no SetBkColor). Printable ASCII, and Hangul
+// syllables in a font drawn from its glyph cache, are laid out here as a glyph run, which allocates
+// nothing once the buffers have grown to the longest text; other text goes through QPainter's own
+// shaping, which allocates. Transparent text in a font without smoothing is drawn from the font's
+// glyph cache, in either pixel format, without a painter.
 #include <QGlyphRun>
 #include <QStringDecoder>
 

@@ -1,14 +1,18 @@
 // The performance counter on the monotonic clock in microseconds, and debugger output to standard
-// error; both with their test seams (kernel.h).
+// error, and the memory status from /proc/meminfo; each with its test seam (win32_testing.h).
 #include "platform/win32/kernel.h"
-#include "platform/win32/internal/win32_testing.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <string>
+
+#include "platform/win32/internal/win32_testing.h"
 
 namespace {
 

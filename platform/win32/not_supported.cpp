@@ -1,6 +1,8 @@
-// Notices of requests that are not supported; see not_supported.h. GUI thread only.
+// Notices of requests that are not supported; see not_supported.h. Any thread may give one: the set
+// of notices said is shared, and a notice is written while it is held, so that each is said once.
 #include "platform/win32/internal/not_supported.h"
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -13,7 +15,9 @@ void NotSupported(std::string_view request, std::string_view outcome) {
   notice += " is not supported";
   if (!outcome.empty()) notice.append("; ").append(outcome);
   notice += ".\n";
+  static std::mutex mutex;
   static std::set<std::string> said;
+  const std::lock_guard lock(mutex);
   if (said.insert(notice).second) OutputDebugStringA(notice.c_str());
 }
 

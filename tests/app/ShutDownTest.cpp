@@ -14,10 +14,10 @@
 #include "platform/framework/document/document.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/internal/gdi_testing.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/app/AppSession.h"
 #include "tests/platform/framework/FileDialogDriver.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -30,13 +30,7 @@ using platform::testing::LiveGdiHandles;
 
 QString SamplesDir() { return QString::fromStdString(test_paths::SourceDir()) + "/samples"; }
 
-class ShutDownTest : public AppTest {
- protected:
-  void TearDown() override {
-    platform::testing::SetMessageBoxHook(nullptr);
-    AppTest::TearDown();
-  }
-};
+using ShutDownTest = AppTest;
 
 TEST_F(ShutDownTest, TheCloseBoxReleasesEverySurfaceTheFontAndTheDisplayAndEndsWithCodeZero) {
   QDir::setCurrent(SamplesDir());
@@ -124,11 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Names, UnopenableStartTest,
                          UnopenableName);
 
 TEST_P(UnopenableStartTest, EndsStartUpWithTheFrameworksMessageAndLeavesNothing) {
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   EXPECT_FALSE(Start({Name()}));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Failed to open document.");

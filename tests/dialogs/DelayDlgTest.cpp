@@ -125,7 +125,7 @@ TEST_F(DelayDlgTest, ConfirmingChangesOnlyTheSpeed) {
 // The real box over the dialog: the application's name, the exclamation icon, OK; once it is closed
 // the dialog is active again with the whole field selected.
 TEST_F(DelayDlgTest, RefusedValueShowsARealWarningBoxAndGivesTheFieldBack) {
-  platform::testing::SetMessageBoxHook(nullptr);
+  boxes.Stop();
   Command(ID_FUNC_DELAY, [](QWidget* dialog) {
     QTest::keyClicks(QApplication::focusWidget(), "0");
     test_modal::WhenModalOpens([](QWidget* box) {

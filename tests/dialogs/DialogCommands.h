@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/DialogControls.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/support/ModalDriver.h"
 
 namespace test_dialogs {
@@ -38,19 +38,10 @@ inline std::string CancelCaseName(const ::testing::TestParamInfo<CancelCase>& in
 class DialogCommandTest : public test_app::AppTest {
  protected:
   void SetUp() override {
-    platform::testing::SetMessageBoxHook([this](const platform::testing::MessageBoxCall& call) {
-      boxes.push_back(call);
-      return IDOK;
-    });
     ASSERT_TRUE(test_app::Start());
     view = test_app::View();
     ASSERT_NE(view, nullptr);
   }
-  void TearDown() override {
-    platform::testing::SetMessageBoxHook(nullptr);
-    test_app::AppTest::TearDown();
-  }
-
   // Sends the menu command to the main frame; `steps` run in the dialog it opens.
   void Command(int id, std::function<void(QWidget*)> steps) {
     test_modal::WhenModalOpens(std::move(steps));
@@ -76,7 +67,7 @@ class DialogCommandTest : public test_app::AppTest {
   }
 
   CVantoView* view = nullptr;
-  std::vector<platform::testing::MessageBoxCall> boxes;
+  MessageBoxCapture boxes;
 };
 
 }  // namespace test_dialogs

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameEditDlgTest, SaveButtonShowsARealBoxAfterWhichTheDialogIsActiveAgain) {
-  platform::testing::SetMessageBoxHook(nullptr);
+  boxes.Stop();
   Load(3, {0, 1, 2});
   Command(ID_FUNC_FRAMEEDIT, [](QWidget* dialog) {
     test_modal::WhenModalOpens([](QWidget* box) {

@@ -1,3 +1,5 @@
+// The frame-edit dialog's selection toggles: the state machine of the all, even and odd boxes, and
+// the rows each pattern selects.
 #include "dialogs/SelectionToggles.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 
 #include "display/DisplayScreen.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
+#include "tests/support/MessageBoxCapture.h"
 
 namespace {
 
@@ -22,12 +22,9 @@ using platform::testing::LiveDirectDrawClippers;
 using platform::testing::LiveDirectDrawObjects;
 using platform::testing::LiveDirectDrawSurfaces;
 
-struct ShownBox {
-  HWND owner;
-  std::string text;
-  std::string caption;
-  UINT type;
-  int liveObjects, liveSurfaces, liveClippers;  // at the moment the box was shown
+// What was alive at the moment a message box was shown.
+struct AtBox {
+  int liveObjects, liveSurfaces, liveClippers;
   bool windowFullScreen;
 };
 
@@ -36,16 +33,8 @@ class DisplayScreenTest : public ::testing::Test {
   static constexpr int kClientWidth = 480;
   static constexpr int kClientHeight = 360;
 
-  void SetUp() override {
-    platform::testing::SetMessageBoxHook([this](const platform::testing::MessageBoxCall& call) {
-      m_boxes.push_back({call.owner, call.text, call.caption, call.type, LiveDirectDrawObjects(),
-                         LiveDirectDrawSurfaces(), LiveDirectDrawClippers(), m_window.top().isFullScreen()});
-      return IDOK;
-    });
-  }
   void TearDown() override {
     m_screen.ReleaseAll();
-    platform::testing::SetMessageBoxHook(nullptr);
     platform::testing::ClearDDrawFailures();
     EXPECT_EQ(LiveDirectDrawObjects(), 0);
     EXPECT_EQ(LiveDirectDrawSurfaces(), 0);
@@ -91,7 +80,11 @@ class DisplayScreenTest : public ::testing::Test {
 
   TestWindow m_window{kClientWidth, kClientHeight};  // outlives the display screen's objects
   CDisplayScreen m_screen;
-  std::vector<ShownBox> m_boxes;
+  std::vector<AtBox> m_atBoxes;
+  MessageBoxCapture m_boxes{IDOK, [this](const MessageBoxCapture::Call&) {
+                              m_atBoxes.push_back({LiveDirectDrawObjects(), LiveDirectDrawSurfaces(),
+                                                   LiveDirectDrawClippers(), m_window.top().isFullScreen()});
+                            }};
 };
 
 TEST_F(DisplayScreenTest, WindowedSetUpMakesA640x480BackSurfaceAndShowsNothingYet) {
@@ -149,19 +142,21 @@ TEST_F(DisplayScreenTest, EveryFailedStepIsNamedAfterEverythingIsReleased) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     m_boxes.clear();
+    m_atBoxes.clear();
     platform::testing::FailDDrawCall(c.call, c.nth, DDERR_GENERIC);
     EXPECT_EQ(m_screen.Init(m_window.handle(), 640, 480, c.mode), 0);
     platform::testing::ClearDDrawFailures();
     ASSERT_EQ(m_boxes.size(), 1u);
-    const ShownBox& box = m_boxes.front();
+    const MessageBoxCapture::Call& box = m_boxes.front();
+    const AtBox& atBox = m_atBoxes.front();
     EXPECT_EQ(box.text, c.text);
     EXPECT_EQ(box.caption, "Class Dromak Message");
     EXPECT_EQ(box.owner, m_window.handle());
     EXPECT_EQ(box.type, MB_OK);
-    EXPECT_EQ(box.liveObjects, 0);
-    EXPECT_EQ(box.liveSurfaces, 0);
-    EXPECT_EQ(box.liveClippers, 0);
-    EXPECT_FALSE(box.windowFullScreen);
+    EXPECT_EQ(atBox.liveObjects, 0);
+    EXPECT_EQ(atBox.liveSurfaces, 0);
+    EXPECT_EQ(atBox.liveClippers, 0);
+    EXPECT_FALSE(atBox.windowFullScreen);
     EXPECT_EQ(m_screen.GetDirectDraw(), nullptr);
     EXPECT_EQ(m_screen.GetBackSurface(), nullptr);
     EXPECT_STREQ(m_screen.m_errorText, c.text);
@@ -174,7 +169,7 @@ TEST_F(DisplayScreenTest, ReportErrorWithoutATextReleasesAndShowsTheDefault) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_EQ(m_boxes[0].text, "Direct Draw Init Error!");
   EXPECT_EQ(m_boxes[0].caption, "Class Dromak Message");
-  EXPECT_EQ(m_boxes[0].liveObjects, 0);
+  EXPECT_EQ(m_atBoxes[0].liveObjects, 0);
   EXPECT_EQ(m_screen.GetDirectDraw(), nullptr);
 }
 

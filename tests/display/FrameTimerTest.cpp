@@ -1,3 +1,5 @@
+// The frame timer on a counter the test moves: its readings, its gates and their intervals, and a
+// wrap of the reading.
 #include "display/FrameTimer.h"
 
 #include <gtest/gtest.h>

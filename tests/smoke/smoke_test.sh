@@ -12,26 +12,9 @@ set -euo pipefail
 
 program=$1
 samples=$2
-source "$(dirname "$0")/../../scripts/xsession.sh"
-xsession_require "smoke test" Xvfb openbox xdotool xprop xwininfo import compare
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
-  xsession_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" TERM INT HUP
-
-fail() {
-  echo "smoke test: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
-  exit 1
-}
-
+source "$(dirname "$0")/smoke_session.sh"
 # A display of its own, under openbox.
-xsession_start "$work" || fail "no private X display"
+smoke_session_start "smoke test" Xvfb openbox xdotool xprop xwininfo import compare
 
 (cd "$samples" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$program" >"$work/app.log" 2>&1) &
 app_pid=$!
@@ -74,15 +57,7 @@ xsession_wait 15 restored || fail "a second Space did not bring the bottom line 
 
 # The close box: the right-most button of openbox's title bar.
 xdotool mousemove $((100 + 640 - top / 2 - 1)) $((100 + top / 2 - 1)) click 1
-for _ in $(seq 150); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program is still running after its close box was clicked"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+smoke_expect_exit 0 30 "its close box was clicked"
 echo "smoke test: caption, frame 100,100 640x500, Space and the close box all as expected"
 
 # A second run, ended through the exit dialog: the delay dialog opened from the menu with the mouse,
@@ -173,13 +148,5 @@ menu_item 0 1
 xsession_wait 15 find_dialog '종료' || fail "the exit dialog did not open from the menu"
 sleep 0.5
 click_in_dialog "$dialog" 131 42 35 27  # the middle of "종료"
-for _ in $(seq 150); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program is still running after the exit was confirmed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status after the exit was confirmed"
+smoke_expect_exit 0 30 "the exit was confirmed"
 echo "smoke test: the delay dialog, the file dialog, a frame rewritten on disk and shown, the exit dialog: as expected"

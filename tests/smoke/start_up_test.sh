@@ -8,25 +8,8 @@
 set -euo pipefail
 
 program=$1
-source "$(dirname "$0")/../../scripts/xsession.sh"
-xsession_require "start-up test" Xvfb openbox xdotool
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
-  xsession_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" TERM INT HUP
-
-fail() {
-  echo "start-up test: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
-  exit 1
-}
-
-xsession_start "$work" || fail "no private X display"
+source "$(dirname "$0")/smoke_session.sh"
+smoke_session_start "start-up test" Xvfb openbox xdotool
 
 mkfifo "$work/frames.fifo"
 ln -s "$work/loop-b" "$work/loop-a"
@@ -34,7 +17,6 @@ ln -s "$work/loop-a" "$work/loop-b"
 long="$work/$(printf 'n%.0s' $(seq 300)).bmp"
 
 main_window_shown() { xdotool search --onlyvisible --name '^Vanto Version1\.0$' >/dev/null; }
-running() { kill -0 "$app_pid" 2>/dev/null; }
 
 for name in "$work/frames.fifo" "$work/loop-a" "$long"; do
   label=${name##*/}
@@ -47,10 +29,6 @@ for name in "$work/frames.fifo" "$work/loop-a" "$long"; do
   main_window_shown && fail "$label: the main window appeared"
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
   xdotool key Return
-  xsession_wait 20 eval '! running' || fail "$label: still running after the message was confirmed"
-  status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq 1 ] || fail "$label: exit code $status, not 1"
+  smoke_expect_exit 1 20 "$label's message was confirmed"
   echo "start-up test: $label: message after $shown ms, exit code 1"
 done

@@ -1,3 +1,4 @@
+// The folders the build names for the tests.
 #include "tests/support/test_paths.h"
 
 #include <filesystem>

@@ -1,8 +1,10 @@
-#include "platform/win32/internal/win32_testing.h"
+// The animation state without a window: the empty start, the reset, the keys, the advance through
+// the play list on the delay gate and the current sprite.
 #include "viewer/AnimationState.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/internal/win32_testing.h"
 #include "tests/support/CountingSurface.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -49,10 +49,6 @@ class SpriteDroppingTest : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    platform::testing::SetMessageBoxHook([this](const platform::testing::MessageBoxCall& call) {
-      boxes.push_back(call);
-      return IDOK;
-    });
     MakeFolder("files", {"b.bmp", "a.bmp"});
     MakeFolder("art", {"a.bmp", "B.BMP", "c.Bmp", "notes.txt", "x.bmp.txt", "sub/d.bmp"});
     MakeFolder("other", {"x.bmp"});
@@ -101,7 +97,7 @@ class SpriteDroppingTest : public ViewerTest {
   }
 
   QTemporaryDir root;
-  std::vector<platform::testing::MessageBoxCall> boxes;
+  MessageBoxCapture boxes;
 };
 
 TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) {
@@ -171,7 +167,7 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
 TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   ASSERT_TRUE(StartActive());
   PlaySamples();
-  platform::testing::SetMessageBoxHook(nullptr);  // a real message box this time
+  boxes.Stop();  // a real message box this time
   const std::unique_ptr<QMimeData> data = Urls({Local("files/a.bmp")});
   std::vector<DragAnswer> answers;
   auto dropThenClose = [&](QWidget* modal) {

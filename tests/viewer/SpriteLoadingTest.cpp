@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -126,11 +126,7 @@ TEST_F(SpriteLoadingTest, MoreThanAHundredFilesAreRefusedWithAMessageAndChangeNo
   QTemporaryDir folder;
   for (int i = 0; i < 101; ++i) CopySample(folder, QString("f%1.bmp").arg(i, 3, 10, QChar('0')).toUtf8().constData());
   QDir::setCurrent(folder.path());
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
   LoadSamples(3);
   View()->ApplyKey(VK_SPACE);
@@ -245,11 +241,7 @@ TEST_F(SpriteLoadingTest, ASelectionTooLongForTheBufferChangesNothingAndSaysSo) 
     CopySample(folder, (QString("%1").arg(i, 3, 10, QChar('0')) + QString(97, 'n') + ".bmp").toUtf8().constData());
   }
   QDir::setCurrent(folder.path());
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
   LoadSamples(3);
   OpenAllListed(40);

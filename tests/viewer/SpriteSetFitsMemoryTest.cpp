@@ -10,6 +10,7 @@
 
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/internal/win32_testing.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -29,11 +30,7 @@ TEST_F(SpriteSetFitsMemoryTest, ASetOverTheMemoryBudgetIsRefusedWithNothingChang
   const std::string notBitmap = folder.filePath("text.bmp").toStdString();
   std::ofstream(notBitmap) << "not a bitmap";
   platform::testing::SetMemInfoPath(memInfo);
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
   LoadSamples(3);
   View()->ApplyKey(VK_SPACE);
@@ -83,11 +80,7 @@ TEST_F(SpriteSetFitsMemoryTest, TinyFilesAnnouncingHugePicturesAreRefusedBeforeA
     QFile::copy(QString::fromStdString(test_paths::SourceDir() + "/tests/data/large-rle8.bmp"),
                 QString::fromStdString(names.back()));
   }
-  std::vector<platform::testing::MessageBoxCall> boxes;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    boxes.push_back(call);
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
   LoadSamples(2);
   EXPECT_EQ(View()->TakeSpriteNames(names), 0);

@@ -1,6 +1,7 @@
 // Helpers for the viewer's tests on the running program: loading names straight into the table (as
 // the file dialog would leave them), reading surfaces as pixels, writing small BMP files, and the
-// frame that composition must produce, drawn independently with the same pen and surfaces.
+// frame that composition must produce, drawn independently from the viewer's overlay table with the
+// same pen and surfaces.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/win32/internal/win32_testing.h"
 #include "tests/app/AppSession.h"
 #include "tests/support/test_paths.h"
+#include "viewer/OverlayLines.h"
 
 namespace viewer_test {
 
@@ -137,7 +140,7 @@ struct Text {
   std::string text;
 };
 
-// What the overlay shows for these values: the labels and values at their places.
+// What the overlay shows for these values: the viewer's labels and these values at their places.
 struct OverlayValues {
   std::string name;
   int width = 0;
@@ -153,27 +156,40 @@ struct OverlayValues {
 };
 
 inline std::vector<Text> OverlayTexts(const OverlayValues& v) {
-  std::vector<Text> texts = {
-      {0, 0, "File Name"},
-      {110, 0, v.name},
-      {0, 20, "Sprite Size                 x"},
-      {110, 20, std::to_string(v.width)},
-      {160, 20, std::to_string(v.height)},
-      {0, 40, "File Count"},
-      {110, 40, std::to_string(v.fileCount)},
-      {0, 60, "Frame Number"},
-      {110, 60, std::to_string(v.frameNumber)},
-      {0, 80, "Sprite Count"},
-      {110, 80, std::to_string(v.spriteCount)},
-      {0, 100, "Sprite Number"},
-      {110, 100, std::to_string(v.spriteNumber)},
-      {0, 120, "Frame Delay"},
-      {110, 120, std::to_string(v.delay)},
-      {0, 140, "FPS"},
-      {110, 140, v.fps},
-      {0, 460, v.animating ? "'Space' Key : Animation On" : "'Space' Key : Animation Off - Use to 'Left' or 'Right' Key"},
-  };
-  if (!v.loaded) texts.push_back({260, 220, "No Sprite Load..."});
+  std::vector<Text> texts;
+  for (const OverlayLine& line : kOverlayLines) {
+    const auto text = [&]() -> std::optional<std::string> {
+      switch (line.value) {
+        case OverlayValue::Label:
+          return line.text;
+        case OverlayValue::FileName:
+          return v.name;
+        case OverlayValue::SpriteWidth:
+          return std::to_string(v.width);
+        case OverlayValue::SpriteHeight:
+          return std::to_string(v.height);
+        case OverlayValue::FileCount:
+          return std::to_string(v.fileCount);
+        case OverlayValue::FrameNumber:
+          return std::to_string(v.frameNumber);
+        case OverlayValue::SpriteCount:
+          return std::to_string(v.spriteCount);
+        case OverlayValue::SpriteNumber:
+          return std::to_string(v.spriteNumber);
+        case OverlayValue::FrameDelay:
+          return std::to_string(v.delay);
+        case OverlayValue::Fps:
+          return v.fps;
+        case OverlayValue::AnimationHint:
+          return v.animating ? kAnimationOnHint : kAnimationOffHint;
+        case OverlayValue::NothingLoaded:
+          if (!v.loaded) return line.text;
+          return std::nullopt;
+      }
+      return std::nullopt;
+    }();
+    if (text) texts.push_back({static_cast<int>(line.x), static_cast<int>(line.y), *text});
+  }
   return texts;
 }
 
@@ -268,7 +284,6 @@ class ViewerTest : public test_app::AppTest {
     AppTest::TearDown();
     platform::testing::SetPerformanceCounter(std::nullopt);
     platform::testing::SetDebugOutputSink(nullptr);
-    platform::testing::SetMessageBoxHook(nullptr);
   }
   std::string debugOutput;
 };

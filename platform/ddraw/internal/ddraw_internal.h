@@ -5,6 +5,9 @@
 // dropped when a surface is released for the last time, never while the owner tears everything down.
 // No toolkit type appears here: the window side lives in present.cpp.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstdint>
 #include <memory>

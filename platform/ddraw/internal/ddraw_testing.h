@@ -3,6 +3,9 @@
 // presentations, which paint no widget, for benchmarks.
 // Nothing here changes behaviour until a test arms a failure.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include "platform/win32/win32_types.h"
 

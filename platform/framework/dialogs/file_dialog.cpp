@@ -123,12 +123,12 @@ int CFileDialog::DoModal() {
   }
   if (m_ofn.lpstrFile[0] != '\0') dialog.selectFile(FromSetting(m_ofn.lpstrFile));
 
+  // The selection as it was accepted: the listing may still sort itself before exec returns.
+  QStringList chosen;
+  QObject::connect(&dialog, &QDialog::accepted, [&chosen, &dialog] { chosen = dialog.selectedFiles(); });
   const int result = dialog.exec();
   platform::ReactivateMainWindow();
-  if (result != QDialog::Accepted) return IDCANCEL;
-
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return IDCANCEL;
+  if (result != QDialog::Accepted || chosen.isEmpty()) return IDCANCEL;
   for (std::size_t i = 0; i < filters.size(); ++i) {
     if (filters[i].display == dialog.selectedNameFilter()) m_ofn.nFilterIndex = static_cast<DWORD>(i + 1);
   }

@@ -2,6 +2,9 @@
 // Pure text rules, no window: the caller supplies the text and reports a failure itself.
 // Only blanks and tabs count as white space; no other base or notation is accepted.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <string_view>
 

@@ -1,3 +1,5 @@
+// The progress window: hidden until a second has passed on the performance counter, then a Qt dialog
+// with a label and a bar, painted between steps while input waits.
 #include "platform/framework/dialogs/progress_window.h"
 
 #include <QApplication>

@@ -41,7 +41,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR path) {
     return FALSE;
   }
   DeleteContents();
-  CArchive archive(CArchive::load);
+  CArchive archive;
   Serialize(archive);
   SetModifiedFlag(FALSE);
   return TRUE;

@@ -1,6 +1,7 @@
 // CDocument: the data side of document/view, with its path, title, modified flag and views.
 // Opening reads the file through the document's Serialize; the framework never offers to save, so
-// storing is not supported. CArchive is what Serialize is given: its direction only.
+// storing is not supported. CArchive is what Serialize is given: there is nothing to ask of it, as a
+// document only ever loads.
 #pragma once
 
 #include <string>
@@ -11,16 +12,7 @@
 class CDocTemplate;
 class CView;
 
-class CArchive {
- public:
-  enum Mode { load, store };
-  explicit CArchive(Mode mode) : m_mode(mode) {}
-  BOOL IsLoading() const { return m_mode == load; }
-  BOOL IsStoring() const { return m_mode == store; }
-
- private:
-  Mode m_mode;
-};
+class CArchive {};
 
 class CDocument : public CCmdTarget {
   DECLARE_DYNAMIC(CDocument)
@@ -50,7 +42,6 @@ class CDocument : public CCmdTarget {
   void AddView(CView* view);
   void RemoveView(CView* view);
   const std::vector<CView*>& Views() const { return m_views; }
-  CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
   CDocTemplate* m_pDocTemplate = nullptr;
   BOOL m_bAutoDelete = TRUE;  // OnCloseDocument deletes the document

@@ -3,6 +3,9 @@
 // through a notification callback (the dialog turns it into WM_COMMAND).
 // Built from one template entry; the entry's styles have already been checked by the dialog.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QLineEdit>
 #include <QListWidget>

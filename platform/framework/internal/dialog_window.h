@@ -3,6 +3,9 @@
 // into WM_COMMAND messages to the dialog's framework object, and moves the focus in template order.
 // It does not decide when the dialog ends: the framework object does, through done().
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QDialog>
 #include <QFont>

@@ -7,6 +7,9 @@
 // WM_KEYDOWN and WM_PAINT and paints nothing itself, so the presented pixels show through it.
 // Each window owns its handle; destroying the window (CWnd::DestroyWindow) deletes the widget later.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QIcon>
 #include <QWidget>

@@ -4,6 +4,9 @@
 // event from the window system other than painting, exposure or a mouse move to the same place.
 // Internal events (timers, meta-calls, layout requests, deferred deletions) do not count.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QObject>
 #include <QPointF>

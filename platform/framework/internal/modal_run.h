@@ -3,6 +3,9 @@
 // main window (offscreen and window-manager-less X don't), so the framework does it itself; the view
 // then has the keyboard focus again.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include "platform/win32/win32_types.h"
 

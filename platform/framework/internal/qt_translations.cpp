@@ -1,3 +1,5 @@
+// Qt's own translations, loaded from where Qt keeps them for the locale and installed on the
+// application, which owns them from then on.
 #include "platform/framework/internal/qt_translations.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,9 @@
 // Qt's own texts (the file dialog, standard buttons) in the user's language. Texts the program sets
 // itself are not translated.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QLocale>
 

@@ -2,6 +2,9 @@
 // icons and dialog templates alike. Registered tables are searched newest first, so an id registered
 // later hides the same id registered earlier. Tables are not copied. GUI thread only.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <span>
 #include <vector>

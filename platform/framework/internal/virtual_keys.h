@@ -1,5 +1,8 @@
 // Inside the platform only: Qt keys as the window system's virtual-key codes, for WM_KEYDOWN.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QKeyEvent>
 

@@ -3,6 +3,9 @@
 // (as properties) and goes with it. The framework uses it to find a window's parent, its children,
 // the control with an id and the window that holds the keyboard focus.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QWidget>
 

@@ -1,3 +1,4 @@
+// Keeping a window with a fixed place on the screen: moved along each side only as far as it must.
 #include "platform/framework/internal/window_placement.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // Where a window with a fixed place goes when the screen is too small for that place.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QRect>
 

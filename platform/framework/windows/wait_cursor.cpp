@@ -1,3 +1,4 @@
+// The wait cursor as Qt's override cursor, whose stack gives the nesting.
 #include "platform/framework/windows/wait_cursor.h"
 
 #include <QApplication>

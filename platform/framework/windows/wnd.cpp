@@ -236,22 +236,7 @@ void CWnd::SetWindowText(LPCSTR text) {
   if (QWidget* widget = WidgetOf(m_hWnd)) SetTextOf(widget, QString::fromUtf8(text != nullptr ? text : ""));
 }
 
-BOOL CWnd::EnableWindow(BOOL enable) {
-  QWidget* widget = WidgetOf(m_hWnd);
-  if (widget == nullptr) return FALSE;
-  const BOOL wasDisabled = widget->isEnabled() ? FALSE : TRUE;
-  widget->setEnabled(enable != FALSE);
-  return wasDisabled;
-}
-
-BOOL CWnd::IsWindowEnabled() const {
-  QWidget* widget = WidgetOf(m_hWnd);
-  return widget != nullptr && widget->isEnabled() ? TRUE : FALSE;
-}
-
 BOOL CWnd::IsWindowVisible() const {
   QWidget* widget = WidgetOf(m_hWnd);
   return widget != nullptr && widget->isVisible() ? TRUE : FALSE;
 }
-
-int CWnd::GetDlgCtrlID() const { return platform::ControlIdOfHandle(m_hWnd); }

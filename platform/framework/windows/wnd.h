@@ -73,10 +73,7 @@ class CWnd : public CCmdTarget {
   void GetClientRect(RECT* rect) const;
   void GetWindowText(std::string& text) const;
   void SetWindowText(LPCSTR text);
-  BOOL EnableWindow(BOOL enable = TRUE);
-  BOOL IsWindowEnabled() const;
   BOOL IsWindowVisible() const;
-  int GetDlgCtrlID() const;
 
  protected:
   DECLARE_MESSAGE_MAP()

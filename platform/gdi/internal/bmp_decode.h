@@ -5,6 +5,9 @@
 // and the decoder writes into a picture that was cleared beforehand, so pixels an RLE stream skips are
 // colour index 0, never leftover memory.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QIODevice>
 #include <QImage>

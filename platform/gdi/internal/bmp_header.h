@@ -2,6 +2,9 @@
 // decoder sees it, so that nothing is decoded from a file that cannot hold the picture it announces.
 // Plain C++; reads only the bytes it is given. It does not check pixel values or RLE streams.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstddef>
 #include <cstdint>

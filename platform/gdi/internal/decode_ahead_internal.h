@@ -1,5 +1,8 @@
 // Inside the drawing services only: what LoadImageA asks of the set being decoded ahead.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QImage>
 

@@ -1,6 +1,9 @@
 // Inside the platform only: the Qt font behind a font handle, for the parts of the platform that lay
 // out Qt widgets with a font the drawing services made (a dialog's template font).
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QFont>
 

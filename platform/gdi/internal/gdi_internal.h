@@ -4,6 +4,9 @@
 // Every handle is the address of an object that the table owns; a handle not in the table is refused,
 // so a deleted or foreign handle fails instead of being followed. GUI thread only; nothing is locked.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QFont>
 #include <QFontMetrics>

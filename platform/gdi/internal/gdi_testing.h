@@ -3,6 +3,9 @@
 // tests can prove every release and every path of a set decoded ahead.
 // Nothing here changes behaviour until a test sets it.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstdint>
 #include <optional>

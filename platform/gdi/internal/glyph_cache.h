@@ -4,6 +4,9 @@
 // pixels, in the pen's colour, wherever it lands; the spans are those pixels relative to the glyph's
 // origin on the baseline. The colour is applied when drawing: one set of spans serves every colour.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QRawFont>
 

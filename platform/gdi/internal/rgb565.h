@@ -2,6 +2,9 @@
 // blits alike. Plain C++. Unpacking widens the 5 and 6 bit channels by repeating their top bits, so
 // that full intensity stays full and packing an unpacked value gives it back.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstdint>
 

@@ -5,6 +5,9 @@
 // painter stays begun over the memory, which is safe because Qt's raster engine writes every draw
 // straight into the memory and keeps no pixels of its own: locks, blits and clears in between show.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstdint>
 

@@ -4,6 +4,9 @@
 // then allocates in its own arena, where each new mapping would take the lock on the process's memory
 // map that every other worker's page faults wait for.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,9 @@
 // area below the menu bar; for any other window the widget itself). Pixels that the primary surface
 // presents into a window are kept in `presented` and painted by its ClientArea.
 #pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
 
 #include <QImage>
 #include <QPainter>

@@ -10,6 +10,7 @@
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
+#include "tests/platform/ddraw/OffScreenSurface.h"
 
 namespace surface_pixels {
 
@@ -71,27 +72,6 @@ inline void ForEach(IDirectDrawSurface* surface, const std::function<void(int, i
     for (DWORD x = 0; x < desc.dwWidth; ++x) visit(x, y, Read(desc, x, y));
   }
   surface->Unlock(nullptr);
-}
-
-// A plain off-screen surface in the display's format (bits 0) or in RGB565 / XRGB8888 (16 / 32).
-inline IDirectDrawSurface* MakeOffScreen(IDirectDraw* directDraw, int width, int height, int bits = 0) {
-  DDSURFACEDESC desc{};
-  desc.dwSize = DDSURFACEDESC_SIZE;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = width;
-  desc.dwHeight = height;
-  if (bits != 0) {
-    desc.dwFlags |= DDSD_PIXELFORMAT;
-    desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
-    desc.ddpfPixelFormat.dwRGBBitCount = bits;
-    desc.ddpfPixelFormat.dwRBitMask = bits == 16 ? 0xF800 : 0xFF0000;
-    desc.ddpfPixelFormat.dwGBitMask = bits == 16 ? 0x07E0 : 0x00FF00;
-    desc.ddpfPixelFormat.dwBBitMask = bits == 16 ? 0x001F : 0x0000FF;
-  }
-  IDirectDrawSurface* surface = nullptr;
-  EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
-  return surface;
 }
 
 // A DirectDraw object on the shared desktop, with no window; every surface must be gone afterwards.

@@ -1,3 +1,4 @@
+// The recording program's classes and resources: each writes what happens to it into the one log.
 #include "tests/platform/framework/RecordingClasses.h"
 
 #include "platform/framework/application/framework_ids.h"

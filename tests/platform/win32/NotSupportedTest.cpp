@@ -2,7 +2,10 @@
 // every part of the platform alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/win32/internal/not_supported.h"
@@ -30,6 +33,29 @@ TEST_F(NotSupportedTest, EachKindOfRequestIsSaidOnceInOneSentence) {
             "Test: a first request is not supported.\n"
             "Test: a second request is not supported; it is ignored.\n"
             "Test: a second request is not supported; it fails.\n");
+}
+
+// Workers that all give the same notices at once, each in its own order: each is still said once.
+TEST_F(NotSupportedTest, NoticesFromManyThreadsAtOnceAreEachSaidOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kKinds = 500;
+  const auto notice = [](int kind) { return "Test: request " + std::to_string(kind); };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &notice] {
+      for (int i = 0; i < kKinds; ++i) platform::NotSupported(notice((i * (2 * t + 1)) % kKinds));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::string> said;
+  for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    said.push_back(output.substr(start, end - start));
+  }
+  std::vector<std::string> expected;
+  for (int kind = 0; kind < kKinds; ++kind) expected.push_back(notice(kind) + " is not supported.");
+  std::sort(said.begin(), said.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(said, expected);
 }
 
 TEST_F(NotSupportedTest, DirectDrawRefusesAnUnsupportedRequestAndSaysSoOnce) {

@@ -9,9 +9,9 @@
 
 #include <optional>
 
-#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "tests/platform/win32/TestWindow.h"
+#include "tests/support/MessageBoxCapture.h"
 
 namespace {
 
@@ -67,18 +67,14 @@ TEST(MessageBoxTest, OtherButtonSetsFailWithoutShowingAnything) {
 
 TEST(MessageBoxTest, TheHookAnswersInsteadOfABox) {
   TestWindow window(100, 60);
-  std::optional<platform::testing::MessageBoxCall> seen;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall& call) {
-    seen = call;
-    return IDCANCEL;
-  });
+  MessageBoxCapture boxes(IDCANCEL);
   EXPECT_EQ(MessageBoxA(window.handle(), "Display Mode Error!", "Class Dromak Message", MB_ICONEXCLAMATION), IDCANCEL);
-  platform::testing::SetMessageBoxHook(nullptr);
-  ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->owner, window.handle());
-  EXPECT_EQ(seen->text, "Display Mode Error!");
-  EXPECT_EQ(seen->caption, "Class Dromak Message");
-  EXPECT_EQ(seen->type, MB_ICONEXCLAMATION);
+  boxes.Stop();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, window.handle());
+  EXPECT_EQ(boxes[0].text, "Display Mode Error!");
+  EXPECT_EQ(boxes[0].caption, "Class Dromak Message");
+  EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION);
 }
 
 TEST(ClientRectTest, IsTheClientWidgetBelowTheMenuStrip) {

@@ -1,3 +1,5 @@
+// Dialog templates: dialog units to pixels, and the parts of a template that cannot be built named
+// as such.
 #include "platform/framework/dialogs/dialog_template.h"
 
 #include <gtest/gtest.h>

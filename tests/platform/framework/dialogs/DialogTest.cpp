@@ -24,10 +24,10 @@
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/application/win_app.h"
 #include "platform/framework/internal/window_handles.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "tests/platform/win32/TestWindow.h"
 #include "tests/support/DialogControls.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -140,19 +140,14 @@ class DialogTest : public ::testing::Test {
   void SetUp() override {
     platform::RegisterDialogTemplates(kTemplates);
     platform::RegisterStrings(kPrompts);
-    platform::testing::SetMessageBoxHook([this](const platform::testing::MessageBoxCall& call) {
-      boxes.push_back(call);
-      return IDOK;
-    });
   }
-  void TearDown() override { platform::testing::SetMessageBoxHook(nullptr); }
 
   int Run(CDialog& dialog, std::function<void(QWidget*)> steps) {
     test_modal::WhenModalOpens(std::move(steps));
     return dialog.DoModal();
   }
 
-  std::vector<platform::testing::MessageBoxCall> boxes;
+  MessageBoxCapture boxes;
 };
 
 TEST_F(DialogTest, RunFailsWithoutATemplateOrWithAnUnsupportedOne) {

@@ -100,7 +100,10 @@ TEST_F(FileDialogTest, SeveralChosenFilesComePackedAndWalkAsFullPathsInTheDialog
     ASSERT_NE(fileDialog, nullptr);
     ASSERT_TRUE(WaitForListing(fileDialog, 4));
     TypeNames(fileDialog, {"c.bmp", "a.bmp"});
-    dialogOrder = fileDialog->selectedFiles();
+    // The order as the dialog hands it over: the listing may still sort itself until it is accepted.
+    QObject::connect(fileDialog, &QDialog::accepted, [&dialogOrder, fileDialog] {
+      dialogOrder = fileDialog->selectedFiles();
+    });
     PressOpen(fileDialog);
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);

@@ -1,3 +1,5 @@
+// Reading an integer from a control's text as the data exchange does: a table of texts and what each
+// gives.
 #include "platform/framework/dialogs/integer_text.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "platform/framework/application/framework_ids.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/user.h"
 #include "platform/win32/internal/window_qt.h"
 #include "tests/platform/framework/RecordingClasses.h"
+#include "tests/support/MessageBoxCapture.h"
 
 namespace {
 
@@ -23,14 +23,9 @@ class DocumentViewTest : public ::testing::Test {
     recording::RegisterTestResources();
     recording::Frame::failCreate = false;
     Log().clear();
-    platform::testing::SetMessageBoxHook([this](const platform::testing::MessageBoxCall& call) {
-      boxes.push_back(call.text);
-      return IDOK;
-    });
   }
   void TearDown() override {
     AfxWinTerm();
-    platform::testing::SetMessageBoxHook(nullptr);
   }
 
   bool StartNewDocument() {
@@ -43,7 +38,7 @@ class DocumentViewTest : public ::testing::Test {
   bool Logged(const std::string& line) { return std::find(Log().begin(), Log().end(), line) != Log().end(); }
 
   recording::App app;
-  std::vector<std::string> boxes;
+  MessageBoxCapture boxes;
 };
 
 TEST_F(DocumentViewTest, NewDocumentCreatesFrameThenViewInsideItThenUpdatesAndShows) {
@@ -84,7 +79,8 @@ TEST_F(DocumentViewTest, CloseBoxDestroysParentBeforeChildThenDeletesEverythingA
 TEST_F(DocumentViewTest, WindowCreationAnsweringMinusOneFailsWithTheFrameworkMessageAndLeavesNothing) {
   recording::Frame::failCreate = true;
   EXPECT_FALSE(StartNewDocument());
-  EXPECT_EQ(boxes, std::vector<std::string>{"Failed to create empty document."});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Failed to create empty document.");
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   EXPECT_TRUE(Logged("view destroy"));
   EXPECT_TRUE(Logged("view deleted"));
