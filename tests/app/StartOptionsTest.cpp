@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/framework/internal/quit_message.h"
-#include "platform/win32/internal/win32_testing.h"
 #include "tests/app/AppSession.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -62,19 +62,15 @@ TEST_P(StartOptionsTest, TakesEffectOnceTheWindowIsUp) {
   for (const std::string& argument : c.arguments) {
     arguments.push_back(argument.rfind('@', 0) == 0 ? Path(argument.substr(1)) : argument);
   }
-  int boxes = 0;
-  platform::testing::SetMessageBoxHook([&](const platform::testing::MessageBoxCall&) {
-    ++boxes;
-    return IDOK;
-  });
+  MessageBoxCapture boxes;
   ::testing::internal::CaptureStdout();  // the help and the version: their words are tested elsewhere
   ::testing::internal::CaptureStderr();
   const bool started = Start(arguments);
   const std::string err = ::testing::internal::GetCapturedStderr();
   ::testing::internal::GetCapturedStdout();
-  platform::testing::SetMessageBoxHook(nullptr);
+  boxes.Stop();
   EXPECT_NE(err.find(c.err), std::string::npos) << err;
-  EXPECT_EQ(boxes, c.boxes);
+  EXPECT_EQ(static_cast<int>(boxes.size()), c.boxes);
 
   if (!c.loaded) {
     EXPECT_FALSE(started);

@@ -11,29 +11,19 @@ set -euo pipefail
 
 program=$(realpath "$1")
 samples=$2
-source "$(dirname "$0")/../../scripts/xsession.sh"
-xsession_require "Wayland smoke test" Xvfb openbox xdotool xwininfo import convert weston
-work=$(mktemp -d)
+source "$(dirname "$0")/smoke_session.sh"
+smoke_session_start "Wayland smoke test" Xvfb openbox xdotool xwininfo import convert weston
 weston_pid=""
-app_pid=""
-cleanup() {
-  local pid
-  for pid in $app_pid $weston_pid; do kill "$pid" 2>/dev/null || true; done
-  for pid in $app_pid $weston_pid; do wait "$pid" 2>/dev/null || true; done
-  xsession_stop
-  rm -rf "$work"
+# weston goes first, before the session's own clean-up; its last words join the program's log.
+stop_weston() {
+  [ -n "$weston_pid" ] && { kill "$weston_pid" 2>/dev/null || true; wait "$weston_pid" 2>/dev/null || true; }
+  weston_pid=""
 }
-trap cleanup EXIT
-trap "exit 1" TERM INT HUP
-
-fail() {
-  echo "Wayland smoke test: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
-  [ -f "$work/weston.log" ] && tail -n 5 "$work/weston.log" | sed 's/^/  weston: /'
-  exit 1
+trap 'stop_weston; smoke_session_cleanup' EXIT
+weston_failed() {
+  [ -f "$work/weston.log" ] && tail -n 5 "$work/weston.log" | sed 's/^/weston: /' >>"$work/app.log"
+  fail "$@"
 }
-
-xsession_start "$work" || fail "no private X display"
 
 # The compositor, on a socket of its own in a runtime folder of its own; no panel, one plain colour
 # behind the windows, so that the program's window is what differs from it.
@@ -45,10 +35,10 @@ printf '[core]\nshell=desktop-shell.so\n[shell]\npanel-position=none\nbackground
 weston --backend=x11-backend.so --socket=vanto-test --width=800 --height=600 --config="$work/weston.ini" \
   --log="$work/weston.log" &
 weston_pid=$!
-xsession_wait 30 test -S "$XDG_RUNTIME_DIR/vanto-test" || fail "weston did not open its socket"
+xsession_wait 30 test -S "$XDG_RUNTIME_DIR/vanto-test" || weston_failed "weston did not open its socket"
 # weston names its window in a way xdotool's name search misses; its class is plain.
 find_output() { output=$(xdotool search --onlyvisible --class '^Weston Compositor$' | head -n 1) && [ -n "$output" ]; }
-xsession_wait 30 find_output || fail "no window of weston's on the X display"
+xsession_wait 30 find_output || weston_failed "no window of weston's on the X display"
 xdotool windowactivate --sync "$output" >/dev/null 2>&1 || xdotool windowfocus --sync "$output"
 
 # The pointer into the compositor's output at a point. weston takes the pointer's place from where it
@@ -87,7 +77,7 @@ background_drawn() {
   import -window "$output" "$shot" &&
     [ "$(convert "$shot" -crop 1x1+0+599 +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)" = "#${background^^}" ]
 }
-xsession_wait 30 background_drawn || fail "weston's background did not show"
+xsession_wait 30 background_drawn || weston_failed "weston's background did not show"
 window=$(convert "$shot" -bordercolor "#$background" -border 1 -fuzz 2% -trim -format '%w %h %X %Y' info:) ||
   fail "the compositor's output could not be read"
 read -r width height left top <<<"${window//+/}"
@@ -96,9 +86,5 @@ read -r width height left top <<<"${window//+/}"
 point_at $((left - 1 + width - 16)) $((top - 1 + 13))
 sleep 0.2
 xdotool click 1
-xsession_wait 30 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program is still running after its close button was clicked"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+smoke_expect_exit 0 30 "its close button was clicked"
 echo "Wayland smoke test: a set opened with --open shown on weston ($(ls "$work/dump" | wc -l) frames dumped), the close button, exit code 0"
