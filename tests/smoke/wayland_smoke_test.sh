@@ -25,15 +25,16 @@ weston_failed() {
   fail "$@"
 }
 
-# The compositor, on a socket of its own in a runtime folder of its own; no panel, one plain colour
-# behind the windows, so that the program's window is what differs from it.
+# The compositor, on a socket of its own in a runtime folder of its own, drawing with the CPU (no GPU
+# needed); no panel, one plain colour behind the windows, so that the program's window is what differs
+# from it.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 background=204060
 printf '[core]\nshell=desktop-shell.so\n[shell]\npanel-position=none\nbackground-color=0xff%s\n' "$background" \
   >"$work/weston.ini"
-weston --backend=x11-backend.so --socket=vanto-test --width=800 --height=600 --config="$work/weston.ini" \
-  --log="$work/weston.log" &
+weston --backend=x11-backend.so --use-pixman --socket=vanto-test --width=800 --height=600 \
+  --config="$work/weston.ini" --log="$work/weston.log" &
 weston_pid=$!
 xsession_wait 30 test -S "$XDG_RUNTIME_DIR/vanto-test" || weston_failed "weston did not open its socket"
 # weston names its window in a way xdotool's name search misses; its class is plain.
