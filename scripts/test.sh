@@ -112,12 +112,17 @@ lint() {
 }
 # The package's files present below a root: "/" once installed, or an unpacked copy.
 files_present() { (cd "$1" && ls -l "${packaged[@]}"); }
-# Both validators say nothing but their success.
+# Both validators say nothing but their success: no hint, no pedantic remark.
 validate_desktop_files() {
-  desktop-file-validate "$1/usr/share/applications/$app_id.desktop" &&
-    [ -z "$(desktop-file-validate "$1/usr/share/applications/$app_id.desktop")" ] &&
-    appstreamcli validate --pedantic --no-net "$1/usr/share/metainfo/$app_id.metainfo.xml" |
-    tee /dev/stderr | grep -q -x '.*Validation was successful\.'
+  local desktop metainfo desktop_status metainfo_status
+  desktop=$(desktop-file-validate "$1/usr/share/applications/$app_id.desktop" 2>&1)
+  desktop_status=$?
+  metainfo=$(appstreamcli validate --pedantic --no-net "$1/usr/share/metainfo/$app_id.metainfo.xml" 2>&1)
+  metainfo_status=$?
+  echo "desktop-file-validate: ${desktop:-nothing to say}"
+  echo "appstreamcli validate --pedantic --no-net: $metainfo"
+  [ $desktop_status -eq 0 ] && [ -z "$desktop" ] && [ $metainfo_status -eq 0 ] &&
+    grep -q -x '.*Validation was successful\.' <<<"$metainfo"
 }
 
 step "package"
