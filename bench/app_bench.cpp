@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   // The steps run from timers inside the program's own loop, so idle frames happen between them.
   std::function<void()> waitForFirstFrame;
   waitForFirstFrame = [&] {
-    if (Frame()->m_hWnd->presented.isNull()) {
+    if (platform::testing::PresentedFrames() == 0) {
       QTimer::singleShot(1, waitForFirstFrame);
       return;
     }

@@ -23,6 +23,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
 #include "tests/support/BmpBytes.h"
@@ -45,9 +46,10 @@ void WriteFrame(const std::string& path, QRgb colour) {
 }
 
 bool MiddleShows(QRgb colour) {
-  const QImage& presented = Frame()->m_hWnd->presented;
-  if (presented.isNull()) return false;
-  return (presented.pixel(presented.width() / 2, presented.height() / 2) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+  const QWidget& client = *Frame()->m_hWnd->client;
+  const QImage middle =
+      platform::PresentedPicture(*Frame()->m_hWnd, QRect(client.width() / 2, client.height() / 2, 1, 1));
+  return !middle.isNull() && (middle.pixel(0, 0) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
 }
 
 }  // namespace
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
   };
   std::function<void()> start;
   start = [&] {
-    if (Frame()->m_appActive == 0 || Frame()->m_hWnd->presented.isNull()) {
+    if (Frame()->m_appActive == 0 || platform::testing::PresentedFrames() == 0) {
       Frame()->m_hWnd->window->activateWindow();
       QTimer::singleShot(50, start);
       return;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs the whole suite twice: a normal build (build/) and a sanitizer build
-# (build-asan/). Then packs the normal build into a .deb, checks it with lintian, lets apt-get resolve
-# its dependencies without installing anything (--simulate), unpacks a copy of it, validates the
-# copy's desktop files, and runs the smoke test against the copy's program on X11 and a second time
-# on Wayland; then fuzzes the bitmap path for a minute in a clang sanitizer build. The package is
+# (build-asan/); then builds and runs the tests that start threads under ThreadSanitizer (build-tsan/,
+# no report allowed). Then packs the normal build into a .deb, checks it with lintian, lets apt-get
+# resolve its dependencies without installing anything (--simulate), unpacks a copy of it, validates
+# the copy's desktop files, and runs the smoke test against the copy's program on X11 and a second
+# time on Wayland; then fuzzes the bitmap path for a minute in a clang sanitizer build. The package is
 # installed system-wide only under CI (CI=true) or when asked: scripts/test.sh --install. Whatever
 # fails, it ends with a recap of every step, why skipped cases were skipped, lintian's remaining info
-# tags and, last, CTest's own summary lines of the normal and the sanitizer build, in that order; the
-# exit status is not 0 when any step failed.
+# tags and, last, CTest's own summary lines of the normal, the sanitizer and the thread sanitizer
+# build, in that order; the exit status is not 0 when any step failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -86,6 +87,25 @@ for variant in normal sanitize; do
   done < <(awk '/: Skipped$/ { getline; print }' "$root/$folder/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
   rm -f "$log"
 done
+
+# Only the test programs that hold threaded tests are built; Qt is not instrumented, and what only its
+# modules touch is ignored (tests/CMakeLists.txt).
+step "thread sanitizer build"
+tsan_build() {
+  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTO_TSAN=ON \
+    -DVANTO_SANITIZE=OFF -DVANTO_TESTS=ON -DVANTO_WERROR=$werror && cmake --build "$root/build-tsan" --target thread_tests
+}
+if check "thread sanitizer build (target thread_tests)" tsan_build; then
+  step "thread sanitizer tests"
+  log=$(mktemp)
+  check "thread sanitizer tests (label threads), no report" bash -c \
+    'set -o pipefail; ctest --test-dir "$1" -L threads --output-on-failure --no-tests=error -j "$2" | tee "$3"' \
+    _ "$root/build-tsan" "$jobs" "$log"
+  summaries+=("$(grep -E 'tests passed|tests failed|No tests were found' "$log" | tail -1) (thread sanitizer)")
+  rm -f "$log"
+else
+  skip "thread sanitizer tests" "the build failed"
+fi
 
 app_id=io.github.vanto.vanto
 # The package's files, as paths below its root.

@@ -46,7 +46,7 @@ std::optional<PixelFormat> FormatOf(const DDPIXELFORMAT& description) {
 int PitchFor(PixelFormat format, int width) { return (width * BytesPerPixel(format) + 3) / 4 * 4; }
 
 PixelMemory AllocatePixels(PixelFormat format, int width, int height) {
-  return AllocateSurfacePixels(static_cast<std::size_t>(PitchFor(format, width)) * static_cast<std::size_t>(height));
+  return PixelMemory::Allocate(static_cast<std::size_t>(PitchFor(format, width)) * static_cast<std::size_t>(height));
 }
 
 namespace {

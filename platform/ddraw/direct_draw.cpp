@@ -45,8 +45,10 @@ HRESULT Unsupported(const char* request) {
   return DDERR_UNSUPPORTED;
 }
 
-// Surfaces and clippers still registered go with the object. Their destructors touch nothing but their
-// own memory, so the order does not matter and no reference between them is released twice.
+// Surfaces and clippers still registered go with the object. Their destructors let go only of what
+// each holds itself (a surface its device context and its hold on its pixel memory, which a bitmap
+// that shares it keeps) and follow no pointer to another surface or clipper, so the order does not
+// matter and no reference between them is released twice.
 DirectDraw::~DirectDraw() {
   if (m_mode) ShowNormal(m_window);
 }

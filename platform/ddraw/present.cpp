@@ -1,12 +1,15 @@
 // The window side of DirectDraw: the desktop's size, switching the cooperative window to and from full
 // screen, and presenting pixels into a window's client area.
 // Presenting scales straight into the client's part of the window's backing store and flushes the
-// written part, so the picture is on screen when the blit returns; the same rows are kept in the
-// handle's `presented` image (re-created, black, whenever the client size changes), which the client
-// area paints from when the window system exposes it. No paint event is sent: a frame never reaches
-// the widgets' paint code (the view's WM_PAINT is for exposure only). Where the window has no backing
-// store picture to write into (not shown yet, resized but not yet repainted, scaled, translucent or not
-// raster) the blit goes into `presented` and the client area is repainted from it.
+// written part, so the picture is on screen when the blit returns. The store keeps it: an exposure
+// shows the store's pixels again, and the client area paints nothing over them (window_qt.cpp). No
+// paint event is sent: a frame never reaches the widgets' paint code (the view's WM_PAINT is for
+// exposure only). Where the window has no backing store picture to write into (not shown yet, resized
+// but not yet repainted, scaled, translucent or not raster) the blit goes into the handle's
+// `presented` picture instead, and the client area is repainted from it.
+// On an X server that reads the store in place (MIT-SHM), a frame waits before writing only while
+// the server has not yet taken the previous one (internal/display_server.h), instead of the round
+// trip that beginning a painted region costs there.
 // With VANTO_FRAME_DUMP naming a folder, every presented picture is also saved there as
 // frame-NNNNNN.png, for looking at what a run without a screen showed.
 #include <QBackingStore>
@@ -17,10 +20,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "platform/ddraw/internal/ddraw_internal.h"
+#include "platform/ddraw/internal/display_server.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace platform::ddraw {
@@ -46,15 +49,13 @@ bool FitsLong(std::int64_t value) {
   return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();
 }
 
-// The backing store's picture when the blit can write into it as into `presented`: 32 bits a pixel at
-// a device pixel ratio of 1, the top byte unused. The window system shows an opaque window's pixels
-// without their top byte whatever the picture's format says (Qt paints opaque windows in an alpha
-// format for speed); a window with an alpha channel of its own would need the byte set.
-QImage* WindowImage(QBackingStore& store, const QWindow& native) {
-  QPaintDevice* device = store.paintDevice();
-  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
-  auto* image = static_cast<QImage*>(device);
-  if (image->devicePixelRatio() != 1.0) return nullptr;
+// The backing store's picture when the blit can write into it as it is: 32 bits a pixel at a device
+// pixel ratio of 1, the top byte unused. The window system shows an opaque window's pixels without
+// their top byte whatever the picture's format says (Qt paints opaque windows in an alpha format for
+// speed); a window with an alpha channel of its own would need the byte set.
+QImage* WindowImage(const QWidget& top, const QWindow& native) {
+  QImage* image = BackingStorePicture(top);
+  if (image == nullptr || image->devicePixelRatio() != 1.0) return nullptr;
   switch (image->format()) {
     case QImage::Format_RGB32:
       return image;
@@ -81,9 +82,10 @@ struct Blit {
 };
 
 // Scales straight into the client's part of the window's backing store and flushes the written part
-// to the screen; then, while the window system copies it, keeps the same rows in `presented`. False,
-// having written nothing, when there is no backing store picture that takes the pixels as they are.
-bool PresentThroughBackingStore(QWidget& client, QImage& presented, const Blit& blit, const QRect& written) {
+// to the screen. The store holds what the client area shows (earlier presentations, or what the
+// client area painted), so a keyed or partial blit lands where it should. False, having written
+// nothing, when there is no backing store picture that takes the pixels as they are.
+bool PresentThroughBackingStore(HWND__& window, QWidget& client, const Blit& blit, const QRect& written) {
   QWidget* top = client.window();
   QBackingStore* store = top->backingStore();
   QWindow* native = top->windowHandle();
@@ -92,11 +94,20 @@ bool PresentThroughBackingStore(QWidget& client, QImage& presented, const Blit& 
   const QRect whole(offset, client.size());
   // A store not yet resized to a changed window is left alone: the window repaints once it is.
   if (!QRect(QPoint(0, 0), store->size()).contains(whole)) return false;
+  QImage* image = WindowImage(*top, *native);
+  if (image == nullptr || !image->rect().contains(whole)) return false;
+  const uchar* const bits = image->constBits();
+  const QSize size = image->size();
+  // Where the server reads the picture in place, beginning a region that it still has to read costs
+  // a round trip; the wait for the last picture's fence takes its place, so no region is begun. Memory
+  // of our own is uploaded from the region begun; there the fence only keeps a slow server from
+  // collecting frames.
   const QRegion region(written.translated(offset));
-  store->beginPaint(region);
-  QImage* image = WindowImage(*store, *native);
-  if (image == nullptr || !image->rect().contains(whole)) {
-    store->endPaint();
+  const bool inPlace = ReadInPlaceByXServer(bits);
+  WaitUntilPictureTaken();
+  store->beginPaint(inPlace ? QRegion() : region);
+  if (WindowImage(*top, *native) != image || image->constBits() != bits || image->size() != size) {
+    store->endPaint();  // the store made itself a new picture: the window repaints
     return false;
   }
   const auto pitch = static_cast<int>(image->bytesPerLine());
@@ -105,23 +116,39 @@ bool PresentThroughBackingStore(QWidget& client, QImage& presented, const Blit& 
   blit.Into(origin, client.width(), client.height(), pitch);
   store->endPaint();
   store->flush(region, native);
-  const std::size_t rowBytes = static_cast<std::size_t>(written.width()) * 4;
-  for (int y = written.top(); y <= written.bottom(); ++y) {
-    std::memcpy(presented.scanLine(y) + static_cast<std::ptrdiff_t>(written.left()) * 4,
-                origin + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(written.left()) * 4,
-                rowBytes);
-  }
+  FencePictureSent();
+  window.stored = {bits, size};
+  window.presented = QImage();
   return true;
 }
 
-// With VANTO_FRAME_DUMP naming a folder, saves the picture there as the next frame-NNNNNN.png.
-void DumpFrame(const QImage& presented) {
+// Blits into the handle's own picture and repaints the written part of the client area from it; a
+// picture made anew (black, client-sized) repaints the whole client area. False when it can't be had.
+bool PresentByRepaint(HWND__& window, QWidget& client, const Blit& blit, const QRect& written) {
+  QImage& presented = window.presented;
+  const bool fresh = presented.size() != client.size();
+  if (fresh) {
+    presented = QImage(client.size(), QImage::Format_RGB32);
+    if (presented.isNull()) return false;
+    presented.fill(Qt::black);
+  }
+  window.stored = {};
+  blit.Into(presented.bits(), presented.width(), presented.height(), static_cast<int>(presented.bytesPerLine()));
+  const QRect repainted = fresh ? client.rect() : written;
+  // A region made from a rectangle allocates; the same part as last time reuses the one made then.
+  if (window.repainted.boundingRect() != repainted) window.repainted = QRegion(repainted);
+  client.repaint(window.repainted);
+  return true;
+}
+
+// With VANTO_FRAME_DUMP naming a folder, saves what the window shows there as the next frame-NNNNNN.png.
+void DumpFrame(const HWND__& window) {
   const char* folder = std::getenv("VANTO_FRAME_DUMP");
   if (folder == nullptr || *folder == '\0') return;
   static unsigned long frames = 0;
   const QString name = QStringLiteral("frame-%1.png").arg(frames++, 6, 10, QLatin1Char('0'));
   // The unused top byte stays as it was written; the saved picture is opaque.
-  presented.convertToFormat(QImage::Format_RGB888).save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+  PresentedPicture(window).convertToFormat(QImage::Format_RGB888).save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
 }
 
 }  // namespace
@@ -149,24 +176,13 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
                   std::min<LONG>(dest.bottom, height)};
   if (clip.left >= clip.right || clip.top >= clip.bottom) return DD_OK;
 
-  QImage& presented = window->presented;
-  const bool fresh = presented.width() != width || presented.height() != height;
-  if (fresh) {
-    presented = QImage(width, height, QImage::Format_RGB32);
-    if (presented.isNull()) return DDERR_OUTOFMEMORY;
-    presented.fill(Qt::black);
-  }
   const Blit blit{from, source, dest, clip, key, scratch};
   const QRect written(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  // A keyed blit leaves pixels as they were: the backing store holds what `presented` holds, except
-  // when `presented` has just been made.
-  if ((key != nullptr && fresh) || !PresentThroughBackingStore(*client, presented, blit, written)) {
-    blit.Into(presented.bits(), width, height, static_cast<int>(presented.bytesPerLine()));
-    // A region made from a rectangle allocates; the same part as last time reuses the one made then.
-    if (window->repainted.boundingRect() != written) window->repainted = QRegion(written);
-    client->repaint(window->repainted);
+  if (!PresentThroughBackingStore(*window, *client, blit, written) &&
+      !PresentByRepaint(*window, *client, blit, written)) {
+    return DDERR_OUTOFMEMORY;
   }
-  DumpFrame(presented);
+  DumpFrame(*window);
   ++g_presented;
   return DD_OK;
 }

@@ -5,7 +5,9 @@
 // A surface is lost when its display's mode changes; it then refuses to be drawn on or read until
 // Restore gives its memory back, zeroed. Sub-rectangle locks and blit effects are not supported.
 // Its device context is made on the first GetDC and kept, held back between uses, until the surface
-// goes, so that a frame's GetDC and ReleaseDC make and destroy nothing.
+// goes, so that a frame's GetDC and ReleaseDC make and destroy nothing. A bitmap copied whole into a
+// surface may share its memory (pixel_memory.h): whatever writes the memory un-shares it first, and
+// a copy that finds no memory fails as DDERR_OUTOFMEMORY.
 #include <cstring>
 #include <utility>
 
@@ -40,8 +42,6 @@ Surface::Surface(DirectDraw& owner, Kind kind, PixelFormat format, int width, in
       m_memory(std::move(memory)),
       m_modeGeneration(owner.ModeGeneration()) {}
 
-Surface::~Surface() { EndReading(); }
-
 void Surface::DcRelease::operator()(HDC dc) const { DestroySurfaceDC(dc); }
 
 DWORD Surface::AddRef() { return ++m_references; }
@@ -63,7 +63,7 @@ void Surface::DropReferences() {
 
 bool Surface::Lost() const { return m_modeGeneration != m_owner.ModeGeneration(); }
 
-PixelView Surface::View() const { return {m_memory.get(), m_width, m_height, m_pitch, m_format}; }
+PixelView Surface::View() const { return {m_memory.Bits(), m_width, m_height, m_pitch, m_format}; }
 
 void Surface::FillDescription(DDSURFACEDESC& desc) const {
   desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT | (m_memory ? DDSD_PITCH : 0);
@@ -92,24 +92,15 @@ void Surface::FillDescription(DDSURFACEDESC& desc) const {
   }
 }
 
-void Surface::TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) {
-  EndReading();
-  m_memory = std::move(bits);
-  m_reader = reader;
-  FollowMemory();
-}
-
-void Surface::ForgetReader() { m_reader = nullptr; }
-
-void Surface::EndReading() {
-  if (m_reader == nullptr) return;
-  SurfaceMemoryReader* reader = std::exchange(m_reader, nullptr);
-  reader->KeepOwnCopy();
-}
-
 void Surface::FollowMemory() {
-  // A device context looks only at its own surface's memory, never at memory that another may free.
-  if (m_dc) MoveSurfaceDC(m_dc.get(), m_memory.get());
+  if (m_dc) FollowSurfaceMemory(m_dc.get());
+}
+
+bool Surface::Unshare() {
+  if (!m_memory.IsShared()) return true;
+  if (!m_memory.Unshare()) return false;
+  FollowMemory();
+  return true;
 }
 
 void Surface::PresentIfFront() {
@@ -139,7 +130,7 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
 
   const RECT destArea = destRect != nullptr ? *destRect : Whole();
   if (!Inside(destArea, m_width, m_height)) return DDERR_INVALIDRECT;
-  EndReading();
+  if (!Unshare()) return DDERR_OUTOFMEMORY;
   PixelView fromView = from->View();
   RECT fromArea = sourceArea;
   PixelMemory copy;
@@ -149,7 +140,7 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     const int height = sourceArea.bottom - sourceArea.top;
     copy = AllocatePixels(m_format, width, height);
     if (!copy) return DDERR_OUTOFMEMORY;
-    const PixelView aside{copy.get(), width, height, PitchFor(m_format, width), m_format};
+    const PixelView aside{copy.Bits(), width, height, PitchFor(m_format, width), m_format};
     const RECT asideArea{0, 0, width, height};
     BlitPixels(fromView, sourceArea, aside, asideArea, asideArea, nullptr, m_owner.Scratch());
     fromView = aside;
@@ -181,9 +172,7 @@ HRESULT Surface::Flip(IDirectDrawSurface* override, DWORD flags) {
   if (lost) return DDERR_SURFACELOST;
   if (busy) return DDERR_SURFACEBUSY;
   // The first back buffer's memory comes to the front, each later one moves up, the old front's
-  // memory goes to the end of the chain.
-  EndReading();
-  for (Surface* back : m_backBuffers) back->EndReading();
+  // memory goes to the end of the chain. Memory a bitmap shares moves with the rest: nothing is written.
   Surface* previous = this;
   for (Surface* back : m_backBuffers) {
     std::swap(previous->m_memory, back->m_memory);
@@ -220,11 +209,11 @@ HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE event
   if (!m_memory) return Unsupported("Lock of the windowed primary surface");
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
-  EndReading();  // the caller may write through the pointer
+  if (!Unshare()) return DDERR_OUTOFMEMORY;  // the caller may write through the pointer
   m_locked = true;
   FillDescription(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
-  desc->lpSurface = m_memory.get();
+  desc->lpSurface = m_memory.Bits();
   return DD_OK;
 }
 
@@ -242,11 +231,10 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (!m_memory) return Unsupported("GetDC on the windowed primary surface");
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
-  EndReading();
   if (m_dc) {
     LendSurfaceDC(m_dc.get());
   } else {
-    const SurfaceMemory memory{m_memory.get(), m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8, this};
+    const SurfaceMemory memory{&m_memory, m_width, m_height, m_pitch, BytesPerPixel(m_format) * 8};
     m_dc.reset(CreateSurfaceDC(memory));
     if (!m_dc) return DDERR_NODC;
   }
@@ -295,8 +283,8 @@ HRESULT Surface::IsLost() { return Lost() ? DDERR_SURFACELOST : DD_OK; }
 
 HRESULT Surface::Restore() {
   if (!Lost()) return DD_OK;
-  EndReading();
-  if (m_memory) std::memset(m_memory.get(), 0, static_cast<std::size_t>(m_pitch) * static_cast<std::size_t>(m_height));
+  if (!Unshare()) return DDERR_OUTOFMEMORY;
+  if (m_memory) std::memset(m_memory.Bits(), 0, static_cast<std::size_t>(m_pitch) * static_cast<std::size_t>(m_height));
   m_modeGeneration = m_owner.ModeGeneration();
   return DD_OK;
 }

@@ -2,7 +2,7 @@
 // Only IMAGE_BITMAP, only the program's own module; every bitmap is a 32-bit DIB to its callers
 // (a palette file's is held as 8 bits until drawn into), so LR_CREATEDIBSECTION changes nothing. A size
 // other than 0 stretches the picture (nearest neighbour). A file of the set being decoded ahead
-// (decode_ahead.h) is taken from there, with its surface form when a worker made one.
+// (decode_ahead.h) is taken from there, its picture in surface form when a worker decoded it.
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -51,7 +51,7 @@ std::unique_ptr<QFile> OpenRegularFile(const char* path) {
 
 }  // namespace
 
-QImage DecodeBmpFile(const char* path, SurfacePixels* form) {
+QImage DecodeBmpFile(const char* path, SurfaceForm* form) {
   const std::unique_ptr<QFile> file = OpenRegularFile(path);
   return file ? DecodeBmp(*file, form) : QImage();
 }
@@ -88,14 +88,10 @@ HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT
     platform::gdi::Unsupported("LoadImageA of another module's or the system's bitmaps");
     return nullptr;
   }
-  const QImage& picture = bitmap->image;
-  if (picture.isNull()) return nullptr;
-  if ((cx != 0 && cx != picture.width()) || (cy != 0 && cy != picture.height())) {
-    QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
-                        .scaled(cx != 0 ? cx : picture.width(), cy != 0 ? cy : picture.height(),
-                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (scaled.isNull()) return nullptr;
-    bitmap = std::make_unique<platform::gdi::Bitmap>(std::move(scaled));
+  if (bitmap->IsNull()) return nullptr;
+  if ((cx != 0 && cx != bitmap->Width()) || (cy != 0 && cy != bitmap->Height())) {
+    bitmap = bitmap->Scaled(cx != 0 ? cx : bitmap->Width(), cy != 0 ? cy : bitmap->Height());
+    if (bitmap == nullptr) return nullptr;
   }
   HGDIOBJ handle = platform::gdi::Handles().Add(std::move(bitmap));
   return static_cast<HBITMAP>(handle);

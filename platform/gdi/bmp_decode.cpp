@@ -26,25 +26,23 @@ bool ReadInto(QImageReader& reader, QImage& cleared) {
   return reader.read(&cleared) && cleared.constBits() == bits;
 }
 
-// Decodes straight into new surface memory, which goes to `form` once the picture is whole.
-QImage DecodeIntoSurfaceForm(QImageReader& reader, const BmpLayout& layout, SurfacePixels& form) {
-  const int width = layout.width;
-  const int height = layout.height;
-  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  SurfacePixels memory = AllocateSurfacePixels(pixels * 4);  // zeroed
-  if (!memory) return {};
-  QImage view(memory.get(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
+// Decodes straight into new memory in surface form, which goes to `form` once the picture is whole.
+QImage DecodeIntoSurfaceForm(QImageReader& reader, const BmpLayout& layout, SurfaceForm& form) {
+  SurfaceForm decoded = AllocateSurfaceForm(layout.width, layout.height);  // zeroed
+  if (!decoded.memory) return {};
+  QImage view(decoded.memory.Bits(), decoded.width, decoded.height, decoded.Pitch(), QImage::Format_RGB32);
   if (!ReadInto(reader, view)) return {};
   // A surface holds 0 in the unused top byte, where Qt writes 0xFF.
-  auto* pixel = reinterpret_cast<std::uint32_t*>(memory.get());
+  auto* pixel = reinterpret_cast<std::uint32_t*>(decoded.memory.Bits());
+  const std::size_t pixels = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height);
   for (std::size_t i = 0; i < pixels; ++i) pixel[i] &= 0x00FFFFFFu;
-  form = std::move(memory);
+  form = std::move(decoded);
   return view;
 }
 
 }  // namespace
 
-QImage DecodeBmp(QIODevice& device, SurfacePixels* form) {
+QImage DecodeBmp(QIODevice& device, SurfaceForm* form) {
   const QByteArray head = device.peek(static_cast<qint64>(kBmpHeadBytes));
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size());
   const std::optional<BmpLayout> layout = CheckBmpHeaders(bytes, static_cast<std::uint64_t>(device.size()));

@@ -93,14 +93,17 @@ class DecodeAhead {
     bool decoded;
   };
 
-  // The bitmap, not yet a handle, with its surface form: a 32-bit picture is decoded straight into
-  // it, any other is copied into it, here, off the caller's thread.
+  // The bitmap, not yet a handle, with its picture in surface form: a 32-bit picture is decoded
+  // straight into it, any other is copied into it, here, off the caller's thread. Without memory for
+  // that copy it stays as decoded.
   static std::unique_ptr<Bitmap> Decode(const char* path) {
-    SurfacePixels form;
+    SurfaceForm form;
     QImage picture = DecodeBmpFile(path, &form);
-    if (form) return std::make_unique<Bitmap>(std::move(picture), std::move(form));
+    if (form.memory) return std::make_unique<Bitmap>(std::move(form));
     auto bitmap = std::make_unique<Bitmap>(std::move(picture));
-    if (!bitmap->image.isNull()) bitmap->surfaceForm = SurfaceFormOf(bitmap->Pixels());
+    if (bitmap->IsNull()) return bitmap;
+    SurfaceForm copied = SurfaceFormOf(bitmap->Pixels());
+    if (copied.memory) bitmap = std::make_unique<Bitmap>(std::move(copied));
     return bitmap;
   }
 

@@ -2,7 +2,7 @@
 // after the other. LoadImageA of a file of the set then takes the picture decoded ahead instead of
 // reading the file again; what it returns, and when it fails, is what reading the file then would give.
 // A worker also lays the picture out as a 32-bit surface holds it, so that a whole copy of the bitmap
-// into such a surface hands that memory over instead of copying it.
+// into such a surface shares that memory instead of writing its own (pixel_memory.h).
 // Pictures decoded and not yet taken are at most one per worker: memory grows with the workers, not
 // with the number of files. Files are taken in the order given; one passed over is dropped; one that no
 // worker has started yet is decoded by the caller. A set of less than 8 MB of files in all is not

@@ -19,7 +19,7 @@ bool g_compatibleDCFails = false;
 HDC AddDC(HDC__::Kind kind) { return Handles().Add(std::make_unique<HDC__>(kind)); }
 
 void DestroyDC(HDC__& dc) {
-  dc.Retarget({}, nullptr);
+  dc.Retarget({});
   if (dc.bitmap != nullptr) dc.bitmap->selectedInto = nullptr;
   if (dc.settings.font != nullptr) --dc.settings.font->selections;
   Handles().Remove(&dc);
@@ -27,31 +27,37 @@ void DestroyDC(HDC__& dc) {
 
 }  // namespace platform::gdi
 
-void HDC__::Retarget(const platform::gdi::PixelTarget& pixels, QImage* image) {
+void HDC__::Retarget(const platform::gdi::PixelTarget& pixels) {
   m_painter.End();
   m_view = QImage();
   target = pixels;
-  m_image = image;
 }
 
-void HDC__::MakeWritable() {
-  if (surface != nullptr) surface->EndReading();
-  if (bitmap == nullptr) return;
-  const bool moved = bitmap->MakeOwn();
-  if (!moved && target.bitsPerPixel != 8) return;
-  bitmap->MakeTrueColor();
-  Retarget(bitmap->Pixels(), &bitmap->image);
+bool HDC__::MakeWritable() {
+  if (surfaceMemory != nullptr) {
+    if (!surfaceMemory->IsShared()) return true;
+    if (!surfaceMemory->Unshare()) return false;
+    platform::FollowSurfaceMemory(this);
+    return true;
+  }
+  if (bitmap == nullptr) return true;
+  switch (bitmap->MakeWritable()) {
+    case platform::gdi::Bitmap::Change::None:
+      return true;
+    case platform::gdi::Bitmap::Change::Moved:
+      Retarget(bitmap->Pixels());
+      return true;
+    case platform::gdi::Bitmap::Change::OutOfMemory:
+      return false;
+  }
+  return false;
 }
 
 QPainter* HDC__::Painter(const platform::gdi::Font& textFont, QRgb color) {
-  MakeWritable();
-  if (target.bitsPerPixel != 32 || target.width == 0) return nullptr;
+  if (!MakeWritable() || target.bitsPerPixel != 32 || target.width == 0) return nullptr;
   if (!m_painter.IsActive()) {
-    if (m_image == nullptr) {
-      m_view = QImage(target.bits, target.width, target.height, target.pitch, QImage::Format_RGB32);
-      m_image = &m_view;
-    }
-    if (!m_painter.Begin(m_image)) return nullptr;
+    m_view = QImage(target.bits, target.width, target.height, target.pitch, QImage::Format_RGB32);
+    if (!m_painter.Begin(&m_view)) return nullptr;
   }
   return &m_painter.Prepare(textFont, color);
 }
@@ -97,7 +103,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (previous != nullptr) previous->selectedInto = nullptr;
   bitmap->selectedInto = dc;
   context->bitmap = bitmap;
-  context->Retarget(bitmap->Pixels(), &bitmap->image);
+  context->Retarget(bitmap->Pixels());
   return previous;
 }
 
@@ -105,13 +111,14 @@ namespace platform {
 
 HDC CreateSurfaceDC(const SurfaceMemory& memory) {
   const bool knownFormat = memory.bitsPerPixel == 16 || memory.bitsPerPixel == 32;
-  if (memory.bits == nullptr || memory.width <= 0 || memory.height <= 0 || !knownFormat ||
-      memory.pitch < memory.width * (memory.bitsPerPixel / 8) || memory.pitch % 4 != 0) {
+  if (memory.memory == nullptr || !*memory.memory || memory.width <= 0 || memory.height <= 0 || !knownFormat ||
+      memory.pitch < memory.width * (memory.bitsPerPixel / 8) || memory.pitch % 4 != 0 ||
+      memory.memory->Bytes() / static_cast<std::size_t>(memory.pitch) < static_cast<std::size_t>(memory.height)) {
     return nullptr;
   }
   HDC dc = gdi::AddDC(HDC__::Kind::Surface);
-  dc->Retarget({memory.bits, memory.width, memory.height, memory.pitch, memory.bitsPerPixel, 0}, nullptr);
-  dc->surface = memory.owner;
+  dc->Retarget({memory.memory->Bits(), memory.width, memory.height, memory.pitch, memory.bitsPerPixel, 0});
+  dc->surfaceMemory = memory.memory;
   return dc;
 }
 
@@ -126,10 +133,10 @@ void HoldSurfaceDC(HDC dc) {
 
 void LendSurfaceDC(HDC dc) { dc->held = false; }
 
-void MoveSurfaceDC(HDC dc, std::uint8_t* bits) {
+void FollowSurfaceMemory(HDC dc) {
   gdi::PixelTarget moved = dc->target;
-  moved.bits = bits;
-  dc->Retarget(moved, nullptr);
+  moved.bits = dc->surfaceMemory->Bits();
+  dc->Retarget(moved);
 }
 
 void DestroySurfaceDC(HDC dc) {

@@ -13,57 +13,67 @@
 
 namespace platform::gdi {
 
-Bitmap::Bitmap(QImage picture) : image(std::move(picture)) {
-  if (image.format() != QImage::Format_Indexed8) return;
+Bitmap::Bitmap(QImage&& picture) : m_picture(std::move(picture)) {
+  if (m_picture.format() != QImage::Format_Indexed8) return;
   // As Qt converts an indexed picture: no colour table is a grey ramp, missing entries are black.
-  const QList<QRgb> table = image.colorTable();
+  const QList<QRgb> table = m_picture.colorTable();
   for (int i = 0; i < 256; ++i) {
-    palette[i] = table.isEmpty() ? qRgb(i, i, i) : i < table.size() ? table[i] : 0xFF000000u;
+    m_palette[i] = table.isEmpty() ? qRgb(i, i, i) : i < table.size() ? table[i] : 0xFF000000u;
   }
 }
 
-Bitmap::Bitmap(QImage view, SurfacePixels form) : surfaceForm(std::move(form)), image(std::move(view)) {}
-
-Bitmap::~Bitmap() {
-  if (m_readFrom != nullptr) m_readFrom->ForgetReader();
+Bitmap::Bitmap(SurfaceForm form) : m_memory(std::move(form.memory)) {
+  if (m_memory) m_picture = QImage(m_memory.Bits(), form.width, form.height, form.Pitch(), QImage::Format_RGB32);
+  if (m_picture.isNull()) {
+    m_memory = {};
+    return;
+  }
+  m_holding = Holding::SurfaceForm;
 }
 
-bool Bitmap::MakeOwn() {
-  const bool views = m_readFrom != nullptr || ViewsForm();
-  if (m_readFrom != nullptr) std::exchange(m_readFrom, nullptr)->ForgetReader();
-  if (views) image = image.copy();
-  surfaceForm.reset();
-  return views;
+PixelTarget Bitmap::Pixels() const {
+  // constBits: Qt never copies the picture for this; MakeWritable decides when the pixels move.
+  const bool indexed = m_picture.format() == QImage::Format_Indexed8;
+  return {const_cast<std::uint8_t*>(m_picture.constBits()),
+          m_picture.width(),
+          m_picture.height(),
+          static_cast<int>(m_picture.bytesPerLine()),
+          indexed ? 8 : 32,
+          0xFF000000u,
+          indexed ? m_palette.data() : nullptr};
 }
 
-void Bitmap::HandOverSurfaceForm(SurfaceMemoryOwner& surface) {
-  const bool views = ViewsForm();
-  surface.TakeMemory(std::move(surfaceForm), views ? this : nullptr);
-  if (views) m_readFrom = &surface;
-}
-
-void Bitmap::KeepOwnCopy() {
-  m_readFrom = nullptr;
-  image = image.copy();
-  if (selectedInto != nullptr) selectedInto->Retarget(Pixels(), &image);
-}
-
-PixelTarget Bitmap::Pixels() {
-  const bool indexed = image.format() == QImage::Format_Indexed8;
-  return {image.bits(),  image.width(), image.height(), static_cast<int>(image.bytesPerLine()), indexed ? 8 : 32,
-          0xFF000000u,   indexed ? palette.data() : nullptr};
-}
-
-void Bitmap::MakeTrueColor() {
-  if (image.format() != QImage::Format_Indexed8) return;
-  QImage trueColor(image.size(), QImage::Format_RGB32);
-  if (trueColor.isNull()) return;  // out of memory: it stays 8-bit, and drawing into it fails
-  for (int y = 0; y < image.height(); ++y) {
-    const uchar* from = image.constScanLine(y);
+Bitmap::Change Bitmap::MakeWritable() {
+  if (m_holding == Holding::SurfaceForm) {
+    const bool shared = m_memory.IsShared();
+    if (!m_memory.Unshare()) return Change::OutOfMemory;
+    m_holding = Holding::Own;
+    if (!shared) return Change::None;
+    m_picture = QImage(m_memory.Bits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine(),
+                       QImage::Format_RGB32);
+    return Change::Moved;
+  }
+  if (m_picture.format() != QImage::Format_Indexed8) return Change::None;
+  QImage trueColor(m_picture.size(), QImage::Format_RGB32);
+  if (trueColor.isNull()) return Change::OutOfMemory;
+  for (int y = 0; y < m_picture.height(); ++y) {
+    const uchar* from = m_picture.constScanLine(y);
     auto* to = reinterpret_cast<QRgb*>(trueColor.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) to[x] = 0xFF000000u | palette[from[x]];
+    for (int x = 0; x < m_picture.width(); ++x) to[x] = 0xFF000000u | m_palette[from[x]];
   }
-  image = std::move(trueColor);
+  m_picture = std::move(trueColor);
+  return Change::Moved;
+}
+
+std::unique_ptr<Bitmap> Bitmap::Scaled(int width, int height) const {
+  const auto scale = [&](const QImage& from) {
+    return from.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  };
+  QImage scaled = m_picture.format() == QImage::Format_Indexed8
+                      ? scale(m_picture.convertToFormat(QImage::Format_RGB32))
+                      : scale(m_picture);
+  if (scaled.isNull()) return nullptr;
+  return std::make_unique<Bitmap>(std::move(scaled));
 }
 
 HGDIOBJ HandleTable::Add(std::unique_ptr<HGDIOBJ__> object) {
@@ -126,9 +136,9 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer) {
   if (size < kSize) return 0;
   BITMAP record;
   record.bmType = 0;
-  record.bmWidth = bitmap->image.width();
-  record.bmHeight = bitmap->image.height();
-  record.bmWidthBytes = static_cast<LONG>(bitmap->image.width()) * 4;  // as a 32-bit DIB, whatever it holds
+  record.bmWidth = bitmap->Width();
+  record.bmHeight = bitmap->Height();
+  record.bmWidthBytes = static_cast<LONG>(bitmap->Width()) * 4;  // as a 32-bit DIB, whatever it holds
   record.bmPlanes = 1;
   record.bmBitsPixel = 32;
   record.bmBits = nullptr;  // rows are top-down here; pixels are reached through a device context

@@ -1,14 +1,15 @@
 // Single pixels and StretchBlt, straight on the pixel memory of device contexts.
 // StretchBlt converts into the destination's format and scales by nearest neighbour; it does only
 // SRCCOPY, does not mirror (sizes must be positive) and leaves destination pixels whose source lies
-// outside the source picture untouched. A whole copy of a bitmap decoded ahead into a surface hands the
-// surface the form made ready on the worker instead of copying.
+// outside the source picture untouched. A whole copy of a bitmap in surface form into a 32-bit surface
+// of its size makes the surface share the bitmap's memory instead of writing its own (pixel_memory.h).
 #include <algorithm>
 #include <vector>
 
 #include "platform/gdi/decode_ahead.h"
 #include "platform/gdi/internal/gdi_internal.h"
 #include "platform/gdi/internal/gdi_testing.h"
+#include "platform/gdi/internal/surface_dc.h"
 
 using platform::gdi::Handles;
 using platform::gdi::PixelTarget;
@@ -22,8 +23,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   HDC__* context = Handles().FindDC(dc);
   if (context == nullptr || !context->target.Contains(x, y)) return CLR_INVALID;
-  context->MakeWritable();
-  if (context->target.bitsPerPixel == 8) return CLR_INVALID;  // no memory for a 32-bit copy
+  if (!context->MakeWritable()) return CLR_INVALID;  // no memory to write in
   platform::gdi::WritePixel(context->target, x, y, platform::gdi::FromColorRef(color));
   return platform::gdi::ToColorRef(platform::gdi::ReadPixel(context->target, x, y));
 }
@@ -68,7 +68,7 @@ void CopyRow(const PixelTarget& dest, int destY, int destX, const PixelTarget& s
 // Nearest source coordinate of destination step i of n over a source span of length m starting at s.
 std::int64_t SourceAt(int s, int i, int m, int n) { return s + (static_cast<std::int64_t>(i) * m) / n; }
 
-long g_handedOver = 0;
+long g_shared = 0;
 
 // A rectangle as StretchBlt is given it: a corner and a size.
 struct Area {
@@ -76,19 +76,22 @@ struct Area {
   bool operator==(const Area&) const = default;
 };
 
-// A whole, unscaled copy of a bitmap whose surface form is ready into a 32-bit surface of its size and
-// of that layout: the surface takes the form, which holds exactly what the copy would write.
-bool HandOverSurfaceForm(HDC__& to, const HDC__& from, const Area& dest, const Area& source) {
-  platform::gdi::Bitmap* bitmap = from.bitmap;
+// A whole, unscaled copy of a bitmap in surface form into a 32-bit surface of its size and of that
+// layout: the surface shares the bitmap's memory, which holds exactly what the copy would write.
+bool ShareSurfaceForm(HDC__& to, const HDC__& from, const Area& dest, const Area& source) {
+  const platform::gdi::Bitmap* bitmap = from.bitmap;
   const PixelTarget& out = to.target;
-  if (to.surface == nullptr || bitmap == nullptr || !bitmap->surfaceForm) return false;
-  if (out.bitsPerPixel != 32 || out.topByte != 0 || out.pitch != out.width * 4) return false;
+  if (to.surfaceMemory == nullptr || bitmap == nullptr || bitmap->Held() != platform::gdi::Bitmap::Holding::SurfaceForm) {
+    return false;
+  }
+  if (out.bitsPerPixel != 32 || out.pitch != out.width * 4) return false;
   const Area whole{0, 0, out.width, out.height};
   if (from.target.width != out.width || from.target.height != out.height || dest != whole || source != whole) {
     return false;
   }
-  bitmap->HandOverSurfaceForm(*to.surface);
-  ++g_handedOver;
+  *to.surfaceMemory = bitmap->ShareForm();
+  platform::FollowSurfaceMemory(&to);
+  ++g_shared;
   return true;
 }
 
@@ -96,11 +99,10 @@ bool HandOverSurfaceForm(HDC__& to, const HDC__& from, const Area& dest, const A
 
 namespace platform::gdi {
 
-SurfacePixels SurfaceFormOf(const PixelTarget& picture) {
-  const std::size_t pitch = static_cast<std::size_t>(picture.width) * 4;
-  SurfacePixels form = AllocateSurfacePixels(pitch * static_cast<std::size_t>(picture.height));
-  if (!form) return form;
-  const PixelTarget surface{form.get(), picture.width, picture.height, static_cast<int>(pitch), 32, 0, nullptr};
+SurfaceForm SurfaceFormOf(const PixelTarget& picture) {
+  SurfaceForm form = AllocateSurfaceForm(picture.width, picture.height);
+  if (!form.memory) return form;
+  const PixelTarget surface{form.memory.Bits(), form.width, form.height, form.Pitch(), 32, 0, nullptr};
   const auto next = [](int i) { return i; };
   for (int y = 0; y < picture.height; ++y) CopyRow(surface, y, 0, picture, y, next, picture.width);
   return form;
@@ -121,12 +123,11 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
     platform::gdi::Unsupported("StretchBlt with an empty or mirrored rectangle");
     return FALSE;
   }
-  if (HandOverSurfaceForm(*to, *from, {destX, destY, destWidth, destHeight},
+  if (ShareSurfaceForm(*to, *from, {destX, destY, destWidth, destHeight},
                           {sourceX, sourceY, sourceWidth, sourceHeight})) {
     return TRUE;
   }
-  to->MakeWritable();
-  if (to->target.bitsPerPixel == 8) return FALSE;  // no memory for a 32-bit copy of the picture
+  if (!to->MakeWritable()) return FALSE;  // no memory to write in
   const PixelTarget& out = to->target;
   const PixelTarget& in = from->target;
 
@@ -170,4 +171,4 @@ BOOL StretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, H
   return TRUE;
 }
 
-long platform::testing::SurfaceFormsHandedOver() { return g_handedOver; }
+long platform::testing::SurfaceFormsHandedOver() { return g_shared; }

@@ -251,9 +251,9 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   HDC__* context = Handles().FindDC(dc);
   if (context == nullptr || count < 0 || (count > 0 && text == nullptr)) return FALSE;
   if (count == 0) return TRUE;
-  context->MakeWritable();  // an 8-bit bitmap becomes 32-bit before anything is drawn into it
+  if (!context->MakeWritable()) return FALSE;  // no memory to write in
   const platform::gdi::PixelTarget& target = context->target;
-  if (target.width == 0 || target.bitsPerPixel == 8) return FALSE;
+  if (target.width == 0) return FALSE;
 
   const platform::gdi::Font* selected = context->settings.font;
   const platform::gdi::Font& font = selected != nullptr ? *selected : platform::gdi::StockFont();

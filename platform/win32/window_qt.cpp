@@ -1,8 +1,12 @@
-// The client area widget of a window handle and the lookup of a handle's client widget.
+// The client area widget of a window handle, the lookup of a handle's client widget, and where the
+// last presentation into a handle is found again.
 // The client area paints only what was presented into its handle; everything else is black. It is
-// opaque, so Qt never fills a background under it between frames.
+// opaque, so Qt never fills a background under it between frames, and where the backing store still
+// holds the last presentation it paints nothing at all: an exposure or a repaint of the window then
+// shows the store's pixels as they are, with nothing composed and nothing copied.
 #include "platform/win32/internal/window_qt.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,6 +18,7 @@ ClientArea::ClientArea(HWND__* handle, QWidget* parent) : QWidget(parent), m_han
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
+  if (StoreHoldsPresentation(*m_handle)) return;
   if (!m_painter.begin(this)) return;
   const QImage& presented = m_handle->presented;
   const QRect shown = event->rect() & presented.rect();
@@ -26,5 +31,29 @@ void ClientArea::paintEvent(QPaintEvent* event) {
 }
 
 QWidget* ClientWidget(HWND window) { return window != nullptr ? window->client.data() : nullptr; }
+
+QImage* BackingStorePicture(const QWidget& widget) {
+  QBackingStore* store = widget.window()->backingStore();
+  QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  return static_cast<QImage*>(device);
+}
+
+bool StoreHoldsPresentation(const HWND__& window) {
+  const QWidget* client = window.client.data();
+  const QImage* picture = client != nullptr ? BackingStorePicture(*client) : nullptr;
+  return picture != nullptr && window.stored.bits != nullptr && picture->constBits() == window.stored.bits &&
+         picture->size() == window.stored.size;
+}
+
+QImage PresentedPicture(const HWND__& window, const QRect& area) {
+  if (!StoreHoldsPresentation(window)) return window.presented.copy(area);
+  const QWidget& client = *window.client;
+  const QImage& store = *BackingStorePicture(client);
+  // The store's picture read as it is written: 32 bits a pixel, the top byte unused.
+  const QImage pixels(store.constBits(), store.width(), store.height(), store.bytesPerLine(), QImage::Format_RGB32);
+  const QRect whole(client.mapTo(client.window(), QPoint(0, 0)), client.size());
+  return pixels.copy(area.isNull() ? whole : area.translated(whole.topLeft()) & whole);
+}
 
 }  // namespace platform

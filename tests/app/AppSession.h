@@ -20,6 +20,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
 #include "viewer/VantoView.h"
@@ -55,14 +56,11 @@ inline void AnnounceActivation(bool active) {
   QApplication::sendEvent(qApp, &event);
 }
 
-// Paints the frame's presented picture with a colour no frame contains, so that a test can tell
-// whether a frame was presented since.
-constexpr QRgb kMarker = 0xFF13579B;
-inline void MarkPresented() { Frame()->m_hWnd->presented.fill(kMarker); }
-inline bool PresentedSinceMark() {
-  const QImage& presented = Frame()->m_hWnd->presented;
-  return !presented.isNull() && presented.pixel(presented.width() / 2, presented.height() / 2) != kMarker;
-}
+// Remembers how many pictures were presented so far, so that a test can tell whether a frame was
+// presented since.
+inline long g_presentedAtMark = 0;
+inline void MarkPresented() { g_presentedAtMark = platform::testing::PresentedFrames(); }
+inline bool PresentedSinceMark() { return platform::testing::PresentedFrames() > g_presentedAtMark; }
 
 // Steps run one per pass of the application's loop, in order.
 class Script {

@@ -108,10 +108,10 @@ TEST_F(StartUpTest, NothingIsDrawnBeforeTheFirstActivationThenFramesFollowEachOt
   EXPECT_TRUE(FrameWidget()->isVisible());
   EXPECT_EQ(Frame()->m_appActive, 0);
   EXPECT_EQ(View()->RenderFrame(), 0);
-  EXPECT_TRUE(Frame()->m_hWnd->presented.isNull());
+  EXPECT_EQ(platform::testing::PresentedFrames(), 0);
   Script script;
   script.WaitUntil([] { return Frame()->m_appActive != 0; }, "the first activation")
-      .WaitUntil([] { return !Frame()->m_hWnd->presented.isNull(); }, "a first frame")
+      .WaitUntil([] { return platform::testing::PresentedFrames() > 0; }, "a first frame")
       .Then([] { MarkPresented(); })
       .WaitUntil(PresentedSinceMark, "a second frame")
       .Then([] { FrameWidget()->close(); });

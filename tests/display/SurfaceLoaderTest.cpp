@@ -1,5 +1,6 @@
 // CSurfaceLoader on 16- and 32-bit displays: surfaces of the bitmap's size in the display's format,
-// the colour key as the surface's own value for black, size queries, and every failure path.
+// the colour key as the surface's own value for black, size queries, every failure path, and a file
+// decoded ahead, whose picture the surface shares.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "display/SurfaceLoader.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/gdi/bitmap_resources.h"
+#include "platform/gdi/decode_ahead.h"
 #include "platform/gdi/internal/gdi_testing.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "tests/display/DisplayTestSupport.h"
@@ -81,6 +83,27 @@ TEST_P(SurfaceLoaderTest, LoadsAFileIntoASurfaceOfItsSizeInTheDisplaysFormat) {
   EXPECT_EQ(wrong, 0);  // pixel (0, 0) included: the colour match gave it back
   EXPECT_EQ(m_debugOutput, "");
   EXPECT_EQ(platform::testing::LiveGdiHandles(), m_handlesBefore);  // bitmap and contexts are gone
+}
+
+TEST_P(SurfaceLoaderTest, AFileDecodedAheadIsSharedInto32BitsAndLoadsWithoutACopy) {
+  platform::testing::SetSmallBitmapSetBytes(0);
+  const long shared = platform::testing::SurfaceFormsHandedOver();
+  const long copies = platform::testing::PixelMemoryCopies();
+  {
+    CBitmapDecodeAhead ahead({m_file});
+    platform::testing::WaitForBitmapDecodeAhead();
+    IDirectDrawSurface* surface = Load(m_file);
+    ASSERT_NE(surface, nullptr);
+    const display_test::Pixels pixels = ReadPixels(surface);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) wrong += pixels.at(x, y) != Encode(Sprite(x, y), Bits());
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  platform::testing::SetSmallBitmapSetBytes(std::nullopt);
+  EXPECT_EQ(platform::testing::SurfaceFormsHandedOver() - shared, Bits() == 32 ? 1 : 0);
+  EXPECT_EQ(platform::testing::PixelMemoryCopies() - copies, 0);  // the bitmap went before the colour key's drawing
 }
 
 TEST_P(SurfaceLoaderTest, KeysOnTheSurfacesOwnValueForBlack) {

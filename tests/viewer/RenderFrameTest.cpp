@@ -158,7 +158,8 @@ TEST_F(RenderFrameTest, TheWindowShowsThePaintersFrameScaledIntoTheClientArea) {
   QWidget* client = window->client;
   const int width = client->width();
   const int height = client->height();
-  ASSERT_EQ(window->presented.size(), QSize(width, height));
+  const QImage presented = platform::PresentedPicture(*window);
+  ASSERT_EQ(presented.size(), QSize(width, height));
   const QPoint at = client->mapTo(client->window(), QPoint(0, 0));
   const QImage shown = QGuiApplication::primaryScreen()
                            ->grabWindow(client->window()->winId(), at.x(), at.y(), width, height)
@@ -170,7 +171,7 @@ TEST_F(RenderFrameTest, TheWindowShowsThePaintersFrameScaledIntoTheClientArea) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const QRgb want = 0xFF000000u | frame.At((2 * x + 1) * 640 / (2 * width), (2 * y + 1) * 480 / (2 * height));
-      presentedDiffer += window->presented.pixel(x, y) != want;
+      presentedDiffer += presented.pixel(x, y) != want;
       shownDiffer += shown.pixel(x, y) != want;
     }
   }

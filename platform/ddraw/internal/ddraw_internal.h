@@ -55,7 +55,6 @@ DDPIXELFORMAT DescribeFormat(PixelFormat format);
 std::optional<PixelFormat> FormatOf(const DDPIXELFORMAT& description);
 // Bytes per row: the row rounded up to a multiple of 4.
 int PitchFor(PixelFormat format, int width);
-using PixelMemory = SurfacePixels;
 
 // Zeroed memory for width x height pixels at PitchFor's pitch, or null when there is not enough.
 PixelMemory AllocatePixels(PixelFormat format, int width, int height);
@@ -106,7 +105,9 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
 class DirectDraw;
 class Clipper;
 
-class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
+// A surface holds its memory as pixel_memory.h rules: it may share it with a bitmap, un-shares it before
+// it writes, and only lets go of it when it goes.
+class Surface final : public IDirectDrawSurface {
  public:
   enum class Kind {
     WindowedPrimary,  // the desktop seen through a clipper's window; has no memory of its own
@@ -117,7 +118,6 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
 
   Surface(DirectDraw& owner, Kind kind, PixelFormat format, int width, int height,
           PixelMemory memory);
-  ~Surface() override;
 
   DWORD AddRef() override;
   DWORD Release() override;
@@ -139,9 +139,6 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   void AttachBackBuffer(Surface* back);
   // Drops the references this surface holds on others; called once, on its last Release.
   void DropReferences();
-  void TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) override;
-  void ForgetReader() override;
-  void EndReading() override;
 
  private:
   struct DcRelease {
@@ -154,8 +151,10 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   RECT Whole() const { return {0, 0, m_width, m_height}; }
   void FillDescription(DDSURFACEDESC& desc) const;
   void PresentIfFront();
-  // Points the device context, if any, at the memory after a flip moved it.
+  // Points the device context, if any, at the memory after a flip or an un-sharing moved it.
   void FollowMemory();
+  // Before the memory is written: false when it is shared and there is no memory for a copy.
+  bool Unshare();
   HRESULT BltToWindow(const RECT* destRect, Surface& source, const RECT& sourceRect, const DWORD* key);
 
   DirectDraw& m_owner;
@@ -170,7 +169,6 @@ class Surface final : public IDirectDrawSurface, public SurfaceMemoryOwner {
   bool m_locked = false;
   std::unique_ptr<HDC__, DcRelease> m_dc;  // made on the first GetDC, over m_memory, kept to the end
   bool m_dcLent = false;                   // between GetDC and ReleaseDC
-  SurfaceMemoryReader* m_reader = nullptr;  // a bitmap that still reads m_memory as its picture
   std::optional<DWORD> m_colorKey;
   Clipper* m_clipper = nullptr;         // one reference held
   std::vector<Surface*> m_backBuffers;  // front buffer only, in flip order; one reference each

@@ -12,14 +12,13 @@
 #include <QIODevice>
 #include <QImage>
 
-#include "platform/gdi/internal/surface_pixels.h"
+#include "platform/gdi/internal/pixel_memory.h"
 
 namespace platform::gdi {
 
 // The picture, or a null image when the device does not hold a whole, well-formed BMP within the limits.
-// Given `form`, a picture that decodes to XRGB8888 is decoded straight into new surface memory laid out
-// as a 32-bit surface holds it (rows of width * 4 bytes, top byte 0), which goes to `form`; the picture
-// is then a view of that memory.
-QImage DecodeBmp(QIODevice& device, SurfacePixels* form = nullptr);
+// Given `form`, a picture that decodes to XRGB8888 is decoded straight into new memory in surface form
+// (pixel_memory.h), which goes to `form`; the picture returned is then a view of that memory.
+QImage DecodeBmp(QIODevice& device, SurfaceForm* form = nullptr);
 
 }  // namespace platform::gdi

@@ -14,13 +14,13 @@
 
 namespace platform::gdi {
 
-// The bitmap of this file of the set being decoded ahead, with its surface form when a worker decoded
-// it (waiting for its worker when needed; a null picture when it failed to decode), or nothing when
+// The bitmap of this file of the set being decoded ahead, its picture in surface form when a worker
+// decoded it (waiting for its worker when needed; a null picture when it failed to decode), or nothing when
 // the file is not among those still to be taken.
 std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path);
 
 // Reads and decodes a BMP file: a null picture when it is no regular file or no BMP within the limits.
 // `form` as for DecodeBmp.
-QImage DecodeBmpFile(const char* path, SurfacePixels* form = nullptr);
+QImage DecodeBmpFile(const char* path, SurfaceForm* form = nullptr);
 
 }  // namespace platform::gdi

@@ -33,40 +33,52 @@ struct PixelTarget;
 // 8-bit indexes into 256 colours (QImage::Format_Indexed8), which keeps a large picture at a quarter of
 // its 32-bit size while it is only read. It becomes 32-bit the first time something draws into it.
 // One device context at most has it selected.
-// A bitmap decoded ahead also holds its surface form: what a whole copy into a fresh 32-bit surface of
-// its size writes. A 32-bit file decodes straight into that form, and the picture is a view of it; once
-// a copy hands the form over, the picture reads the surface's memory until either is about to change.
-struct Bitmap final : HBITMAP__, SurfaceMemoryReader {
-  explicit Bitmap(QImage picture);
-  // A picture decoded straight into its surface form: `view` shows `form`.
-  Bitmap(QImage view, SurfacePixels form);
-  ~Bitmap() override;
+// Its picture is held in one of the two ways that pixel_memory.h names: Own, or SurfaceForm (a picture
+// decoded in surface form, which a whole copy into a surface shares instead of writing).
+// The picture is a QImage that never leaves the bitmap and is never copied as a QImage: a copy would
+// share its pixels with Qt's own count, and the first write through Pixels() would then either write
+// into both or, had it asked Qt for writable bits, make Qt copy them unseen.
+class Bitmap final : public HBITMAP__ {
+ public:
+  enum class Holding { Own, SurfaceForm };
+  // What making it writable did.
+  enum class Change { None, Moved, OutOfMemory };
+
+  // Takes the picture over: no other QImage may share it.
+  explicit Bitmap(QImage&& picture);
+  // A null picture when the form has no memory.
+  explicit Bitmap(SurfaceForm form);
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
-  // Its pixels as a device context reads and writes them.
-  PixelTarget Pixels();
-  // An 8-bit picture becomes XRGB8888 with the same colours; a 32-bit one stays as it is.
-  void MakeTrueColor();
-  // Before anything draws into it: the picture is in memory of its own, and the surface form goes (it
-  // would no longer be the picture's). True when the picture moved.
-  bool MakeOwn();
-  // Hands the surface form over to `surface`, whose memory the picture then reads if it viewed the form.
-  void HandOverSurfaceForm(SurfaceMemoryOwner& surface);
-  void KeepOwnCopy() override;
+  Holding Held() const { return m_holding; }
+  bool IsNull() const { return m_picture.isNull(); }
+  int Width() const { return m_picture.width(); }
+  int Height() const { return m_picture.height(); }
+  // Its pixels as a device context reads them, and writes them once MakeWritable allowed it.
+  PixelTarget Pixels() const;
+  // Before anything draws into it: a picture in surface form leaves the form (Own), un-sharing its
+  // memory; an 8-bit one becomes XRGB8888 with the same colours. Moved when its pixels are elsewhere
+  // now; OutOfMemory, unchanged, when there is no memory for that.
+  Change MakeWritable();
+  // The memory of a picture in surface form, shared with whoever holds the result; none when Own.
+  PixelMemory ShareForm() const { return m_holding == Holding::SurfaceForm ? m_memory : PixelMemory(); }
+  // The picture scaled to this size (nearest neighbour), as a new bitmap of its own; null when there
+  // is no memory for it.
+  std::unique_ptr<Bitmap> Scaled(int width, int height) const;
 
-  SurfacePixels surfaceForm;  // before `image`, which may view it
-  QImage image;
-  std::array<QRgb, 256> palette{};  // 8-bit pictures: every index has a colour
   HDC selectedInto = nullptr;
 
  private:
-  bool ViewsForm() const { return surfaceForm && image.constBits() == surfaceForm.get(); }
-  SurfaceMemoryOwner* m_readFrom = nullptr;  // the surface whose memory the picture views
+  Holding m_holding = Holding::Own;
+  PixelMemory m_memory;  // the memory the picture views, when it is pixel memory; none when it is Qt's
+  QImage m_picture;
+  std::array<QRgb, 256> m_palette{};  // 8-bit pictures: every index has a colour
 };
 
-// What a whole, unscaled copy of the picture into a fresh 32-bit surface writes, as StretchBlt writes it.
-SurfacePixels SurfaceFormOf(const PixelTarget& picture);
+// The picture in surface form, as a whole, unscaled copy of it into a fresh 32-bit surface writes it
+// (StretchBlt); no memory when there is not enough.
+SurfaceForm SurfaceFormOf(const PixelTarget& picture);
 
 // A font with its metrics and the face that draws it. `id` tells fonts apart even when an address is
 // reused after a deletion. A font drawn without smoothing, underline or strike-out draws its glyphs
@@ -86,8 +98,10 @@ struct Font final : HFONT__ {
 const Font& StockFont();
 
 // Pixel memory that a device context reads and writes: RGB565, or XRGB8888 whose unused top byte is
-// written as `topByte` and ignored when read. Surfaces get 0 there, as GDI writes 32-bit DIBs and as
-// their memory starts; bitmaps get 0xFF, which QImage::Format_RGB32 expects.
+// ignored when read and written as `topByte`: 0 into surfaces (as GDI writes 32-bit DIBs and as their
+// memory starts), 0xFF into bitmaps (as Qt writes Format_RGB32). What it holds before a write is left
+// as it is: 0 in a picture decoded in surface form and in what is copied into a surface, 0xFF where
+// Qt decoded or drew (text drawn into a surface too).
 // An 8-bit target (a bitmap's picture only) is read through its palette and never written.
 struct PixelTarget {
   std::uint8_t* bits = nullptr;
@@ -162,10 +176,10 @@ struct HDC__ {
   HDC__& operator=(const HDC__&) = delete;
 
   // Points the context at other pixels (a newly selected bitmap's, or none); ends any painting.
-  void Retarget(const platform::gdi::PixelTarget& pixels, QImage* image);
-  // Before anything draws into the context: a selected 8-bit bitmap becomes 32-bit, and a selected
-  // bitmap's surface form goes.
-  void MakeWritable();
+  void Retarget(const platform::gdi::PixelTarget& pixels);
+  // Before anything draws into the context: surface memory is un-shared, a selected bitmap made
+  // writable. False, nothing drawn, when there is no memory for that.
+  [[nodiscard]] bool MakeWritable();
   // A painter over a 32-bit target, ready for this font and colour; begun on first use. Null when the
   // target is not 32-bit or cannot be painted.
   QPainter* Painter(const platform::gdi::Font& font, QRgb color);
@@ -175,12 +189,11 @@ struct HDC__ {
   platform::gdi::Bitmap* bitmap = nullptr;  // memory contexts only
   Settings settings;
   bool held = false;  // a surface's context while its surface holds it back: the handle is refused
-  platform::SurfaceMemoryOwner* surface = nullptr;  // surface contexts only
+  platform::PixelMemory* surfaceMemory = nullptr;  // surface contexts only: the surface's holder
 
  private:
-  QImage* m_image = nullptr;             // what the painter paints: the bitmap's picture, or m_view
-  QImage m_view;                         // surface memory seen as a QImage; made on first use
-  platform::gdi::TextPainter m_painter;  // declared last: ends before the images go
+  QImage m_view;                         // the target seen as a QImage, for the painter; made on first use
+  platform::gdi::TextPainter m_painter;  // declared last: ends before the view goes
 };
 
 namespace platform::gdi {

@@ -1,6 +1,7 @@
 // Test-only seam of the drawing services: count the handles still valid and the device contexts that
-// surfaces hold back, make CreateCompatibleDC fail, and steer and watch the decoding ahead, so that
-// tests can prove every release and every path of a set decoded ahead.
+// surfaces hold back, make CreateCompatibleDC fail, steer and watch the decoding ahead, and watch pixel
+// memory (pixel_memory.h) or make it run out, so that tests can prove every release, every path of a
+// set decoded ahead and every copy of shared pixels.
 // Nothing here changes behaviour until a test sets it.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
@@ -26,7 +27,14 @@ void SetCreateCompatibleDCFails(bool fails);
 void SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes);
 // Waits until the workers have decoded every file they may go ahead to now.
 void WaitForBitmapDecodeAhead();
-// Whole copies of a bitmap that handed its surface form over instead of copying, so far.
+// Whole copies of a bitmap into a surface that shares the bitmap's picture instead of writing, so far.
 long SurfaceFormsHandedOver();
+
+// Blocks of pixel memory alive now, on any thread.
+long LivePixelMemory();
+// Copies that un-sharing has made so far.
+long PixelMemoryCopies();
+// While set, every allocation of pixel memory finds none.
+void SetPixelMemoryRunsOut(bool runsOut);
 
 }  // namespace platform::testing

@@ -1,5 +1,6 @@
 // Inside the platform only: device contexts over surface memory, for DirectDraw's GetDC.
-// The memory stays the surface's; the device context draws straight into it in its pixel format.
+// The memory is the surface's (a bitmap may share it: pixel_memory.h); the device context draws
+// straight into it in its pixel format.
 // A surface keeps one context for its whole life and lends it out for each GetDC, so that drawing a
 // frame makes and destroys nothing. While held back the handle is refused like a deleted one; its
 // painter stays begun over the memory, which is safe because Qt's raster engine writes every draw
@@ -9,47 +10,19 @@
 #error "an internal header of the platform: the system's code includes the public headers only"
 #endif
 
-#include <cstdint>
-
-#include "platform/gdi/internal/surface_pixels.h"
+#include "platform/gdi/internal/pixel_memory.h"
 #include "platform/win32/win32_types.h"
 
 namespace platform {
 
-// A bitmap whose picture was decoded straight into surface memory, and reads that memory still after
-// handing it over to a surface, until either is about to change it or let it go.
-class SurfaceMemoryReader {
- public:
-  // The memory is about to change or go: the picture becomes a copy of its own.
-  virtual void KeepOwnCopy() = 0;
-
- protected:
-  ~SurfaceMemoryReader() = default;
-};
-
-// The surface behind a context. A whole, unscaled copy of a bitmap whose surface form is ready (made
-// while it was decoded ahead) hands that memory over instead of copying it.
-class SurfaceMemoryOwner {
- public:
-  // Takes `bits`, laid out as its memory is, in place of that memory, and points its context at them.
-  // A `reader` goes on reading them until it forgets them or is told to keep its own copy.
-  virtual void TakeMemory(SurfacePixels bits, SurfaceMemoryReader* reader) = 0;
-  // The reader no longer reads the memory.
-  virtual void ForgetReader() = 0;
-  // Before the memory is written: a reader keeps its own copy first.
-  virtual void EndReading() = 0;
-
- protected:
-  ~SurfaceMemoryOwner() = default;
-};
-
+// A surface's memory as its context sees it. The context draws into `memory`, un-sharing it first
+// (pixel_memory.h), and a whole copy of a bitmap in surface form into it makes `memory` hold the bitmap's.
 struct SurfaceMemory {
-  std::uint8_t* bits = nullptr;
+  PixelMemory* memory = nullptr;  // the surface's own holder, which outlives the context
   int width = 0;
   int height = 0;
   int pitch = 0;          // bytes per row, a multiple of 4
   int bitsPerPixel = 32;  // 16 (RGB565) or 32 (XRGB8888)
-  SurfaceMemoryOwner* owner = nullptr;  // outlives the context
 };
 
 // A new context over the memory, lent out; null when the memory cannot be described.
@@ -59,8 +32,8 @@ HDC CreateSurfaceDC(const SurfaceMemory& memory);
 void HoldSurfaceDC(HDC dc);
 // Lends a held context out again.
 void LendSurfaceDC(HDC dc);
-// Points a context at memory of the same layout at another address (a flip moved it).
-void MoveSurfaceDC(HDC dc, std::uint8_t* bits);
+// Points a context at what its surface's holder holds now (a flip exchanged it).
+void FollowSurfaceMemory(HDC dc);
 // Destroys the context, lent or held.
 void DestroySurfaceDC(HDC dc);
 

@@ -1,7 +1,9 @@
 // Inside the platform only: what a window handle stands for, in Qt terms.
 // A window handle names a widget and the widget that covers its client area (for a frame window the
 // area below the menu bar; for any other window the widget itself). Pixels that the primary surface
-// presents into a window are kept in `presented` and painted by its ClientArea.
+// presents into a window are written into the window's backing store picture, which keeps them for
+// exposures; only where the store can't take them are they kept in `presented` and painted from there
+// by its ClientArea.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
@@ -21,15 +23,22 @@ struct HWND__ {
   QPointer<QWidget> window;
   QPointer<QWidget> client;
   CWnd* wnd = nullptr;  // the framework object bound to the window, if any; SendMessageA goes there
-  QImage presented;     // client-sized, RGB32; null until something is presented
-  QRegion repainted;    // the part the last presentation repainted, kept so that repeating it allocates nothing
+  // The backing store picture that took the last presentation, told apart from any that replaced it.
+  struct {
+    const uchar* bits = nullptr;
+    QSize size;
+  } stored;
+  QImage presented;   // client-sized, RGB32: the last presentation when the store could not take it
+  QRegion repainted;  // the part the last presentation repainted, kept so that repeating it allocates nothing
 };
 
 namespace platform {
 
-// The client area of a frame window: paints what was presented into its window handle and nothing
-// else. Opaque, so that a repaint never shows a background between frames. Its painter is kept from
-// one paint event to the next: made once, it is only begun and ended per frame.
+// The client area of a frame window: shows what was presented into its window handle and nothing
+// else. Where the backing store still holds the last presentation it paints nothing, so that the
+// store keeps it; otherwise it paints `presented`, black beyond it. Opaque, so that a repaint never
+// shows a background between frames. Its painter is kept from one paint event to the next: made
+// once, it is only begun and ended per paint.
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(HWND__* handle, QWidget* parent = nullptr);
@@ -44,5 +53,15 @@ class ClientArea : public QWidget {
 
 // The widget that holds the handle's client area, or null when the window is gone.
 QWidget* ClientWidget(HWND window);
+
+// The raster picture of the backing store of the widget's top-level window, or null.
+QImage* BackingStorePicture(const QWidget& widget);
+
+// True while the window's backing store picture is the one that took the last presentation.
+bool StoreHoldsPresentation(const HWND__& window);
+
+// A copy of what was last presented into the window's client area (of its part `area` in client
+// coordinates, all of it when null), RGB32; null when nothing was, or the picture that held it is gone.
+QImage PresentedPicture(const HWND__& window, const QRect& area = QRect());
 
 }  // namespace platform

@@ -161,20 +161,55 @@ TEST_F(PresentTest, TheWindowClipsAndTheRestStaysBlack) {
   EXPECT_EQ(shown.pixel(39, 59), PositionRgb(79, 29));
   EXPECT_EQ(shown.pixel(40, 30), qRgb(0, 0, 0));
   EXPECT_EQ(shown.pixel(0, 29), qRgb(0, 0, 0));
-  EXPECT_EQ(window.handle()->presented.size(), QSize(100, 60));
 }
 
-TEST_F(PresentTest, ThePresentedImageFollowsTheClientSize) {
+TEST_F(PresentTest, ThePictureFollowsTheClientSize) {
   TestWindow window(100, 60);
   IDirectDrawSurface* primary = WindowedPrimary(window);
   IDirectDrawSurface* frame = MakeOffScreen(m_directDraw, 10, 10);
+  Fill(frame, [](int, int) { return 0x00204060u; });
   const RECT first = ClientOnScreen(window, 100, 60);
   ASSERT_EQ(primary->Blt(&first, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(window.handle()->presented.size(), QSize(100, 60));
-  window.client().resize(120, 50);
-  const RECT dest = ClientOnScreen(window, 120, 50);
+  window.client().resize(80, 50);
+  const RECT dest = ClientOnScreen(window, 80, 50);
   ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(window.handle()->presented.size(), QSize(120, 50));
+  const QImage shown = window.Grab();
+  ASSERT_EQ(shown.size(), QSize(80, 50));
+  EXPECT_EQ(shown.pixel(79, 49), qRgb(0x20, 0x40, 0x60));
+  EXPECT_EQ(platform::PresentedPicture(*window.handle()).size(), QSize(80, 50));
+}
+
+// Qt repaints the client area when the window is exposed, re-activated or a widget over it changes;
+// nothing is composed then, and the last picture must still be what shows. A window whose backing
+// store was made anew (resized) with nothing presented since shows black.
+TEST_F(PresentTest, ARepaintShowsTheLastPictureUntilTheStoreIsMadeAnew) {
+  TestWindow window(100, 60);
+  IDirectDrawSurface* primary = WindowedPrimary(window);
+  IDirectDrawSurface* frame = MakeOffScreen(m_directDraw, 100, 60);
+  Fill(frame, Position);
+  const RECT dest = ClientOnScreen(window, 100, 60);
+  ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  Fill(frame, [](int, int) { return 0x00FFFFFFu; });  // composed, never presented
+
+  window.client().repaint();
+  window.top().update();
+  QCoreApplication::processEvents();
+  const QImage shown = window.Grab();
+  EXPECT_EQ(shown.pixel(0, 0), PositionRgb(0, 0));
+  EXPECT_EQ(shown.pixel(99, 59), PositionRgb(99, 59));
+  const QImage picture = platform::PresentedPicture(*window.handle());
+  ASSERT_EQ(picture.size(), QSize(100, 60));
+  EXPECT_EQ(picture.pixel(99, 59), PositionRgb(99, 59));
+  const QImage part = platform::PresentedPicture(*window.handle(), QRect(60, 30, 2, 2));
+  ASSERT_EQ(part.size(), QSize(2, 2));
+  EXPECT_EQ(part.pixel(1, 1), PositionRgb(61, 31));
+
+  window.top().resize(130, 90);
+  window.client().resize(130, 70);
+  QCoreApplication::processEvents();
+  window.client().repaint();
+  EXPECT_EQ(window.Grab().pixel(50, 30), qRgb(0, 0, 0));
+  EXPECT_TRUE(platform::PresentedPicture(*window.handle()).isNull());
 }
 
 TEST_F(PresentTest, TheWindowedPrimaryNeedsAWindowAndAProperRectangle) {
@@ -188,7 +223,8 @@ TEST_F(PresentTest, TheWindowedPrimaryNeedsAWindowAndAProperRectangle) {
   ASSERT_EQ(primary->SetClipper(nullptr), DD_OK);
   RECT dest = ClientOnScreen(window, 10, 10);
   EXPECT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DDERR_NOCLIPPERATTACHED);
-  EXPECT_TRUE(window.handle()->presented.isNull());
+  EXPECT_EQ(platform::testing::PresentedFrames(), 0);
+  EXPECT_TRUE(platform::PresentedPicture(*window.handle()).isNull());
 }
 
 TEST_F(PresentTest, AFlipShowsTheBackBufferAndRotatesTheChain) {

@@ -1,11 +1,12 @@
 // Decoding a set ahead: LoadImageA gives, for every file of the set and in any order of asking, what
 // reading the file then gives, on one worker or many; files it passes over are dropped, files not in
 // the set are read as ever. A bitmap decoded ahead copies into surfaces exactly as one read from its
-// file, whether it hands its ready surface form over or is copied.
+// file, whether a surface shares its picture or it is copied.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -73,27 +74,36 @@ TEST(DecodeAheadTest, EveryFileLoadsAsReadingItWouldInAnyOrderOnAnyNumberOfWorke
   EXPECT_TRUE(expected[5].isNull());
 }
 
-// An 8-bit file with a palette of 256 colours, index (x + 3y) mod 256 at (x, y).
-std::vector<std::uint8_t> PaletteFile(int width, int height) {
-  const int rowBytes = (width + 3) / 4 * 4;
-  const std::size_t offset = 14 + 40 + 1024;
-  std::vector<std::uint8_t> out(offset + static_cast<std::size_t>(rowBytes) * height, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  bmp_bytes::PutLE(out, 2, static_cast<std::uint32_t>(out.size()), 4);
-  bmp_bytes::PutLE(out, 10, static_cast<std::uint32_t>(offset), 4);
-  bmp_bytes::PutLE(out, 14, 40, 4);
-  bmp_bytes::PutLE(out, 18, static_cast<std::uint32_t>(width), 4);
-  bmp_bytes::PutLE(out, 22, static_cast<std::uint32_t>(height), 4);
-  bmp_bytes::PutLE(out, 26, 1, 2);
-  bmp_bytes::PutLE(out, 28, 8, 2);
-  bmp_bytes::PutLE(out, 34, static_cast<std::uint32_t>(rowBytes * height), 4);
-  bmp_bytes::PutLE(out, 46, 256, 4);
-  for (int i = 0; i < 256; ++i) bmp_bytes::PutLE(out, 54 + 4 * i, static_cast<std::uint32_t>(i * 0x010307), 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) out[offset + (height - 1 - y) * rowBytes + x] = static_cast<std::uint8_t>(x + 3 * y);
+TEST(DecodeAheadTest, HoldsAtMostOnePictureAWorkerAhead) {
+  std::vector<std::string> set;
+  for (int i = 1; i <= 12; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/samples/frame%02d.bmp", i);
+    set.push_back(test_paths::SourceDir() + name);
   }
-  return out;
+  platform::testing::SetSmallBitmapSetBytes(0);
+  for (const int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    SetBitmapDecodeWorkers(workers);
+    const long live = platform::testing::LivePixelMemory();
+    {
+      CBitmapDecodeAhead ahead(set);
+      platform::testing::WaitForBitmapDecodeAhead();
+      EXPECT_EQ(platform::testing::LivePixelMemory() - live, workers);
+      for (std::size_t i = 0; i < set.size(); ++i) {
+        HBITMAP taken = LoadBitmapFile(set[i]);
+        ASSERT_NE(taken, nullptr);
+        platform::testing::WaitForBitmapDecodeAhead();
+        // The picture taken, and the workers' window on the files after it, full again.
+        const auto window = std::min<long>(workers, static_cast<long>(set.size() - i - 1));
+        EXPECT_EQ(platform::testing::LivePixelMemory() - live, 1 + window) << "after file " << i;
+        DeleteObject(taken);
+      }
+    }
+    EXPECT_EQ(platform::testing::LivePixelMemory(), live);
+  }
+  SetBitmapDecodeWorkers(0);
+  platform::testing::SetSmallBitmapSetBytes(std::nullopt);
 }
 
 // How a test copies a bitmap into a surface, and what it does to that surface next.
@@ -150,19 +160,19 @@ TEST_F(DecodedAheadCopyTest, CopiesIntoSurfacesAsABitmapReadFromItsFile) {
   const std::string trueColor = folder.filePath("true.bmp").toStdString();  // decodes into its surface form
   const std::string palette = folder.filePath("palette.bmp").toStdString();   // copied into it
   bmp_bytes::Write(trueColor, bmp_bytes::Make(kWidth, kHeight, [](int x, int y) { return 0x10305u * x + 0x70503u * y; }));
-  bmp_bytes::Write(palette, PaletteFile(kWidth, kHeight));
+  bmp_bytes::Write(palette, bmp_bytes::MakePalette(kWidth, kHeight));
 
   struct Case {
     const char* what;
     Copy copy;
     Then then;
-    long handedOver;  // whole copies that take the ready form: the first whole one into 32 bits
+    long handedOver;  // whole copies into 32 bits that share the picture: each one before it is drawn into
   };
   const Case cases[] = {
-      {"whole, then drawn on", Copy::Whole, Then::DrawThroughItsContext, 1},
-      {"whole, then written through a lock", Copy::Whole, Then::WriteThroughALock, 1},
-      {"whole, then blitted onto", Copy::Whole, Then::BltOntoIt, 1},
-      {"whole, then released", Copy::Whole, Then::ReleaseIt, 1},
+      {"whole, then drawn on", Copy::Whole, Then::DrawThroughItsContext, 2},
+      {"whole, then written through a lock", Copy::Whole, Then::WriteThroughALock, 2},
+      {"whole, then blitted onto", Copy::Whole, Then::BltOntoIt, 2},
+      {"whole, then released", Copy::Whole, Then::ReleaseIt, 2},
       {"whole into 16 bits", Copy::WholeInto16Bits, Then::ReleaseIt, 1},
       {"a part", Copy::Part, Then::ReleaseIt, 1},
       {"after drawing into the bitmap", Copy::AfterDrawingIntoTheBitmap, Then::ReleaseIt, 0},

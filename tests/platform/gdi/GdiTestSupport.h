@@ -19,8 +19,8 @@ class SurfaceBuffer {
  public:
   SurfaceBuffer(int width, int height, int bitsPerPixel)
       : m_pitch((width * bitsPerPixel / 8 + 3) / 4 * 4),
-        m_bytes(static_cast<std::size_t>(m_pitch) * height, 0),
-        m_memory{m_bytes.data(), width, height, m_pitch, bitsPerPixel},
+        m_pixels(platform::PixelMemory::Allocate(static_cast<std::size_t>(m_pitch) * height)),
+        m_memory{&m_pixels, width, height, m_pitch, bitsPerPixel},
         m_dc(platform::CreateSurfaceDC(m_memory)) {}
   ~SurfaceBuffer() { platform::DestroySurfaceDC(m_dc); }
   SurfaceBuffer(const SurfaceBuffer&) = delete;
@@ -30,23 +30,23 @@ class SurfaceBuffer {
   int width() const { return m_memory.width; }
   int height() const { return m_memory.height; }
   std::uint32_t Raw(int x, int y) const {
-    const std::uint8_t* row = m_bytes.data() + static_cast<std::size_t>(y) * m_pitch;
+    const std::uint8_t* row = m_pixels.Bits() + static_cast<std::size_t>(y) * m_pitch;
     if (m_memory.bitsPerPixel == 16) return reinterpret_cast<const std::uint16_t*>(row)[x];
     return reinterpret_cast<const std::uint32_t*>(row)[x];
   }
   void SetRaw(int x, int y, std::uint32_t value) {
-    std::uint8_t* row = m_bytes.data() + static_cast<std::size_t>(y) * m_pitch;
+    std::uint8_t* row = m_pixels.Bits() + static_cast<std::size_t>(y) * m_pitch;
     if (m_memory.bitsPerPixel == 16) {
       reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(value);
     } else {
       reinterpret_cast<std::uint32_t*>(row)[x] = value;
     }
   }
-  const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+  std::vector<std::uint8_t> bytes() const { return {m_pixels.Bits(), m_pixels.Bits() + m_pixels.Bytes()}; }
 
  private:
   int m_pitch;
-  std::vector<std::uint8_t> m_bytes;
+  platform::PixelMemory m_pixels;
   platform::SurfaceMemory m_memory;
   HDC m_dc;
 };

@@ -113,10 +113,11 @@ TEST_F(PixelsTest, SurfacePixelsKeepTheirFormat) {
 }
 
 TEST_F(PixelsTest, CreateSurfaceDCRefusesMemoryItCannotDescribe) {
-  std::vector<std::uint8_t> bytes(64);
+  platform::PixelMemory bytes = platform::PixelMemory::Allocate(64);
+  platform::PixelMemory none;
   const platform::SurfaceMemory bad[] = {
-      {nullptr, 2, 2, 8, 32},      {bytes.data(), 0, 2, 8, 32}, {bytes.data(), 2, 2, 6, 32},
-      {bytes.data(), 3, 2, 6, 16}, {bytes.data(), 2, 2, 8, 24},
+      {nullptr, 2, 2, 8, 32}, {&none, 2, 2, 8, 32},   {&bytes, 0, 2, 8, 32},  {&bytes, 2, 2, 6, 32},
+      {&bytes, 3, 2, 6, 16},  {&bytes, 2, 2, 8, 24},  {&bytes, 2, 9, 8, 32},  // more rows than the memory
   };
   for (const platform::SurfaceMemory& memory : bad) EXPECT_EQ(platform::CreateSurfaceDC(memory), nullptr);
 }

@@ -1,0 +1,82 @@
+// The X server's side of presenting: whether a picture's memory is shared with the server, and the
+// fence that tells when the server has read the last picture sent (internal/display_server.h).
+// The fence is a GetInputFocus request on Qt's own connection, so that it follows Qt's puts in the
+// server's order; its answer is only waited for before the next write, not when it is sent.
+#include "platform/ddraw/internal/display_server.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::ddraw {
+namespace {
+
+xcb_connection_t* ServerConnection() {
+  const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+struct Fence {
+  xcb_connection_t* connection = nullptr;
+  xcb_get_input_focus_cookie_t cookie{};
+  bool pending = false;             // sent, its answer not yet taken
+  std::uint64_t writtenAfter = 0;   // bytes the connection had written once the fence was out
+};
+
+Fence g_fence;
+
+}  // namespace
+
+bool ReadInPlaceByXServer(const void* bits) {
+  if (ServerConnection() == nullptr) return false;
+  // Memory maps of this process: "start-end perms ...", shared mappings with 's' as the fourth
+  // permission. The answer for the last address asked is kept: a backing store keeps its memory.
+  static const void* asked = nullptr;
+  static bool shared = false;
+  if (bits == asked) return shared;
+  asked = bits;
+  shared = false;
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return shared;
+  const auto address = reinterpret_cast<std::uintptr_t>(bits);
+  unsigned long start = 0;
+  unsigned long end = 0;
+  char perms[5] = {};
+  char line[512];
+  while (std::fgets(line, sizeof line, maps) != nullptr) {
+    if (std::sscanf(line, "%lx-%lx %4s", &start, &end, perms) == 3 && address >= start && address < end) {
+      shared = perms[3] == 's';
+      break;
+    }
+  }
+  std::fclose(maps);
+  return shared;
+}
+
+void FencePictureSent() {
+  xcb_connection_t* connection = ServerConnection();
+  if (connection == nullptr) return;
+  if (g_fence.pending && g_fence.connection == connection) xcb_discard_reply(connection, g_fence.cookie.sequence);
+  g_fence.connection = connection;
+  g_fence.cookie = xcb_get_input_focus(connection);
+  g_fence.pending = true;
+  xcb_flush(connection);
+  g_fence.writtenAfter = xcb_total_written(connection);
+}
+
+void WaitUntilPictureTaken() {
+  xcb_connection_t* connection = ServerConnection();
+  if (connection == nullptr) return;
+  if (g_fence.connection != connection || xcb_total_written(connection) != g_fence.writtenAfter) {
+    FencePictureSent();
+  }
+  if (!g_fence.pending) return;
+  std::free(xcb_get_input_focus_reply(connection, g_fence.cookie, nullptr));
+  g_fence.pending = false;
+}
+
+}  // namespace platform::ddraw

@@ -1,0 +1,29 @@
+// Inside the DirectDraw layer only: keeping pace with an X server that reads a window's picture in
+// place. Qt keeps a window's backing store in memory shared with the X server when MIT-SHM works; the
+// server then copies from that memory when it carries out a put, later than the flush that asked for
+// it. Writing the next picture before the server has read the last one would tear it, and not
+// waiting at all would let a server that falls behind collect any number of frames. So every picture
+// sent is followed by a fence (a request whose answer comes once the server has dealt with everything
+// before it), and the next write waits for that answer: a frame waits only while the previous one has
+// not been taken yet. Elsewhere (no X server, Wayland, offscreen) all of this does nothing.
+#pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
+
+namespace platform::ddraw {
+
+// True on an X server when `bits` lies in memory that this process shares (the server's MIT-SHM
+// segment, which it reads in place); false for memory of its own, and off X (a Wayland compositor's
+// shared buffers are Qt's to manage).
+bool ReadInPlaceByXServer(const void* bits);
+
+// Follows a picture just handed to the X server with the fence.
+void FencePictureSent();
+
+// Returns once the server has dealt with the last fenced picture. When anything else went to the
+// server since the fence (the toolkit's own exposure flushes read the same memory), it waits for a
+// fresh fence instead.
+void WaitUntilPictureTaken();
+
+}  // namespace platform::ddraw
