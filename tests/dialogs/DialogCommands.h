@@ -1,6 +1,6 @@
 // Running the program's dialog commands in a test: the application is started as the entry point
-// starts it, message boxes are answered by a hook that records them, and a command is sent to the
-// main frame as its menu item sends it, with the steps to take in the dialog it opens.
+// starts it, message boxes are captured instead of shown, and a command is sent to the main frame as
+// its menu item sends it, with the steps to take in the dialog it opens.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <fstream>
+
 #include "platform/gdi/internal/gdi_internal.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "tests/viewer/ViewerTestSupport.h"

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -17,8 +18,6 @@
 namespace {
 
 using namespace viewer_test;
-using platform::testing::LiveDirectDrawSurfaces;
-using test_app::View;
 
 using SpriteLoadingDecodeAheadTest = ViewerTest;
 

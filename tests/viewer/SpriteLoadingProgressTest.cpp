@@ -8,15 +8,12 @@
 
 #include <optional>
 
-#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/internal/framework_testing.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
 
 using namespace viewer_test;
-using platform::testing::LiveDirectDrawSurfaces;
-using test_app::View;
 
 using SpriteLoadingProgressTest = ViewerTest;
 

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/ddraw/internal/ddraw_testing.h"
+#include <fstream>
+
 #include "res/resource.h"
 #include "tests/platform/framework/FileDialogDriver.h"
 #include "tests/support/MessageBoxCapture.h"
@@ -15,9 +16,6 @@
 namespace {
 
 using namespace viewer_test;
-using platform::testing::LiveDirectDrawSurfaces;
-using test_app::Frame;
-using test_app::View;
 using test_app::ViewWidget;
 
 class SpriteLoadingTest : public ViewerTest {

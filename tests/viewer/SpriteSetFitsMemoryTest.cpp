@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <optional>
 
-#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
@@ -16,8 +16,6 @@
 namespace {
 
 using namespace viewer_test;
-using platform::testing::LiveDirectDrawSurfaces;
-using test_app::View;
 
 using SpriteSetFitsMemoryTest = ViewerTest;
 

@@ -12,18 +12,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "display/OverlayFont.h"
+#include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "tests/app/AppSession.h"
+#include "tests/support/BmpBytes.h"
 #include "tests/support/test_paths.h"
 #include "viewer/OverlayLines.h"
 
 namespace viewer_test {
+
+// What every viewer test reads of the running program.
+using platform::testing::LiveDirectDrawSurfaces;
+using test_app::Frame;
+using test_app::View;
 
 constexpr int kScreenSurfaces = 2;  // the primary and the back surface
 
@@ -65,41 +71,9 @@ inline void LoadSamples(int count = 12) {
 
 // A 24-bit BMP whose pixels are never black: red and green follow x and y, blue is fixed.
 inline void WriteBmp(const std::string& path, int width, int height, std::uint8_t blue = 200) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(rowBytes) * height);
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = &data[static_cast<std::size_t>(height - 1 - y) * rowBytes];  // bottom-up
-    for (int x = 0; x < width; ++x) {
-      row[x * 3 + 0] = blue;
-      row[x * 3 + 1] = static_cast<std::uint8_t>(1 + (y * 5) % 250);
-      row[x * 3 + 2] = static_cast<std::uint8_t>(1 + (x * 7) % 250);
-    }
-  }
-  auto le32 = [](std::ofstream& out, std::uint32_t v) {
-    const std::uint8_t b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-    out.write(reinterpret_cast<const char*>(b), 4);
-  };
-  auto le16 = [](std::ofstream& out, std::uint16_t v) {
-    const std::uint8_t b[2] = {std::uint8_t(v), std::uint8_t(v >> 8)};
-    out.write(reinterpret_cast<const char*>(b), 2);
-  };
-  std::ofstream out(path, std::ios::binary);
-  out.write("BM", 2);
-  le32(out, static_cast<std::uint32_t>(54 + data.size()));
-  le32(out, 0);
-  le32(out, 54);
-  le32(out, 40);
-  le32(out, static_cast<std::uint32_t>(width));
-  le32(out, static_cast<std::uint32_t>(height));
-  le16(out, 1);
-  le16(out, 24);
-  le32(out, 0);
-  le32(out, static_cast<std::uint32_t>(data.size()));
-  le32(out, 2835);
-  le32(out, 2835);
-  le32(out, 0);
-  le32(out, 0);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  bmp_bytes::Write(path, bmp_bytes::Make(width, height, [blue](int x, int y) {
+                     return static_cast<std::uint32_t>((1 + (x * 7) % 250) << 16 | (1 + (y * 5) % 250) << 8 | blue);
+                   }));
 }
 
 struct Pixels {
