@@ -24,6 +24,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
+#include "bench/chosen_names.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
@@ -54,14 +55,7 @@ long PeakMegabytes() {
 CMainFrame* Frame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
 CVantoView* View() { return static_cast<CVantoView*>(Frame()->GetActiveView()); }
 
-// The chosen names into the table, then the loading, as a confirmed file dialog leads to.
-void Load(const std::vector<std::string>& names) {
-  CVantoView& view = *View();
-  view.m_fileCount = 0;
-  for (SpriteEntry& row : view.m_sprites) row.name.clear();
-  for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
-  view.LoadSprites();
-}
+void Load(const std::vector<std::string>& names) { LoadChosenNames(*View(), names); }
 
 // One 640 x 480 frame, distinct for each number and nowhere black (the colour key).
 void WriteFrame(const std::string& path, int number) {

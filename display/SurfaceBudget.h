@@ -18,5 +18,8 @@ std::uint64_t SurfaceBytes(LONG width, LONG height, DWORD bitsPerPixel);
 // The surfaces of all these files together.
 std::uint64_t SurfaceBytesOfFiles(const std::vector<std::string>& names, DWORD bitsPerPixel);
 
+// Bytes as whole megabytes, rounded up.
+constexpr std::uint64_t MegabytesUp(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
+
 // Half of the memory available, at most kMaxSurfaceBudget; kMaxSurfaceBudget when it cannot be read.
 std::uint64_t SurfaceBudgetLimit();

@@ -11,7 +11,8 @@
 #   xsession_window NAME [SECONDS]     prints the id of the visible window named exactly NAME,
 #                                      waiting up to SECONDS (30 unless given); fails after that.
 #   xsession_require WHO TOOL...       exits 1, saying which is missing, unless every TOOL is on PATH.
-# Needs Xvfb, openbox and xdotool (scripts/packages.txt).
+#   xsession_geometry WINDOW           prints the window's position on the screen and its size: X Y W H.
+# Needs Xvfb, openbox, xdotool and xwininfo (scripts/packages.txt).
 
 xsession_xvfb_pid=""
 xsession_wm_pid=""
@@ -72,6 +73,11 @@ xsession_stop() {
   for pid in $xsession_wm_pid $xsession_xvfb_pid; do wait "$pid" 2>/dev/null || true; done
   xsession_wm_pid=""
   xsession_xvfb_pid=""
+}
+
+xsession_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+                           /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
 xsession_window() {

@@ -1,6 +1,7 @@
 // One frame: reload the rows whose files changed, clear, advance, blit the current sprite centred on
 // (320, 240), draw the information overlay into the back surface and present. Nothing here allocates
-// unless a file changed: numbers go through fixed buffers.
+// unless a file changed: numbers go through fixed buffers. While the application is inactive, no frame
+// and the watch over the set's files held.
 #include <cstdio>
 
 #include "app/MainFrame.h"
@@ -60,8 +61,17 @@ const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
 
 LONG CVantoView::RenderFrame() {
   CMainFrame* frame = MainFrame();
-  if (frame == nullptr || frame->m_appActive == 0) return 0;
-  CDisplayScreen& screen = frame->m_screen;
+  if (frame == nullptr) return 0;
+  if (frame->m_appActive == 0) {
+    HoldFileWatch(m_spriteWatch, TRUE);
+    return 0;
+  }
+  ComposeFrame();
+  return 1;
+}
+
+void CVantoView::ComposeFrame() {
+  CDisplayScreen& screen = MainFrame()->m_screen;
   ReloadChangedSprites();
 
   screen.ClearBackSurface();
@@ -77,7 +87,6 @@ LONG CVantoView::RenderFrame() {
   }
   DrawOverlay();
   screen.Present();
-  return 1;
 }
 
 void CVantoView::DrawOverlay() {

@@ -34,12 +34,12 @@ constexpr char kTooLargeFormat[] =
     "고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다. 필요한 메모리 %" PRIu64 " MB, 한도 %" PRIu64
     " MB. 더 적게 골라 주십시오.";
 constexpr char kLoadingText[] = "화일을 읽는 중입니다.";
+constexpr char kChangesShowSlowlyText[] =
+    "이 컴퓨터의 화일 감시 한도가 다 찼습니다. 디스크에서 바뀐 그림은 1초쯤 늦게 보입니다.";
 
 // Byte by byte, each byte unsigned, a path that is the beginning of another the smaller: the
 // standard string order, whose character traits compare char as unsigned char.
 bool ComesAfter(const std::string& a, const std::string& b) { return a.compare(b) > 0; }
-
-constexpr std::uint64_t MegabytesUp(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
 
 }  // namespace
 
@@ -88,14 +88,16 @@ LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
   return 1;
 }
 
-BOOL CVantoView::SpriteSetFitsMemory(const std::vector<std::string>& names) {
-  DWORD bitsPerPixel = 32;
+DWORD CVantoView::SpriteBitsPerPixel() const {
   DDSURFACEDESC desc{};
   desc.dwSize = DDSURFACEDESC_SIZE;
   LPDIRECTDRAWSURFACE back = MainFrame()->m_screen.GetBackSurface();
-  if (back != nullptr && SUCCEEDED(back->GetSurfaceDesc(&desc))) bitsPerPixel = desc.ddpfPixelFormat.dwRGBBitCount;
+  if (back != nullptr && SUCCEEDED(back->GetSurfaceDesc(&desc))) return desc.ddpfPixelFormat.dwRGBBitCount;
+  return 32;
+}
 
-  const std::uint64_t needed = SurfaceBytesOfFiles(names, bitsPerPixel);
+BOOL CVantoView::SpriteSetFitsMemory(const std::vector<std::string>& names) {
+  const std::uint64_t needed = SurfaceBytesOfFiles(names, SpriteBitsPerPixel());
   const std::uint64_t limit = SurfaceBudgetLimit();
   if (needed <= limit) return TRUE;
   char text[sizeof kTooLargeFormat + 64];
@@ -119,6 +121,9 @@ LONG CVantoView::LoadSprites() {
     }
   }
 
+  // Followed from before the first file is read, so that a save during the load is not lost.
+  WatchSpriteFiles();
+  m_saidReloadTooLarge = 0;
   {
     CWaitCursor waitCursor;
     std::vector<std::string> names;
@@ -147,7 +152,10 @@ LONG CVantoView::LoadSprites() {
     }
   }
   m_loaded = 1;
-  WatchSpriteFiles();
+  if (FileWatchSlowNames(m_spriteWatch) > 0 && m_saidChangesShowSlowly == 0) {
+    m_saidChangesShowSlowly = 1;
+    MessageBox(kChangesShowSlowlyText, kOpenCaption, MB_OK | MB_ICONINFORMATION);
+  }
   return 1;
 }
 

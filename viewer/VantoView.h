@@ -29,8 +29,11 @@ class CVantoView : public CView, public CAnimationState {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;  // nothing: frames reach the window through the display screen
 
-  // One frame: 1 when composed and presented, 0 when the application is inactive (nothing done).
+  // One frame: 1 when composed and presented, 0 when the application is inactive (nothing done but
+  // holding the watch over the set's files until a frame is composed again).
   LONG RenderFrame();
+  // One frame composed and presented, whether or not the application is active.
+  void ComposeFrame();
   // Every surface released and the state emptied, then the font deleted. A second run does nothing.
   void ReleaseResources();
 
@@ -40,8 +43,8 @@ class CVantoView : public CView, public CAnimationState {
   // changed, when there are more than the table holds or their surfaces would not fit the memory
   // budget. Every way of choosing files ends here.
   LONG TakeSpriteNames(const std::vector<std::string>& names);
-  // Sorts the chosen names byte-wise, loads every file and pauses on the first frame, then follows
-  // the files on disk. Returns 1.
+  // Sorts the chosen names byte-wise, follows the files on disk from then on, loads every file and
+  // pauses on the first frame. Returns 1.
   LONG LoadSprites();
   // The row's file loaded as the open command loads each file: 1 when its new surface, width and
   // height replaced the row's (the old surface released); 0, the row untouched, when it can't be.
@@ -51,16 +54,21 @@ class CVantoView : public CView, public CAnimationState {
   // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
   void OpenFilesAndFolders(const std::vector<std::string>& paths);
 
-  // Following the loaded set's files: the rows whose files changed and settled are reloaded before
-  // the next frame is composed, which happens only while the application is active.
+  // Following the loaded set's files (FrameReloading.cpp): the rows whose files changed and settled
+  // are decoded again on the decode-ahead workers, and each is put in its row before a frame is
+  // composed once it is ready, which happens only while the application is active.
   void WatchSpriteFiles();  // the rows that hold a name; an earlier watch ends
-  void StopWatchingSpriteFiles();
+  void StopWatchingSpriteFiles();  // also drops the reloads under way
   void ReloadChangedSprites();
 
   COverlayFont m_font;
   CSurfaceLoader m_loader;
   HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
-  LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and is not reloaded yet
+  LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and its reload has not begun
+  std::vector<LONG> m_reloadRows;        // the rows being decoded again, in the order they are put back
+  std::size_t m_reloadsDone = 0;         // of m_reloadRows
+  LONG m_saidReloadTooLarge = 0;         // 1 once the set's reloads were refused for memory
+  LONG m_saidChangesShowSlowly = 0;      // 1 once the program said that files are checked slowly
 
   // Command handlers. A command that runs a dialog is defined beside that dialog, in
   // dialogs/<Name>Command.cpp; the others in viewer/.
@@ -74,6 +82,12 @@ class CVantoView : public CView, public CAnimationState {
   void DrawOverlay();
   // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
+  // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.
+  DWORD SpriteBitsPerPixel() const;
+  // The changed rows handed to the workers, those that fit the memory budget; the next ready one put
+  // in its row.
+  void BeginReloads();
+  void PutBackNextReload();
   // The main frame when it is there: the application's main window, else the frame holding the view.
   CMainFrame* MainFrame() const;
 

@@ -6,13 +6,13 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 
 #include "platform/gdi/internal/bitmap_resource_lookup.h"
 #include "platform/gdi/internal/bmp_decode.h"
 #include "platform/gdi/internal/bmp_header.h"
 #include "platform/gdi/internal/decode_ahead_internal.h"
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/regular_file.h"
 
 namespace platform::gdi {
 namespace {
@@ -33,20 +33,6 @@ QImage LoadResource(const char* name) {
 std::unique_ptr<Bitmap> LoadFile(const char* path) {
   if (std::optional<std::unique_ptr<Bitmap>> decoded = TakeDecodedAhead(path)) return std::move(*decoded);
   return std::make_unique<Bitmap>(DecodeBmpFile(path));
-}
-
-}  // namespace
-
-namespace {
-
-// The file open for reading, or null. Only regular files: opening a named pipe would wait for a writer
-// that never comes.
-std::unique_ptr<QFile> OpenRegularFile(const char* path) {
-  const QString name = QFile::decodeName(path);
-  if (!QFileInfo(name).isFile()) return nullptr;
-  auto file = std::make_unique<QFile>(name);
-  if (!file->open(QIODevice::ReadOnly)) return nullptr;
-  return file;
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ class DecodeAhead {
     });
   }
 
+  bool Decoded(const std::string& path) {
+    std::lock_guard lock(m_mutex);
+    const auto found = std::find_if(m_files.begin() + static_cast<std::ptrdiff_t>(m_taken), m_files.end(),
+                                    [&path](const File& file) { return file.path == path; });
+    return found == m_files.end() || found->decoded || m_workers.empty();
+  }
+
   std::optional<std::unique_ptr<Bitmap>> Take(const char* path) {
     std::unique_lock lock(m_mutex);
     const auto found = std::find_if(m_files.begin() + static_cast<std::ptrdiff_t>(m_taken), m_files.end(),
@@ -149,7 +156,7 @@ std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path) {
 
 }  // namespace platform::gdi
 
-void BeginBitmapDecodeAhead(const std::vector<std::string>& paths) {
+void BeginBitmapDecodeAhead(const std::vector<std::string>& paths, bool offTheCaller) {
   EndBitmapDecodeAhead();
   // A small set decodes faster on the caller than the hand-over to workers costs.
   std::uint64_t bytes = 0;
@@ -158,9 +165,13 @@ void BeginBitmapDecodeAhead(const std::vector<std::string>& paths) {
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error) bytes += size;
   }
-  if (bytes < platform::gdi::g_smallSetBytes) return;
+  if (bytes < platform::gdi::g_smallSetBytes && !offTheCaller) return;
   const int workers = std::min(BitmapDecodeWorkers(), static_cast<int>(paths.size()));
   platform::gdi::Current() = std::make_unique<platform::gdi::DecodeAhead>(paths, workers);
+}
+
+bool BitmapDecodedAhead(const std::string& path) {
+  return !platform::gdi::Current() || platform::gdi::Current()->Decoded(path);
 }
 
 void EndBitmapDecodeAhead() { platform::gdi::Current().reset(); }

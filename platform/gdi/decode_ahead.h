@@ -13,8 +13,13 @@
 #include <string>
 #include <vector>
 
-// Starts decoding these files, in this order. A set still running is ended first.
-void BeginBitmapDecodeAhead(const std::vector<std::string>& paths);
+// Starts decoding these files, in this order. A set still running is ended first. `offTheCaller`: every
+// file goes to a worker, however small the set, so that the caller never waits for a decode that it
+// asks for only once BitmapDecodedAhead says it is ready.
+void BeginBitmapDecodeAhead(const std::vector<std::string>& paths, bool offTheCaller = false);
+// Whether LoadImageA of this file would take its picture now, without waiting for a worker or
+// decoding it itself: the file is decoded, or it is not one of the set's files still to be taken.
+bool BitmapDecodedAhead(const std::string& path);
 // Stops the workers and drops every picture not taken.
 void EndBitmapDecodeAhead();
 // How many workers decode a set: 0 (the default) one per core this process may run on.

@@ -3,6 +3,7 @@
 #include "platform/win32/drop_files.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -25,13 +26,14 @@ namespace {
 
 constexpr char kDropTargetName[] = "vanto.dropTarget";
 
-// The full paths the drag carries, or none when it carries anything but local files.
+// The full paths the drag carries, or none when it carries anything but local files. A path is the
+// bytes its address encodes, so that a name that is not valid UTF-8 is still the file's own.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
   std::vector<std::string> paths;
   if (data == nullptr || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls()) {
     if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return {};
-    paths.push_back(url.toLocalFile().toStdString());
+    paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
   }
   return paths;
 }

@@ -1,4 +1,5 @@
-// Window-system services of USER: message boxes, client rectangles and client-to-screen mapping.
+// Window-system services of USER: message boxes, client rectangles, client-to-screen mapping and
+// activation requests.
 // Message boxes are real modal QMessageBoxes owned by the handle's window, with an OK button only;
 // other button sets and unknown style bits fail (result 0) rather than show something else.
 // Texts are UTF-8. The quit message and SendMessageA reach framework objects: framework/windows/messages.cpp.
@@ -63,6 +64,14 @@ BOOL ClientToScreen(HWND window, POINT* point) {
   if (client == nullptr || point == nullptr) return FALSE;
   const QPoint global = client->mapToGlobal(QPoint(point->x, point->y));
   *point = {global.x(), global.y()};
+  return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+  QWidget* widget = window != nullptr ? window->window.data() : nullptr;
+  if (widget == nullptr) return FALSE;
+  widget->window()->raise();
+  widget->window()->activateWindow();
   return TRUE;
 }
 

@@ -14,6 +14,10 @@ BOOL GetClientRect(HWND window, RECT* rect);
 // Moves a point from the window's client coordinates to screen coordinates.
 BOOL ClientToScreen(HWND window, POINT* point);
 
+// Asks the window system to raise the window and make it the active one; it may refuse. FALSE
+// without a window.
+BOOL SetForegroundWindow(HWND window);
+
 // Asks the running message loop to end with this exit code; destroys no window. Defined with
 // SendMessageA in platform/framework/windows/messages.cpp: both reach framework objects.
 void PostQuitMessage(int exitCode);

@@ -1,22 +1,32 @@
 // Frames that change on disk, on the running program in a real temporary folder: every way a frame
 // is saved shows on the next frames with the row, the play list, the cursor, the delay and the
 // animation as they were; a file that can't be loaded keeps the picture; a row that failed at the
-// open gets its picture; a burst of 100; a change while inactive waits for the activation; a reset
-// or a new open stops the watch. Each checks the live surfaces: every old one released exactly once.
+// open gets its picture; a burst of 100; a change while inactive waits for the activation and costs
+// nothing meanwhile; a save during the load; reloads decoded off the frame, within the memory budget,
+// dropped by a new open; no kernel watches left; a reset or a new open stops the watch. Each checks
+// the live surfaces: every old one released exactly once.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <time.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/framework/internal/framework_testing.h"
+#include "platform/win32/file_watch.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "res/resource.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -34,7 +44,10 @@ constexpr int kQuietMs = 400;
 
 class FrameReloadingTest : public ViewerTest {
  protected:
-  std::string PathOf(const std::string& name) const { return QDir(folder.path()).filePath(name.c_str()).toStdString(); }
+  // Bytes: the name need not be UTF-8.
+  std::string PathOf(const std::string& name) const {
+    return QFile::encodeName(folder.path()).toStdString() + "/" + name;
+  }
 
   // The picture a BMP file of these values gives, read from a surface the loader made of it.
   Pixels PictureOf(int width, int height, std::uint8_t blue) {
@@ -77,6 +90,12 @@ class FrameReloadingTest : public ViewerTest {
   QTemporaryDir folder;
   QTemporaryDir reference;
 };
+
+double ThreadCpuSeconds() {
+  timespec time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
 
 void Rename(const std::string& from, const std::string& to) { ASSERT_EQ(std::rename(from.c_str(), to.c_str()), 0); }
 
@@ -226,34 +245,234 @@ TEST_F(FrameReloadingTest, AChangeWhileInactiveIsOnTheFirstFramesAfterTheActivat
   const Pixels old = PictureOf(48, 48, kOldBlue);
   const Pixels fresh = PictureOf(40, 30, kNewBlue);
   bool oldWhileInactive = false;
-  bool oldAtActivation = false;
+  bool markedWhileInactive = true;
   bool presentedWhileInactive = true;
+  bool oldAtActivation = false;
   test_app::Script script;
   script.WaitUntil([&] { return Shows(old); }, "the old picture")
       .Then([&] {
         test_app::AnnounceActivation(false);
         test_app::MarkPresented();
-        WriteBmp(path, 40, 30, kNewBlue);
       })
-      .WaitUntil([] { return View()->m_changedRows[0] == 1; }, "the change seen")
+      .Pause(50)  // the loop has found the application inactive
+      .Then([&] { WriteBmp(path, 40, 30, kNewBlue); })
       .Pause(kQuietMs)
       .Then([&] {
+        // Not even marked: the kernel keeps the notification until the program is active again.
+        markedWhileInactive = View()->m_changedRows[0] != 0;
         oldWhileInactive = Read(View()->m_sprites[0].surface).values == old.values && Shows(old);
         presentedWhileInactive = test_app::PresentedSinceMark();
         test_app::AnnounceActivation(true);
         oldAtActivation = Read(View()->m_sprites[0].surface).values == old.values;
       })
-      .WaitUntil(test_app::PresentedSinceMark, "frames after the activation")
+      .WaitUntil([&] { return Shows(fresh); }, "the new picture after the activation")
       .Then([&] {
-        EXPECT_TRUE(Shows(fresh));
         EXPECT_EQ(View()->m_sprites[0].width, 40);
         EXPECT_EQ(LiveDirectDrawSurfaces(), 1 + kScreenSurfaces);
         test_app::FrameWidget()->close();
       });
   EXPECT_EQ(script.Run(), 0);
+  EXPECT_FALSE(markedWhileInactive);
   EXPECT_TRUE(oldWhileInactive);
   EXPECT_FALSE(presentedWhileInactive);
   EXPECT_TRUE(oldAtActivation);
+}
+
+// Another program makes and removes files beside the set's for a while: while the application is
+// inactive, the interface thread spends (next to) nothing on it. A generous bound on CPU, not on time.
+TEST_F(FrameReloadingTest, WhileInactiveABusyFolderCostsTheInterfaceThreadNoCpu) {
+  std::vector<std::string> names;
+  for (int i = 0; i < kMaxSprites; ++i) {
+    names.push_back(PathOf("f" + std::to_string(100 + i) + ".bmp"));
+    WriteBmp(names.back(), 8, 8, kOldBlue);
+  }
+  ASSERT_TRUE(StartActive());
+  LoadNames(names);
+  test_app::AnnounceActivation(false);
+  ASSERT_EQ(View()->RenderFrame(), 0);
+  std::atomic<bool> busy = true;
+  std::thread other([&] {
+    const std::string scratch = PathOf("scratch.tmp");
+    while (busy) {
+      std::ofstream(scratch) << "x";
+      std::remove(scratch.c_str());
+    }
+  });
+  const double before = ThreadCpuSeconds();
+  QTest::qWait(2000);
+  const double used = ThreadCpuSeconds() - before;
+  busy = false;
+  other.join();
+  std::printf("interface thread CPU while inactive beside a busy folder: %.3f s in 2 s\n", used);
+  std::fflush(stdout);
+  EXPECT_LT(used, 0.1);
+}
+
+// The load takes one row after the other; a save of a row already read, before the last is, still
+// reaches the row.
+TEST_F(FrameReloadingTest, ASaveWhileTheSetLoadsIsNotLost) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    names.push_back(PathOf("frame" + std::to_string(i) + ".bmp"));
+    WriteBmp(names.back(), 48, 48, kOldBlue);
+  }
+  ASSERT_TRUE(StartActive());
+  platform::testing::SetProgressWindowDelay(0);  // its window handles events after each row
+  bool saved = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        saved = View()->m_sprites[0].surface != nullptr && View()->m_sprites[2].surface == nullptr;
+        WriteBmp(names[0], 40, 30, kNewBlue);
+      },
+      Qt::QueuedConnection);
+  LoadNames(names);
+  platform::testing::SetProgressWindowDelay(std::nullopt);
+  ASSERT_TRUE(saved);  // between the first row's read and the last
+  EXPECT_TRUE(ShownSoon(PictureOf(40, 30, kNewBlue)));
+  EXPECT_EQ(View()->m_sprites[0].width, 40);
+}
+
+// The frame that finds a changed row hands it to the workers and goes on; a later frame puts the
+// decoded picture in. Keys and menus never wait for a decode.
+TEST_F(FrameReloadingTest, AReloadIsDecodedOffTheFrameThatFindsIt) {
+  const std::string path = PathOf("a.bmp");
+  WriteBmp(path, 48, 48, kOldBlue);
+  ASSERT_TRUE(StartActive());
+  LoadNames({path});
+  CVantoView& view = *View();
+  const LPDIRECTDRAWSURFACE old = view.m_sprites[0].surface;
+  WriteBmp(path, 40, 30, kNewBlue);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_changedRows[0] == 1; }, 10000));
+  EXPECT_EQ(view.RenderFrame(), 1);
+  EXPECT_EQ(view.m_changedRows[0], 0);
+  EXPECT_EQ(view.m_sprites[0].surface, old);
+  EXPECT_EQ(view.m_sprites[0].width, 48);
+  EXPECT_TRUE(ShownSoon(PictureOf(40, 30, kNewBlue)));
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 1 + kScreenSurfaces);
+}
+
+// A new open or a reset while reloads are decoded drops them: nothing of them reaches the new set.
+TEST_F(FrameReloadingTest, ANewOpenOrAResetWhileReloadsAreDecodedDropsThem) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    names.push_back(PathOf("f" + std::to_string(10 + i) + ".bmp"));
+    WriteBmp(names.back(), 300, 300, kOldBlue);
+  }
+  const std::string other = PathOf("other.bmp");
+  WriteBmp(other, 20, 20, kOldBlue);
+  ASSERT_TRUE(StartActive());
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "a reset" : "a new open");
+    LoadNames(names);
+    for (const std::string& name : names) WriteBmp(name, 200, 100, kNewBlue);
+    ASSERT_TRUE(QTest::qWaitFor([] { return View()->m_changedRows[19] == 1; }, 10000));
+    View()->RenderFrame();  // the reloads begin
+    View()->RenderFrame();
+    if (reset) {
+      test_app::Frame()->SendMessage(WM_COMMAND, ID_FUNC_RESET);
+      EXPECT_EQ(LiveDirectDrawSurfaces(), kScreenSurfaces);
+    } else {
+      LoadNames({other});
+      FramesForAWhile();
+      EXPECT_EQ(View()->m_fileCount, 1);
+      EXPECT_EQ(View()->m_sprites[0].width, 20);
+      EXPECT_EQ(LiveDirectDrawSurfaces(), 1 + kScreenSurfaces);
+    }
+  }
+}
+
+// A limit of 200 KB: five 16 x 16 frames fit, five of 160 x 160 do not. Each rewritten frame that
+// would take the set over keeps its picture, the first refusal says so, and later ones do not.
+TEST_F(FrameReloadingTest, AReloadThatWouldTakeTheSetOverItsBudgetKeepsTheOldPictureAndSaysSoOnce) {
+  const std::string memInfo = PathOf("meminfo");
+  std::ofstream(memInfo) << "MemTotal: 8000000 kB\nMemAvailable: 400 kB\n";
+  platform::testing::SetMemInfoPath(memInfo);
+  MessageBoxCapture boxes;
+  std::vector<std::string> names;
+  for (int i = 0; i < 5; ++i) {
+    names.push_back(PathOf("frame" + std::to_string(i) + ".bmp"));
+    WriteBmp(names.back(), 16, 16, kOldBlue);
+  }
+  ASSERT_TRUE(StartActive());
+  LoadNames(names);
+  CVantoView& view = *View();
+  auto settled = [&] {
+    FramesForAWhile();
+    for (LONG changed : view.m_changedRows) {
+      if (changed != 0) return false;
+    }
+    return view.m_reloadRows.empty();
+  };
+  auto setBytes = [&] {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 5; ++i) bytes += Read(view.m_sprites[i].surface).values.size() * 4;
+    return bytes;
+  };
+  for (const std::string& name : names) WriteBmp(name, 160, 160, kNewBlue);
+  ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
+  int refused = 0;
+  for (int i = 0; i < 5; ++i) refused += view.m_sprites[i].width == 16 ? 1 : 0;
+  EXPECT_GT(refused, 0);
+  EXPECT_LT(refused, 5);
+  EXPECT_LE(setBytes(), 200u * 1024);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.rfind("바뀐 그림이 너무 커서 담을 수 없습니다. 필요한 메모리 ", 0), 0u) << boxes[0].text;
+  EXPECT_EQ(boxes[0].caption, "화일열기");
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 5 + kScreenSurfaces);
+
+  // Said once: another refusal is silent; a rewrite that fits still loads.
+  const int last = view.m_sprites[4].width == 16 ? 4 : 0;
+  ASSERT_EQ(view.m_sprites[last].width, 16);
+  WriteBmp(names[last], 161, 160, kNewBlue);
+  ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
+  EXPECT_EQ(view.m_sprites[last].width, 16);
+  WriteBmp(names[last], 20, 24, kNewBlue);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && view.m_sprites[last].width == 20; }, 10000));
+  EXPECT_EQ(boxes.size(), 1u);
+  platform::testing::SetMemInfoPath(std::nullopt);
+}
+
+// A name that is not valid UTF-8 is the file's own bytes: it loads, and a save reloads it. A named pipe
+// in the set, or one put in a frame's place, never holds the program up.
+TEST_F(FrameReloadingTest, AFrameNamedInBytesThatAreNotUtf8LoadsAndReloadsAndAPipeNeverWaits) {
+  const std::string path = PathOf("\xff\xfe-bad.bmp");
+  const std::string pipe = PathOf("pipe.bmp");
+  WriteBmp(path, 48, 48, kOldBlue);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(StartActive());
+  LoadNames({path, pipe});
+  CVantoView& view = *View();
+  ASSERT_EQ(view.m_sprites[1].name, path);  // after "pipe.bmp": byte 0xFF sorts last
+  EXPECT_EQ(view.m_sprites[1].width, 48);
+  EXPECT_EQ(view.m_sprites[0].surface, nullptr);
+  view.ApplyKey(VK_RIGHT);
+  WriteBmp(path, 40, 30, kNewBlue);
+  EXPECT_TRUE(ShownSoon(PictureOf(40, 30, kNewBlue)));
+  // The frame's file becomes a pipe: the reload finds out and keeps the picture.
+  std::remove(path.c_str());
+  Rename(pipe, path);
+  FramesForAWhile();
+  EXPECT_EQ(view.m_sprites[1].width, 40);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 1 + kScreenSurfaces);
+}
+
+// With no kernel watches to be had, the set still follows its files, checked by change time, and the
+// user is told once that changes show more slowly.
+TEST_F(FrameReloadingTest, WithNoKernelWatchesLeftReloadsStillComeAndTheUserIsToldOnce) {
+  MessageBoxCapture boxes;
+  platform::testing::SetKernelWatchLimit(0);
+  const std::string path = PathOf("a.bmp");
+  WriteBmp(path, 48, 48, kOldBlue);
+  ASSERT_TRUE(StartActive());
+  LoadNames({path});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "이 컴퓨터의 화일 감시 한도가 다 찼습니다. 디스크에서 바뀐 그림은 1초쯤 늦게 보입니다.");
+  LoadNames({path});
+  EXPECT_EQ(boxes.size(), 1u);
+  WriteBmp(path, 40, 30, kNewBlue);
+  EXPECT_TRUE(ShownSoon(PictureOf(40, 30, kNewBlue)));
+  platform::testing::SetKernelWatchLimit(std::nullopt);
 }
 
 TEST_F(FrameReloadingTest, AResetOrANewOpenStopsWatchingTheOldFilesAndTheEndStopsEverything) {

@@ -1,7 +1,8 @@
 // Files and folders dropped on the running program's view, from a real temporary folder: what each
-// drop loads, or that it changes nothing (with the open command's message when it holds more than
-// 100 files), and that drags are refused while a dialog, a message box or a menu is open and when
-// they carry anything but local files.
+// drop loads (hidden files left out, each file once however it was reached, names by their bytes),
+// or that it changes nothing (with the open command's message when it holds more than 100 files),
+// that drags are refused while a dialog, a message box or a menu is open and when they carry
+// anything but local files, and that a drop while another application is active shows the set at once.
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -56,20 +58,24 @@ class SpriteDroppingTest : public ViewerTest {
     std::vector<std::string> many;
     for (int i = 0; i < 101; ++i) many.push_back("f" + std::to_string(1000 + i) + ".bmp");
     MakeFolder("big", many);
+    MakeFolder("hidden", {".hidden.bmp", "._a.bmp", "a.bmp"});
+    MakeFolder("bytes", {"\xff\xfe-bad.bmp", "ok.bmp"});
+    std::filesystem::create_directory_symlink(PathOf("art"), PathOf("art-link"));
   }
 
   std::string PathOf(const std::string& relative) const {
     return QDir(root.path()).filePath(QString::fromStdString(relative)).toStdString();
   }
 
+  // Names are bytes: they need not be UTF-8.
   void MakeFolder(const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      const std::string path = PathOf(folder + "/" + name);
-      QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+      const std::filesystem::path path = PathOf(folder + "/" + name);
+      std::filesystem::create_directories(path.parent_path());
       if (name.ends_with(".txt")) {
         std::ofstream(path) << "not a bitmap";
       } else {
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(SamplePath(1)), QString::fromStdString(path)));
+        ASSERT_TRUE(std::filesystem::copy_file(SamplePath(1), path));
       }
     }
   }
@@ -80,8 +86,11 @@ class SpriteDroppingTest : public ViewerTest {
     return data;
   }
 
+  // The address a file manager gives: the path's bytes, percent-encoded.
   QUrl Local(const std::string& relative) const {
-    return QUrl::fromLocalFile(QString::fromStdString(PathOf(relative)));
+    const std::string path = PathOf(relative);
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
   }
 
   // Three samples playing: what a drop that changes nothing leaves.
@@ -121,6 +130,17 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
       {"more than 100 files", [&] { return Urls({Local("big")}); }, true, std::nullopt, true},
       {"a folder with no bitmap of its own", [&] { return Urls({Local("plain")}); }, true, std::nullopt},
       {"a file that is gone", [&] { return Urls({Local("files/gone.bmp")}); }, true, std::nullopt},
+      {"a folder: its hidden files left out, as the dialog leaves them", [&] { return Urls({Local("hidden")}); },
+       true, std::vector<std::string>{"hidden/a.bmp"}},
+      {"a folder and a symlink to it: each file once", [&] { return Urls({Local("art"), Local("art-link")}); }, true,
+       std::vector<std::string>{"art/B.BMP", "art/a.bmp", "art/c.Bmp"}},
+      {"a file and a symlink to its folder: the file once",
+       [&] { return Urls({Local("art-link"), Local("art/a.bmp")}); }, true,
+       std::vector<std::string>{"art-link/B.BMP", "art-link/a.bmp", "art-link/c.Bmp"}},
+      {"a folder with a name that is not UTF-8", [&] { return Urls({Local("bytes")}); }, true,
+       std::vector<std::string>{"bytes/ok.bmp", "bytes/\xff\xfe-bad.bmp"}},
+      {"a file whose name is not UTF-8", [&] { return Urls({Local("bytes/\xff\xfe-bad.bmp")}); }, true,
+       std::vector<std::string>{"bytes/\xff\xfe-bad.bmp"}},
       {"text",
        [] {
          auto data = std::make_unique<QMimeData>();
@@ -196,6 +216,33 @@ TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   // Once they are closed, the same drop is taken.
   EXPECT_TRUE(DragAndDrop(*data).dropped);
   EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("files/a.bmp")});
+}
+
+// The drag leaves another application active: the window asks to be activated, and whether or not
+// the window system grants it, the new set's first frame is presented before the drop is answered.
+TEST_F(SpriteDroppingTest, ADropWhileAnotherApplicationIsActivePresentsTheNewSetAtOnce) {
+  ASSERT_TRUE(StartActive());
+  PlaySamples();
+  test_app::AnnounceActivation(false);
+  ASSERT_EQ(View()->RenderFrame(), 0);
+  test_app::MarkPresented();
+  const std::unique_ptr<QMimeData> data = Urls({Local("other")});
+  ASSERT_TRUE(DragAndDrop(*data).dropped);
+  EXPECT_TRUE(test_app::PresentedSinceMark());
+  EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("other/x.bmp")});
+  const Pixels expected = ExpectedFrame(OverlayTexts({.name = PathOf("other/x.bmp"),
+                                                      .width = View()->m_sprites[0].width,
+                                                      .height = View()->m_sprites[0].height,
+                                                      .fileCount = 1,
+                                                      .spriteCount = 1,
+                                                      .spriteNumber = 0,
+                                                      .delay = 30,
+                                                      .fps = "",
+                                                      .animating = false,
+                                                      .loaded = true}),
+                                        {View()->m_sprites[0].surface, 320 - View()->m_sprites[0].width / 2,
+                                         240 - View()->m_sprites[0].height / 2});
+  EXPECT_TRUE(SameFrame(BackSurface(), expected));
 }
 
 }  // namespace

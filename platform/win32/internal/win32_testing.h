@@ -1,6 +1,6 @@
 // Test-only seam of the kernel and window-system services: a fixed performance counter, a sink that
 // captures debugger output, another file read in place of /proc/meminfo, message boxes answered by a
-// hook instead of shown, and the count of file watches still open.
+// hook instead of shown, the count of file watches still open and a limit on their kernel marks.
 // Nothing here changes behaviour until a test sets it.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
@@ -37,5 +37,9 @@ void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
 
 // Watches created and not closed yet.
 int LiveFileWatches();
+
+// While set, a file watch gets at most this many marks from the kernel, as if the user's watches were
+// used up.
+void SetKernelWatchLimit(std::optional<int> marks);
 
 }  // namespace platform::testing

@@ -1,7 +1,8 @@
 // Decoding a set ahead: LoadImageA gives, for every file of the set and in any order of asking, what
 // reading the file then gives, on one worker or many; files it passes over are dropped, files not in
 // the set are read as ever. A bitmap decoded ahead copies into surfaces exactly as one read from its
-// file, whether a surface shares its picture or it is copied.
+// file, whether a surface shares its picture or it is copied. A set for reloads goes to the workers
+// however small, and says when each file is ready.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -72,6 +73,33 @@ TEST(DecodeAheadTest, EveryFileLoadsAsReadingItWouldInAnyOrderOnAnyNumberOfWorke
   platform::testing::SetSmallBitmapSetBytes(std::nullopt);
   EXPECT_TRUE(expected[3].isNull());
   EXPECT_TRUE(expected[5].isNull());
+}
+
+// Reloads ask for a file only once it is ready: a set of any size goes to the workers, and a file is
+// ready once decoded, or when it is not among those still to be taken.
+TEST(DecodeAheadTest, ASetForReloadsGoesToTheWorkersHoweverSmallAndSaysWhenEachIsReady) {
+  std::vector<std::string> set;
+  for (int i = 1; i <= 3; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/samples/frame%02d.bmp", i);
+    set.push_back(test_paths::SourceDir() + name);
+  }
+  std::vector<QImage> expected;
+  for (const std::string& path : set) expected.push_back(Loaded(path));
+  EXPECT_TRUE(BitmapDecodedAhead(set[0]));  // no set: read as ever
+  SetBitmapDecodeWorkers(1);
+  BeginBitmapDecodeAhead(set, true);
+  platform::testing::WaitForBitmapDecodeAhead();
+  EXPECT_TRUE(BitmapDecodedAhead(set[0]));
+  EXPECT_FALSE(BitmapDecodedAhead(set[1]));  // the one worker waits until the first is taken
+  EXPECT_TRUE(BitmapDecodedAhead(test_paths::SourceDir() + "/samples/frame04.bmp"));
+  EXPECT_EQ(Loaded(set[0]), expected[0]);
+  platform::testing::WaitForBitmapDecodeAhead();
+  EXPECT_TRUE(BitmapDecodedAhead(set[1]));
+  EXPECT_EQ(Loaded(set[1]), expected[1]);
+  EXPECT_EQ(Loaded(set[2]), expected[2]);
+  EndBitmapDecodeAhead();
+  SetBitmapDecodeWorkers(0);
 }
 
 TEST(DecodeAheadTest, HoldsAtMostOnePictureAWorkerAhead) {

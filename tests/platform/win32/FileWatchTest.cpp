@@ -1,7 +1,9 @@
 // File-change notifications in a real temporary folder: every way an editor saves counts as one
 // change once the file is quiet, a removal is no change until the file is back, files of the same
 // folder that are not watched are never reported, and a closed watch reports nothing, also when
-// another watch follows it.
+// another watch follows it. Names are followed through folders made again or moved aside, symlinks
+// re-pointed and files replaced while the old one lives on; names need not be UTF-8; a held watch
+// reports nothing until it resumes; names the kernel can't watch are checked by change time.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,8 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -30,6 +37,14 @@ constexpr int kQuietMs = 3 * kSettle;
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// Written over without truncating or replacing: the same file keeps its identity.
+void WriteInPlace(const std::string& path, const std::string& text) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file << text;
+}
+
+void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
 class FileWatchTest : public ::testing::Test {
  protected:
   std::string PathOf(const char* name) const { return QDir(folder.path()).filePath(name).toStdString(); }
@@ -39,6 +54,7 @@ class FileWatchTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    platform::testing::SetKernelWatchLimit(std::nullopt);
     CloseFileWatch(watch);
     EXPECT_EQ(LiveFileWatches(), 0);
   }
@@ -191,6 +207,156 @@ TEST_F(FileWatchTest, AWatchAfterAClosedOneReportsItsOwnFilesOnly) {
   std::sort(reports.begin(), reports.end());
   EXPECT_EQ(reports, (std::vector<std::string>{later, "second " + later}));
   CloseFileWatch(second);
+}
+
+// What happens to the folder, and then the save that must be reported.
+TEST_F(FileWatchTest, NamesAreFollowedThroughTheirFolderMadeAgainOrMovedAside) {
+  struct Case {
+    const char* way;
+    const char* folder;    // holds a.bmp and b.bmp before
+    const char* commands;  // run in the test's folder
+    const char* aside;     // where the old a.bmp is afterwards, if anywhere
+  };
+  const Case cases[] = {
+      {"removed and made again", "out", "rm -rf out && mkdir out", nullptr},
+      {"moved aside and made again", "out", "mv out out.old && mkdir out", "out.old/a.bmp"},
+      {"removed with its parent, both made again a while later", "deep/out",
+       "rm -rf deep && sleep 0.3 && mkdir deep && sleep 0.3 && mkdir deep/out", nullptr},
+  };
+  const std::string root = folder.path().toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    Shell("cd '" + root + "' && rm -rf out out.old deep && mkdir -p " + c.folder);
+    const std::string a = PathOf((std::string(c.folder) + "/a.bmp").c_str());
+    const std::string b = PathOf((std::string(c.folder) + "/b.bmp").c_str());
+    Write(a, "old");
+    Write(b, "old");
+    Watch({a, b});
+    Shell("cd '" + root + "' && " + c.commands);
+    QTest::qWait(kQuietMs);
+    EXPECT_TRUE(reports.empty());
+    Write(a, "rendered anew");
+    Write(b, "rendered anew");
+    SettleOn(2);
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(reports, (std::vector<std::string>{a, b}));
+    // Later saves in place are seen too; the files of a folder moved aside are nobody's.
+    reports.clear();
+    if (c.aside != nullptr) {
+      WriteInPlace(PathOf(c.aside), "aside");
+      QTest::qWait(kQuietMs);
+      EXPECT_TRUE(reports.empty());
+    }
+    WriteInPlace(a, "saved");
+    SettleOn(1);
+    EXPECT_EQ(reports, std::vector<std::string>{a});
+    CloseFileWatch(watch);
+    watch = nullptr;
+    reports.clear();
+  }
+}
+
+TEST_F(FileWatchTest, ANameWhoseFileChangesIdentityIsFollowedToTheNewFileOnly) {
+  struct Case {
+    const char* way;
+    bool linked;           // the name starts as a symlink to old.bmp
+    const char* commands;  // make the name lead to new.bmp's file, or a new file
+    const char* newFile;   // what the name leads to then, written in place afterwards
+  };
+  const Case cases[] = {
+      {"symlink re-pointed", true, "ln -s new.bmp link.tmp && mv -T link.tmp frame.bmp", "new.bmp"},
+      {"symlink replaced by a regular file", true, "cp new.bmp frame.tmp && mv frame.tmp frame.bmp", "frame.bmp"},
+      {"file replaced while the old one lives on as a hard link", false,
+       "ln frame.bmp kept.bmp && cp new.bmp frame.tmp && mv frame.tmp frame.bmp", "frame.bmp"},
+      {"symlinked file replaced in the target's folder", true,
+       "mkdir -p elsewhere && mv old.bmp elsewhere/ && ln -sfn elsewhere/old.bmp frame.bmp && sleep 0.3 && "
+       "cp new.bmp elsewhere/old.tmp && mv elsewhere/old.tmp elsewhere/old.bmp",
+       "elsewhere/old.bmp"},
+  };
+  const std::string name = PathOf("frame.bmp");
+  const std::string root = folder.path().toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    Shell("cd '" + root + "' && rm -rf frame.bmp kept.bmp old.bmp new.bmp elsewhere");
+    Write(PathOf("old.bmp"), "old");
+    Write(PathOf("new.bmp"), "new");
+    if (c.linked) {
+      Shell("cd '" + root + "' && ln -s old.bmp frame.bmp");
+    } else {
+      Write(name, "old");
+    }
+    Watch({name});
+    Shell("cd '" + root + "' && " + c.commands);
+    SettleOn(1);
+    EXPECT_EQ(reports, std::vector<std::string>{name});
+    // The file the name leads to now is followed; the one it led to before is not.
+    reports.clear();
+    const std::string before = c.linked ? PathOf("old.bmp") : PathOf("kept.bmp");
+    if (std::filesystem::exists(before) && !std::filesystem::equivalent(before, name)) {
+      WriteInPlace(before, "edited");
+      QTest::qWait(kQuietMs);
+      EXPECT_TRUE(reports.empty());
+    }
+    WriteInPlace(PathOf(c.newFile), "saved");
+    SettleOn(1);
+    EXPECT_EQ(reports, std::vector<std::string>{name});
+    CloseFileWatch(watch);
+    watch = nullptr;
+    reports.clear();
+  }
+}
+
+TEST_F(FileWatchTest, ANameThatIsNotUtf8IsWatchedByItsBytes) {
+  const std::string path = PathOf("\xff\xfe-bad.bmp");
+  Write(path, "old");
+  Watch({path});
+  Write(path, "new");
+  SettleOn(1);
+  EXPECT_EQ(reports, std::vector<std::string>{path});
+}
+
+TEST_F(FileWatchTest, AHeldWatchReportsNothingUntilItResumesAndThenEachChangeOnce) {
+  const std::string path = PathOf("a.bmp");
+  Write(path, "old");
+  Watch({path});
+  HoldFileWatch(watch, TRUE);
+  for (int i = 0; i < 20; ++i) {
+    Write(path, "new " + std::to_string(i));
+    Write(PathOf(("busy" + std::to_string(i)).c_str()), "beside");
+  }
+  QTest::qWait(kQuietMs);
+  EXPECT_TRUE(reports.empty());
+  HoldFileWatch(watch, FALSE);
+  SettleOn(1);
+  EXPECT_EQ(reports, std::vector<std::string>{path});
+}
+
+TEST_F(FileWatchTest, NamesTheKernelCannotWatchAreCheckedByChangeTimeWhileRunningAndOnResuming) {
+  const std::string path = PathOf("a.bmp");
+  const std::string other = PathOf("b.bmp");
+  Write(path, "old");
+  Write(other, "old");
+  platform::testing::SetKernelWatchLimit(0);
+  Watch({path, other});
+  EXPECT_EQ(FileWatchSlowNames(watch), 2);
+  Write(path, "new");
+  SettleOn(1);  // within the second of a check and the settle time
+  EXPECT_EQ(reports, std::vector<std::string>{path});
+
+  reports.clear();
+  HoldFileWatch(watch, TRUE);
+  Write(other, "new");
+  QTest::qWait(1500);  // longer than a check's interval
+  EXPECT_TRUE(reports.empty());
+  HoldFileWatch(watch, FALSE);
+  SettleOn(1);
+  EXPECT_EQ(reports, std::vector<std::string>{other});
+  CloseFileWatch(watch);
+  watch = nullptr;
+
+  platform::testing::SetKernelWatchLimit(std::nullopt);
+  Watch({path});
+  EXPECT_EQ(FileWatchSlowNames(watch), 0);
 }
 
 }  // namespace
