@@ -2,8 +2,8 @@
 # The smoke test on Wayland: a compositor of its own (weston, drawing into a window on the test's
 # private Xvfb display, which lets the test activate it), the program on Qt's Wayland platform with a
 # copy of the samples opened by --open, its first frame on screen (the frame dump's newest frame shows
-# a sprite in the middle of the picture), then its window closed through the close button of its
-# title bar, which ends it with exit code 0.
+# a sprite in the middle of the picture, and so does a screenshot of the compositor's output), then
+# its window closed through the close button of its title bar, which ends it with exit code 0.
 # Usage: wayland_smoke_test.sh PROGRAM SAMPLES_FOLDER. Needs weston, Qt's Wayland plugin (qt6-wayland),
 # Xvfb, openbox, xdotool, xwininfo and ImageMagick (scripts/packages.txt). Everything it starts is
 # stopped again, whatever happens.
@@ -71,20 +71,31 @@ centre_of_newest() {
 sprite_shown() { local colour; colour=$(centre_of_newest) && [ -n "$colour" ] && [ "$colour" != "#000000" ]; }
 xsession_wait 30 sprite_shown || fail "no sprite in the middle of the dumped frames (the newest: $(centre_of_newest || echo none))"
 
-# The program's window in the compositor's output: everything that is not the background.
+# The program's window in the compositor's output: everything that is not the background, once the
+# window is there (the first frame may be composed before the compositor shows the window).
 shot=$work/output.png
-# The bottom-left pixel is never the window's; it shows the background once weston's shell drew it.
-background_drawn() {
-  import -window "$output" "$shot" &&
-    [ "$(convert "$shot" -crop 1x1+0+599 +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)" = "#${background^^}" ]
+colour_at() { convert "$shot" -crop "1x1+$1+$2" +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+window_shown() {
+  import -window "$output" "$shot" || return 1
+  # The bottom-left pixel is never the window's; it shows the background once weston's shell drew it.
+  [ "$(colour_at 0 599)" = "#${background^^}" ] || return 1
+  window=$(convert "$shot" -bordercolor "#$background" -border 1 -fuzz 2% -trim -format '%w %h %X %Y' info:) ||
+    return 1
+  read -r width height left top <<<"${window//+/}"
+  left=$((left - 1))
+  top=$((top - 1))
+  [ "$width" -ge 640 ] && [ "$height" -ge 480 ]
 }
-xsession_wait 30 background_drawn || weston_failed "weston's background did not show"
-window=$(convert "$shot" -bordercolor "#$background" -border 1 -fuzz 2% -trim -format '%w %h %X %Y' info:) ||
-  fail "the compositor's output could not be read"
-read -r width height left top <<<"${window//+/}"
-[ "$width" -ge 640 ] && [ "$height" -ge 480 ] || fail "the window in the compositor's output is ${width}x$height"
+xsession_wait 30 window_shown || weston_failed "no window of the program's in the compositor's output (${window:-none})"
+# The sprite, in the middle of the picture below the title and menu bars, on screen.
+sprite_on_screen() {
+  local x=$((left + width / 2)) y=$((top + 50 + (height - 50) / 2))
+  import -window "$output" "$shot" &&
+    [ "$(convert "$shot" -crop "24x24+$((x - 12))+$((y - 12))" +repage -colorspace gray -format '%[fx:maxima]' info:)" != 0 ]
+}
+xsession_wait 30 sprite_on_screen || fail "no sprite in the middle of the window in the compositor's output"
 # The close button sits at the right end of the title bar that Qt draws above the menu bar.
-point_at $((left - 1 + width - 16)) $((top - 1 + 13))
+point_at $((left + width - 16)) $((top + 13))
 sleep 0.2
 xdotool click 1
 smoke_expect_exit 0 30 "its close button was clicked"
