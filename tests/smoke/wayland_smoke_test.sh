@@ -87,11 +87,13 @@ window_shown() {
   [ "$width" -ge 640 ] && [ "$height" -ge 480 ]
 }
 xsession_wait 30 window_shown || weston_failed "no window of the program's in the compositor's output (${window:-none})"
-# The sprite, in the middle of the picture below the title and menu bars, on screen.
+# The sprite, in the middle of the picture below the title and menu bars, on screen: colour there,
+# where the overlay's texts are white and everything else black.
 sprite_on_screen() {
   local x=$((left + width / 2)) y=$((top + 50 + (height - 50) / 2))
   import -window "$output" "$shot" &&
-    [ "$(convert "$shot" -crop "24x24+$((x - 12))+$((y - 12))" +repage -colorspace gray -format '%[fx:maxima]' info:)" != 0 ]
+    convert "$shot" -crop "24x24+$((x - 12))+$((y - 12))" +repage -colorspace HSL -channel G -separate \
+      -format '%[fx:maxima > 0.3]' info: | grep -q -x 1
 }
 xsession_wait 30 sprite_on_screen || fail "no sprite in the middle of the window in the compositor's output"
 # The close button sits at the right end of the title bar that Qt draws above the menu bar.
