@@ -20,6 +20,16 @@ class CMainFrame : public CFrameWnd {
   int InitScreen();
   void ReleaseScreen();
 
+  // The artist's view's windows. Pixel-exact: the client area becomes exactly 640 x 480 (the window
+  // grows by its menu and frame) and the picture is shown unscaled; off, the window is 640 x 500
+  // again. Full screen: the frame covers the screen and the picture is shown at the largest whole
+  // factor that fits, centred on black; off, the window is as it was. While the frame is full
+  // screen, pixel-exact is left as it is.
+  void ShowPixelExact(BOOL on);
+  void ShowFullScreen(BOOL on);
+  LONG m_pixelExact = 0;
+  LONG m_fullScreen = 0;
+
   CDisplayScreen m_screen;
   LONG m_appActive = 0;  // the last WM_ACTIVATEAPP's activation flag
 

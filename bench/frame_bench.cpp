@@ -7,8 +7,15 @@
 // scale into a 638 x 460 picture and its upload into the same window by MIT-SHM (a plain XPutImage,
 // waited for, when the server lacks it). Both run in alternating
 // batches, each batch until the server has its last picture, so that a busy machine slows both
-// alike. Figures only; it never passes or fails.
+// alike. Then, each in batches alternating with the default frame: the artist's view's heaviest
+// frame (a 64 x 64 sprite zoomed 8x, keyed, over the checkerboard and the previous frame's onion
+// skin) and the default frame in full screen at 1920 x 1080 (the picture at twice its size, centred):
+// a frameless 1920 x 1080 window beside the default one, when the screen is wide enough for both
+// (XSESSION_SCREEN=2600x1100 bench/under_xvfb.sh build/bench/frame_bench). Figures only; it never
+// passes or fails.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,10 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "bench/frame_stage.h"
 #include "bench/viewer_frame.h"
+#include "viewer/ViewSettings.h"
 
 namespace {
 
@@ -33,6 +43,9 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kBatch = 50;
 constexpr double kSeconds = 3.0;
+constexpr int kFullWidth = 1920;
+constexpr int kFullHeight = 1080;
+constexpr int kSmall = 64;  // the heaviest view's sprite, each way
 
 // The viewer's overlay while set L plays.
 constexpr auto kTexts = viewer_frame::OverlayTexts({"L_0017.bmp", "640", "480", "100", true});
@@ -158,6 +171,32 @@ Rates MeasureBoth(Frame frame, Ceiling ceiling, CeilingDone ceilingDone) {
   return {batches * kBatch / frameSeconds, batches * kBatch / ceilingSeconds};
 }
 
+// A 64 x 64 stand-in for a walker, as the loader leaves a sprite: a quarter of its pixels black, its
+// colour key, the rest a gradient (`shift` moves the pattern, for the previous frame); null when it
+// can't be made.
+LPDIRECTDRAWSURFACE MakeSprite(CDisplayScreen& screen, int width, int height, int shift) {
+  LPDIRECTDRAWSURFACE sprite = surface_pixels::MakeOffScreen(screen.GetDirectDraw(), width, height, 32);
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  if (sprite == nullptr || FAILED(sprite->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) return sprite;
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t value = (x + y + shift) % 4 == 0 ? 0 : static_cast<std::uint32_t>(x << 18 | y << 10 | 0x40);
+      std::memcpy(row + 4 * x, &value, 4);
+    }
+  }
+  sprite->Unlock(nullptr);
+  DDCOLORKEY black{};
+  sprite->SetColorKey(DDCKEY_SRCBLT, &black);
+  return sprite;
+}
+
+void PrintRatio(const char* what, const Rates& rates) {
+  std::printf("%s: %.0f frames/s, default frame %.0f frames/s in the same batches, ratio %.2f\n", what, rates.ceiling,
+              rates.frame, rates.ceiling / rates.frame);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,10 +249,49 @@ int main(int argc, char** argv) {
   const bool usesShm = upload.UsesShm();
   upload.Close();
 
+  // The heaviest view, on the same screen: the backdrop, and two 64 x 64 sprites keyed on black.
+  CViewSettings view;
+  view.m_background = Background::Checker;
+  screen.MakeBackdrop(view.BackgroundColor(), view.SquareColor(), view.SquareSize());
+  LPDIRECTDRAWSURFACE current = MakeSprite(screen, kSmall, kSmall, 0);
+  LPDIRECTDRAWSURFACE previous = MakeSprite(screen, kSmall, kSmall, 1);
+  const LONG zoom = CViewSettings::kZoomFactors[std::size(CViewSettings::kZoomFactors) - 1];
+  viewer_frame::Texts viewTexts = kTexts;
+  viewTexts.back() = {0, 160, "View        zoom 8x, checker, onion"};
+  auto heaviest = [&] {
+    viewer_frame::ComposeViewFrame(screen, current, previous, kSmall, kSmall, zoom, CViewSettings::kOnionOpacity,
+                                   stage.font, viewTexts);
+  };
+  const Rates heaviestRates = MeasureBoth(frame, heaviest, [] { QApplication::sync(); });
+  for (LPDIRECTDRAWSURFACE made : {current, previous}) {
+    if (made != nullptr) made->Release();
+  }
+
+  // Full screen: a frameless window of that size beside the default one.
+  std::optional<Rates> fullRates;
+  const QSize desktop = QGuiApplication::primaryScreen()->size();
+  if (desktop.width() >= kFullWidth + kClientWidth + 20 && desktop.height() >= kFullHeight) {
+    stage.window.move(kFullWidth + 10, 0);
+    viewer_frame::Stage full;
+    full.window.setWindowFlags(Qt::FramelessWindowHint);
+    full.window.move(0, 0);
+    if (full.Open(kFullWidth, kFullHeight, kWidth, kHeight, spritePixels)) {
+      full.screen.PresentWholeFactor(1);
+      auto fullFrame = [&] { viewer_frame::ComposeFrame(full.screen, full.sprite, kWidth, kHeight, full.font, kTexts); };
+      fullRates = MeasureBoth(frame, fullFrame, [] { QApplication::sync(); });
+    }
+  }
+
   if (!ceilingRight) std::printf("ceiling copy went wrong\n");
   std::printf("ceiling upload: %s\n", usesShm ? "MIT-SHM" : "XPutImage");
   std::printf("frame: %.0f us per frame; ceiling: %.0f us per frame\n", 1e6 / rates.frame, 1e6 / rates.ceiling);
   std::printf("frame: %.0f frames/s, ceiling %.0f frames/s, ratio %.2f\n", rates.frame, rates.ceiling,
               rates.frame / rates.ceiling);
+  PrintRatio("heaviest view (zoom 8x of 64 x 64, checkerboard, onion skin)", heaviestRates);
+  if (fullRates) {
+    PrintRatio("full screen 1920 x 1080 (picture 2x, centred)", *fullRates);
+  } else {
+    std::printf("full screen 1920 x 1080: not measured, the screen is narrower than 2580 x 1080\n");
+  }
   return 0;
 }

@@ -1,6 +1,8 @@
 // The frame the viewer composes each tick, for the benchmarks that time it: the viewer's overlay
 // texts filled with a playing set's values, and one frame composed from them (clear, the sprite
-// centred on (320, 240), the texts, present).
+// centred on (320, 240), the texts, present); and the frame of the artist's view, by the display
+// screen's steps as the viewer takes them (backdrop, the previous sprite faint, the current one
+// keyed, both zoomed).
 #pragma once
 
 #include <array>
@@ -51,6 +53,8 @@ constexpr const char* TextOf(const OverlayLine& line, const Shown& shown) {
       return kAnimationOnHint;
     case OverlayValue::NothingLoaded:
       return shown.loaded ? nullptr : line.text;
+    case OverlayValue::View:
+      return nullptr;  // the default view
   }
   return nullptr;
 }
@@ -65,10 +69,7 @@ constexpr Texts OverlayTexts(const Shown& shown) {
   return texts;
 }
 
-inline void ComposeFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height,
-                         COverlayFont& font, const Texts& texts) {
-  screen.ClearBackSurface();
-  screen.BltClipped(320 - width / 2, 240 - height / 2, sprite, RECT{0, 0, width, height}, 0);
+inline void DrawTexts(CDisplayScreen& screen, COverlayFont& font, const Texts& texts) {
   HDC dc = nullptr;
   if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
     for (const Text& text : texts) {
@@ -76,6 +77,30 @@ inline void ComposeFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LON
     }
     screen.GetBackSurface()->ReleaseDC(dc);
   }
+}
+
+inline void ComposeFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height,
+                         COverlayFont& font, const Texts& texts) {
+  screen.ClearBackSurface();
+  screen.BltClipped(320 - width / 2, 240 - height / 2, sprite, RECT{0, 0, width, height}, 0);
+  DrawTexts(screen, font, texts);
+  screen.Present();
+}
+
+// The artist's view over the backdrop the screen holds: `previous` at the onion skin's opacity, then
+// `sprite` with its colour key, both `zoom` times enlarged and centred on (320, 240).
+inline void ComposeViewFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LPDIRECTDRAWSURFACE previous,
+                             LONG width, LONG height, LONG zoom, DWORD onionOpacity, COverlayFont& font,
+                             const Texts& texts) {
+  screen.DrawBackdrop();
+  const RECT source{0, 0, width, height};
+  const LONG x = 320 - width * zoom / 2;
+  const LONG y = 240 - height * zoom / 2;
+  DDBLTFX ghost;
+  ghost.dwAlphaSrcConst = onionOpacity;
+  screen.BltZoomed(x, y, previous, source, zoom, DDBLT_KEYSRC | DDBLT_ALPHASRCCONSTOVERRIDE, &ghost);
+  screen.BltZoomed(x, y, sprite, source, zoom, DDBLT_KEYSRC, nullptr);
+  DrawTexts(screen, font, texts);
   screen.Present();
 }
 

@@ -1,6 +1,9 @@
-// CDisplayScreen: set-up, release, clipping, clearing and presentation of the display (see the header).
+// CDisplayScreen: set-up, release, clipping, clearing and presentation of the display, and the drawing
+// steps of the artist's view (see the header).
 #include "display/DisplayScreen.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -102,6 +105,11 @@ void CDisplayScreen::ReleaseAll() {
     m_primary->Release();
     m_primary = nullptr;
   }
+  if (m_backdrop != nullptr) {
+    m_backdrop->Release();
+    m_backdrop = nullptr;
+  }
+  m_areaClipped = 0;
   m_directDraw->RestoreDisplayMode();
   // The windowed back surface, and a clipper that a failed set-up still held, go with the object.
   m_directDraw->Release();
@@ -149,6 +157,12 @@ void CDisplayScreen::Present() {
   } else {
     RECT client{};
     GetClientRect(m_window, &client);
+    if (m_wholeFactor == 1) {
+      const LONG factor = std::max<LONG>(1, std::min(client.right / m_width, client.bottom / m_height));
+      const LONG left = (client.right - m_width * factor) / 2;
+      const LONG top = (client.bottom - m_height * factor) / 2;
+      client = {left, top, left + m_width * factor, top + m_height * factor};
+    }
     POINT origin{};
     ClientToScreen(m_window, &origin);
     client = {client.left + origin.x, client.top + origin.y, client.right + origin.x, client.bottom + origin.y};
@@ -171,4 +185,98 @@ HRESULT CDisplayScreen::LockBackSurface() {
 
 void CDisplayScreen::UnlockBackSurface() {
   if (m_back != nullptr) m_back->Unlock(nullptr);
+}
+
+LONG CDisplayScreen::ClipToArea() {
+  if (m_areaClipped == 1) return 1;
+  if (m_directDraw == nullptr || m_back == nullptr) return 0;
+  LPDIRECTDRAWCLIPPER clipper = nullptr;
+  if (FAILED(m_directDraw->CreateClipper(0, &clipper, nullptr))) return 0;
+  // The back surface keeps the clipper alive from here. The frame's own blits are clipped before
+  // they reach it, so they come out as they did without it.
+  const bool attached = SUCCEEDED(m_back->SetClipper(clipper));
+  clipper->Release();
+  m_areaClipped = attached ? 1 : 0;
+  return m_areaClipped;
+}
+
+void CDisplayScreen::BltZoomed(LONG x, LONG y, LPDIRECTDRAWSURFACE source, RECT sourceRect, LONG zoom, DWORD flags,
+                               DDBLTFX* effects) {
+  if (m_back == nullptr || source == nullptr || zoom < 1 || ClipToArea() == 0) return;
+  const LONG width = sourceRect.right - sourceRect.left;
+  const LONG height = sourceRect.bottom - sourceRect.top;
+  // A picture that lies wholly outside draws nothing; one that overlaps keeps its exact scale.
+  if (x >= m_width || y >= m_height || x + width * zoom <= 0 || y + height * zoom <= 0) return;
+  RECT dest{x, y, x + width * zoom, y + height * zoom};
+  if (FAILED(m_back->Blt(&dest, source, &sourceRect, flags | DDBLT_WAIT, effects))) RestoreSurfaces();
+}
+
+DWORD CDisplayScreen::TransparencyFlags(LPDIRECTDRAWSURFACE sprite) {
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  if (sprite == nullptr || FAILED(sprite->GetSurfaceDesc(&desc))) return 0;
+  if ((desc.ddpfPixelFormat.dwFlags & DDPF_ALPHAPIXELS) != 0) return DDBLT_ALPHASRC;
+  return (desc.dwFlags & DDSD_CKSRCBLT) != 0 ? DDBLT_KEYSRC : 0;
+}
+
+DWORD CDisplayScreen::PixelOf(COLORREF color) {
+  DDSURFACEDESC desc{};
+  desc.dwSize = DDSURFACEDESC_SIZE;
+  if (m_back == nullptr || FAILED(m_back->GetSurfaceDesc(&desc))) return 0;
+  const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
+  // Each channel keeps its top bits, as many as its mask holds (at most all 8), at the mask's top.
+  auto place = [](DWORD channel, DWORD mask) -> DWORD {
+    if (mask == 0) return 0;
+    const int width = std::popcount(mask);
+    const int bits = std::min(width, 8);
+    return (channel >> (8 - bits) << (std::countr_zero(mask) + width - bits)) & mask;
+  };
+  return place(color & 0xFF, format.dwRBitMask) | place((color >> 8) & 0xFF, format.dwGBitMask) |
+         place((color >> 16) & 0xFF, format.dwBBitMask);
+}
+
+LONG CDisplayScreen::MakeBackdrop(COLORREF first, COLORREF second, LONG square) {
+  if (m_directDraw == nullptr || m_back == nullptr) return 0;
+  if (m_backdrop == nullptr) {
+    DDSURFACEDESC desc{};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    desc.dwWidth = static_cast<DWORD>(m_width);
+    desc.dwHeight = static_cast<DWORD>(m_height);
+    if (FAILED(m_directDraw->CreateSurface(&desc, &m_backdrop, nullptr))) {
+      m_backdrop = nullptr;
+      return 0;
+    }
+  }
+  DDBLTFX fill;
+  fill.dwFillColor = PixelOf(first);
+  m_backdrop->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
+  if (square <= 0) return 1;
+  // Made once per choice of backdrop, so one fill per square is cheap enough.
+  fill.dwFillColor = PixelOf(second);
+  for (LONG y = 0; y < m_height; y += square) {
+    for (LONG x = (y / square) % 2 == 0 ? square : 0; x < m_width; x += 2 * square) {
+      RECT area{x, y, std::min(x + square, m_width), std::min(y + square, m_height)};
+      m_backdrop->Blt(&area, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
+    }
+  }
+  return 1;
+}
+
+void CDisplayScreen::DrawBackdrop() {
+  if (m_back == nullptr) return;
+  if (m_backdrop == nullptr || FAILED(m_back->Blt(nullptr, m_backdrop, nullptr, DDBLT_WAIT, nullptr))) {
+    ClearBackSurface();
+  }
+}
+
+void CDisplayScreen::FillArea(RECT area, COLORREF color) {
+  if (m_back == nullptr) return;
+  area = {std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min(area.right, m_width),
+          std::min(area.bottom, m_height)};
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  DDBLTFX fill;
+  fill.dwFillColor = PixelOf(color);
+  m_back->Blt(&area, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
 }

@@ -8,21 +8,8 @@
 # (tools/screenshot_playing.sh) are taken by their own scripts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath "${1:-$root/build/app/vanto}")
-out=$root/docs
-# A fixed folder, so that the paths in the pictures read well.
-work=/tmp/vanto-guide
-rm -rf "$work"
-
-source "$root/scripts/xsession.sh"
-session=$(mktemp -d)
-cleanup() {
-  xsession_stop
-  rm -rf "$work" "$session"
-}
-trap cleanup EXIT
-xsession_start "$session"
-export XDG_CONFIG_HOME=$work/config
+source "$root/docs/screenshot_helpers.sh"
+screenshots_begin "${1:-}"
 
 # Three sets: the samples; four samples and a text file named like a bitmap; 101 files.
 mkdir -p "$work/walk" "$work/mixed" "$work/many"
@@ -30,47 +17,6 @@ cp "$root"/samples/*.bmp "$work/walk/"
 cp "$root"/samples/frame0[1-4].bmp "$work/mixed/"
 echo "not a picture" > "$work/mixed/frame05.bmp"
 for i in $(seq -w 1 101); do cp "$root/samples/frame01.bmp" "$work/many/f$i.bmp"; done
-
-wait_for() {  # a window whose name is $1; prints its id
-  xsession_window "$1" 10 || exit 1
-}
-
-start() {  # starts Vanto in folder $1
-  xsession_launch "$1" "$program"
-  xdotool windowactivate --sync "$(wait_for 'Vanto Version1.0')"
-  sleep 1
-}
-
-origin() {  # the client area's top-left corner of window $1 on the screen, as X and Y
-  X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
-  Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
-}
-
-shot() {  # the main window's frame as docs/$1.png
-  sleep "${2:-0.5}"
-  import -window root -crop 640x500+100+100 +repage "$out/$1.png"
-  echo "took docs/$1.png"
-}
-
-menu() {  # pop-up $1 (0 file, 1 functions), item $2 (from 0); the menu bar is the frame's second row
-  xdotool mousemove $((122 + 37 * $1)) 128 click 1
-  sleep 0.4
-  [ -n "${2:-}" ] && xdotool mousemove $((160 + 37 * $1)) $((149 + 22 * $2)) click 1
-  return 0
-}
-
-open_all() {  # the open command, every file of the folder selected
-  menu 0 0
-  local dialog
-  dialog=$(wait_for 'File Open')
-  sleep 0.5
-  origin "$dialog"
-  xdotool mousemove $((X + 173)) $((Y + 71)) click 1
-  xdotool key ctrl+a
-  [ "${1:-}" = show ] && shot guide-file-dialog
-  xdotool key Return
-  sleep 1
-}
 
 start "$work/walk"
 shot guide-empty

@@ -3,6 +3,7 @@
 # openbox, and waits that give up after a time-out instead of hanging.
 #   xsession_start FOLDER   starts Xvfb on a free display number (-displayfd) and openbox, exports
 #                           DISPLAY and returns once openbox manages windows; logs go to FOLDER.
+#                           The screen is 1024x768 unless XSESSION_SCREEN says otherwise (WxH).
 #   xsession_stop           stops the program xsession_launch started, openbox and Xvfb again; call
 #                           it from the script's own EXIT trap.
 #   xsession_launch FOLDER COMMAND...  starts the command in FOLDER in the background.
@@ -41,7 +42,7 @@ xsession_start() {
   local folder=$1
   # Xvfb picks a free number and writes it to the file once it listens.
   exec 3>"$folder/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1024x768}x24" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
   xsession_xvfb_pid=$!
   exec 3>&-
   xsession_wait 30 test -s "$folder/display" || { echo "Xvfb did not start" >&2; return 1; }

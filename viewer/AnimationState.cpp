@@ -54,12 +54,21 @@ void CAnimationState::ApplyKey(UINT virtualKey) {
 void CAnimationState::AdvanceAnimation() {
   const LONG rate = (1000 / m_frameDelay) * 1000;
   if (m_timer.CheckGate(kAnimationSlot, rate) == 0) return;
-  m_playList.cursor += 1;
-  if (m_playList.cursor >= m_playList.count) m_playList.cursor = 0;
+  m_playList.cursor = m_playOrder.Next(m_playList.cursor, m_playList.count);
 }
 
-const SpriteEntry& CAnimationState::CurrentSprite() const {
-  const LONG cursor = m_playList.cursor;
-  const LONG row = cursor >= 0 && cursor < kMaxSprites ? m_playList.entries[cursor] : 0;
+void CAnimationState::StepTo(LONG position) {
+  if (m_animating == 0 && position >= 0 && position < m_playList.count) m_playList.cursor = position;
+}
+
+const SpriteEntry& CAnimationState::RowAt(LONG position) const {
+  const LONG row = position >= 0 && position < kMaxSprites ? m_playList.entries[position] : 0;
   return m_sprites[row >= 0 && row < kMaxSprites ? row : 0];
+}
+
+const SpriteEntry& CAnimationState::CurrentSprite() const { return RowAt(m_playList.cursor); }
+
+const SpriteEntry& CAnimationState::PreviousSprite() const {
+  const LONG cursor = m_playList.cursor;
+  return RowAt(cursor - 1 < 0 ? m_playList.count - 1 : cursor - 1);
 }

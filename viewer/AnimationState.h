@@ -1,11 +1,13 @@
 // The animation viewer's state: the 100-row sprite table, the play list, the frame delay and the two
-// flags, with the reset, the key rules and the advance rule. Plain logic: surfaces are only released.
+// flags, with the reset, the key rules and the advance rule in its play order (forward unless the view
+// asks for another; a reset keeps it). Plain logic: surfaces are only released.
 // The view holds this state as its own members.
 #pragma once
 
 #include <string>
 
 #include "display/FrameTimer.h"
+#include "viewer/PlayOrder.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/win32/win32_types.h"
 
@@ -35,10 +37,15 @@ class CAnimationState {
   void ResetAnimationState();
   // Space toggles; Left and Right step with wrap-around while paused. Other keys do nothing.
   void ApplyKey(UINT virtualKey);
-  // One tick of a running animation: the cursor moves on when the delay gate opens.
+  // One tick of a running animation: the cursor moves to the play order's next position when the
+  // delay gate opens.
   void AdvanceAnimation();
+  // While paused: the cursor to this position of the play list (nothing when it has none).
+  void StepTo(LONG position);
   // The sprite-table row of the current frame, kept inside the table whatever the cursor holds.
   const SpriteEntry& CurrentSprite() const;
+  // The row of the play list's entry before the current one (before the first: the last).
+  const SpriteEntry& PreviousSprite() const;
 
   CFrameTimer m_timer;
   LONG m_frameDelay = kInitialFrameDelay;
@@ -47,7 +54,9 @@ class CAnimationState {
   LONG m_animating = 0;
   SpriteEntry m_sprites[kMaxSprites];
   PlayList m_playList;
+  CPlayOrder m_playOrder;
 
  private:
   void EmptyState();
+  const SpriteEntry& RowAt(LONG position) const;
 };

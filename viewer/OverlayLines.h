@@ -20,6 +20,7 @@ enum class OverlayValue {
   Fps,             // the FPS text
   AnimationHint,   // kAnimationOnHint or kAnimationOffHint
   NothingLoaded,   // the line's own text, only while nothing is loaded
+  View,            // the artist's view's settings, only while they differ from their defaults
 };
 
 struct OverlayLine {
@@ -52,4 +53,5 @@ inline constexpr OverlayLine kOverlayLines[] = {
     {110, 140, OverlayValue::Fps, nullptr},
     {0, 460, OverlayValue::AnimationHint, nullptr},
     {260, 220, OverlayValue::NothingLoaded, "No Sprite Load..."},
+    {0, 160, OverlayValue::View, nullptr},
 };

@@ -1,7 +1,8 @@
 // One frame: reload the rows whose files changed, clear, advance, blit the current sprite centred on
-// (320, 240), draw the information overlay into the back surface and present. Nothing here allocates
-// unless a file changed: numbers go through fixed buffers. While the application is inactive, no frame
-// and the watch over the set's files held.
+// (320, 240), draw the information overlay into the back surface and present. The artist's view, when
+// asked for, draws a backdrop instead of black, the sprite its own way (ViewComposition.cpp), one more
+// overlay line and the help panel. Nothing here allocates unless a file changed: numbers go through
+// fixed buffers. While the application is inactive, no frame and the watch over the set's files held.
 #include <cstdio>
 
 #include "app/MainFrame.h"
@@ -19,6 +20,7 @@ constexpr LONG kFpsRate = 1000;  // one second of the timer
 LONG g_frameCounter = 0;
 char g_fpsText[16] = "";
 char g_valueText[12] = "";
+char g_viewText[64] = "";
 
 const char* Decimal(LONG value) {
   std::snprintf(g_valueText, sizeof(g_valueText), "%d", static_cast<int>(value));
@@ -53,6 +55,8 @@ const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
       return view.m_animating == 0 ? kAnimationOffHint : kAnimationOnHint;
     case OverlayValue::NothingLoaded:
       return view.m_loaded == 0 ? line.text : nullptr;
+    case OverlayValue::View:
+      return view.m_view.Describe(view.m_playOrder, g_viewText, sizeof g_viewText);
   }
   return nullptr;
 }
@@ -74,7 +78,11 @@ void CVantoView::ComposeFrame() {
   CDisplayScreen& screen = MainFrame()->m_screen;
   ReloadChangedSprites();
 
-  screen.ClearBackSurface();
+  if (m_view.m_background == Background::Black) {
+    screen.ClearBackSurface();
+  } else {
+    screen.DrawBackdrop();
+  }
   if (m_loaded == 1) {
     if (m_animating == 1) AdvanceAnimation();
     // A row whose file could not be loaded has no surface: it is not drawn.
@@ -82,10 +90,15 @@ void CVantoView::ComposeFrame() {
       const LONG height = m_loader.GetSurfaceHeight(surface);
       const LONG width = m_loader.GetSurfaceWidth(surface);
       const RECT source{0, 0, width, height};
-      screen.BltClipped(kCentreX - width / 2, kCentreY - height / 2, surface, source, 0);
+      if (m_view.ShowsSpriteAsIs() == 1) {
+        screen.BltClipped(kCentreX - width / 2, kCentreY - height / 2, surface, source, 0);
+      } else {
+        DrawSpriteView(screen, surface, width, height);
+      }
     }
   }
   DrawOverlay();
+  if (m_view.m_help == 1) DrawHelpPanel(screen);
   screen.Present();
 }
 

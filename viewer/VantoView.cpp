@@ -15,6 +15,10 @@ BEGIN_MESSAGE_MAP(CVantoView, CView)
   ON_COMMAND(ID_FUNC_FRAMEEDIT, OnFuncFrameEdit)
   ON_COMMAND(ID_FUNC_RESET, OnFuncReset)
   ON_WM_KEYDOWN()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
   ON_WM_DROPFILES()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -56,6 +60,7 @@ CMainFrame* CVantoView::MainFrame() const {
 
 void CVantoView::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   ApplyKey(key);
+  ApplyViewKey(key);
   CView::OnKeyDown(key, repeatCount, flags);
 }
 

@@ -1,7 +1,8 @@
 // CVantoView: the single view. Holds the animation state (sprite table, play list, delay, flags), the
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
 // chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), reloads the files that change on
-// disk (FrameReloading.cpp) and handles the animation keys and the menu commands routed to it. It
+// disk (FrameReloading.cpp) and handles the animation keys, the artist's view's keys and mouse
+// (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It
 // owns its font, every surface in its table and the watch over the set's files and releases them
 // explicitly, never in its destructor. It reaches the main frame as the application's main window.
 #pragma once
@@ -14,7 +15,9 @@
 #include "platform/framework/document/view.h"
 #include "platform/win32/file_watch.h"
 #include "viewer/AnimationState.h"
+#include "viewer/ViewSettings.h"
 
+class CDisplayScreen;
 class CMainFrame;
 
 class CVantoView : public CView, public CAnimationState {
@@ -61,8 +64,17 @@ class CVantoView : public CView, public CAnimationState {
   void StopWatchingSpriteFiles();  // also drops the reloads under way
   void ReloadChangedSprites();
 
+  // The artist's view: a key of its table acts on the settings or the main frame's windows.
+  void ApplyViewKey(UINT key);
+  void ZoomBy(LONG steps);  // one step in (positive) or out
+  void CycleBackground();   // the next background, its backdrop made on the display screen
+  void TogglePixelExact();
+  void ToggleFullScreen();
+  void LeaveFullScreen();
+
   COverlayFont m_font;
   CSurfaceLoader m_loader;
+  CViewSettings m_view;
   HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
   LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and its reload has not begun
   std::vector<LONG> m_reloadRows;        // the rows being decoded again, in the order they are put back
@@ -80,6 +92,12 @@ class CVantoView : public CView, public CAnimationState {
 
  protected:
   void DrawOverlay();
+  // The current sprite as the view's settings show it: zoomed, with its transparency, over the
+  // previous entry's faint picture (ViewComposition.cpp).
+  void DrawSpriteView(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height);
+  // The help panel: every key of the view's table with its text, over the picture.
+  void DrawHelpPanel(CDisplayScreen& screen);
+  LONG PicturePerWindowPixel() const;
   // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.
@@ -92,6 +110,10 @@ class CVantoView : public CView, public CAnimationState {
   CMainFrame* MainFrame() const;
 
   void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  void OnLButtonDown(UINT keys, POINT point);
+  void OnLButtonUp(UINT keys, POINT point);
+  void OnMouseMove(UINT keys, POINT point);
+  BOOL OnMouseWheel(UINT keys, short delta, POINT point);
   void OnDropFiles(HDROP drop);
   void OnDestroy();
 

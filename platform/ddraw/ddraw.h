@@ -35,6 +35,7 @@ constexpr DWORD DDSD_WIDTH = 0x00000004;
 constexpr DWORD DDSD_PITCH = 0x00000008;
 constexpr DWORD DDSD_BACKBUFFERCOUNT = 0x00000020;
 constexpr DWORD DDSD_LPSURFACE = 0x00000800;
+constexpr DWORD DDSD_CKSRCBLT = 0x00010000;  // ddckCKSrcBlt holds the surface's source colour key
 constexpr DWORD DDSD_PIXELFORMAT = 0x00001000;
 
 // Surface capabilities.
@@ -46,11 +47,15 @@ constexpr DWORD DDSCAPS_OFFSCREENPLAIN = 0x00000040;
 constexpr DWORD DDSCAPS_PRIMARYSURFACE = 0x00000200;
 
 // Pixel format flags.
+constexpr DWORD DDPF_ALPHAPIXELS = 0x00000001;  // the format has an alpha channel (dwRGBAlphaBitMask)
 constexpr DWORD DDPF_RGB = 0x00000040;
 
 // Lock, blit, flip and colour-key flags.
 constexpr DWORD DDLOCK_WAIT = 0x00000001;
 constexpr DWORD DDBLT_KEYSRC = 0x00008000;
+constexpr DWORD DDBLT_ALPHASRC = 0x00000080;                // blend by the source's alpha channel
+constexpr DWORD DDBLT_ALPHASRCCONSTOVERRIDE = 0x00000100;  // blend at DDBLTFX::dwAlphaSrcConst
+constexpr DWORD DDBLT_COLORFILL = 0x00000400;              // fill with DDBLTFX::dwFillColor
 constexpr DWORD DDBLT_WAIT = 0x01000000;
 constexpr DWORD DDFLIP_WAIT = 0x00000001;
 constexpr DWORD DDCKEY_SRCBLT = 0x00000008;
@@ -58,6 +63,13 @@ constexpr DWORD DDCKEY_SRCBLT = 0x00000008;
 struct DDCOLORKEY {
   DWORD dwColorSpaceLowValue = 0;
   DWORD dwColorSpaceHighValue = 0;
+};
+
+// The effects record of a blit: what DDBLT_ALPHASRCCONSTOVERRIDE and DDBLT_COLORFILL take.
+struct DDBLTFX {
+  DWORD dwSize = sizeof(DDBLTFX);
+  DWORD dwAlphaSrcConst = 0;  // 0 (transparent) to 255 (opaque)
+  DWORD dwFillColor = 0;      // a pixel value in the destination's format
 };
 
 struct DDSCAPS {
@@ -102,11 +114,15 @@ class IDirectDrawSurface {
   virtual DWORD Release() = 0;
   // Copies the source into this surface, converting the pixel format. Destination and source
   // rectangles may be null for the whole surface; sizes that differ stretch (nearest neighbour).
-  // DDBLT_KEYSRC skips the source's colour key; onto the windowed primary the destination is in screen
-  // coordinates and the copy goes to the clipper's window. Flags other than DDBLT_WAIT and
-  // DDBLT_KEYSRC, effects and colour fills fail.
+  // DDBLT_KEYSRC skips the source's colour key. DDBLT_ALPHASRC lays the source over the destination
+  // by its alpha channel (premultiplied) when its format has one, else opaquely; with
+  // DDBLT_ALPHASRCCONSTOVERRIDE every source pixel's opacity is also scaled by the effects record's
+  // dwAlphaSrcConst. DDBLT_COLORFILL (no source) fills the destination with the record's dwFillColor.
+  // Onto the windowed primary the destination is in screen coordinates and the copy goes to the
+  // clipper's window; onto a surface with a clipper the destination may reach past the surface and
+  // only its part inside is written; else it must lie inside. Other flags fail.
   virtual HRESULT Blt(const RECT* destRect, IDirectDrawSurface* source, const RECT* sourceRect, DWORD flags,
-                      void* effects) = 0;
+                      DDBLTFX* effects) = 0;
   // On a front buffer: the back buffer's memory becomes the front's and is shown, the chain turns by
   // one. Only without an override surface and with no flag but DDFLIP_WAIT.
   virtual HRESULT Flip(IDirectDrawSurface* override, DWORD flags) = 0;
@@ -126,7 +142,8 @@ class IDirectDrawSurface {
   // Sets (or with a null key clears) the source colour key, one colour in the surface's format;
   // only DDCKEY_SRCBLT, and no range.
   virtual HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key) = 0;
-  // Attaches a clipper of the same DirectDraw object (null detaches); the windowed primary only.
+  // Attaches a clipper of the same DirectDraw object (null detaches). On the windowed primary it names
+  // the window that blits go to; on any other surface blits onto it are clipped to its bounds.
   virtual HRESULT SetClipper(IDirectDrawClipper* clipper) = 0;
   // DDERR_SURFACELOST once the display's mode has changed under the surface, else DD_OK.
   virtual HRESULT IsLost() = 0;

@@ -166,7 +166,7 @@ HRESULT DirectDraw::CreateOffScreen(const DDSURFACEDESC& desc, Surface** made) {
   PixelFormat format = DisplayFormat();
   if ((desc.dwFlags & DDSD_PIXELFORMAT) != 0) {
     const std::optional<PixelFormat> asked = FormatOf(desc.ddpfPixelFormat);
-    if (!asked) return Unsupported("CreateSurface in a pixel format other than RGB565 and XRGB8888");
+    if (!asked) return Unsupported("CreateSurface in a pixel format other than RGB565, XRGB8888 and premultiplied ARGB8888");
     format = *asked;
   }
   *made = MakeSurface(Surface::Kind::OffScreen, format, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight));

@@ -3,11 +3,13 @@
 // into its clipper's window, in screen coordinates. A full-screen front buffer shows in the
 // cooperative window whenever it changes (blit, flip, unlock, device context given back).
 // A surface is lost when its display's mode changes; it then refuses to be drawn on or read until
-// Restore gives its memory back, zeroed. Sub-rectangle locks and blit effects are not supported.
+// Restore gives its memory back, zeroed. Sub-rectangle locks are not supported. A clipper on a
+// surface in memory lets blits reach past its edges: only the part inside is written.
 // Its device context is made on the first GetDC and kept, held back between uses, until the surface
 // goes, so that a frame's GetDC and ReleaseDC make and destroy nothing. A bitmap copied whole into a
 // surface may share its memory (pixel_memory.h): whatever writes the memory un-shares it first, and
 // a copy that finds no memory fails as DDERR_OUTOFMEMORY.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -74,6 +76,7 @@ void Surface::FillDescription(DDSURFACEDESC& desc) const {
   if (!m_backBuffers.empty()) desc.dwFlags |= DDSD_BACKBUFFERCOUNT;
   desc.lpSurface = nullptr;
   desc.ddckCKSrcBlt = m_colorKey ? DDCOLORKEY{*m_colorKey, *m_colorKey} : DDCOLORKEY{};
+  if (m_colorKey) desc.dwFlags |= DDSD_CKSRCBLT;
   desc.ddpfPixelFormat = DescribeFormat(m_format);
   switch (m_kind) {
     case Kind::WindowedPrimary:
@@ -109,10 +112,15 @@ void Surface::PresentIfFront() {
 }
 
 HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const RECT* sourceRect, DWORD flags,
-                     void* effects) {
+                     DDBLTFX* effects) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::Blt); FAILED(failure)) return failure;
-  if ((flags & ~(DDBLT_WAIT | DDBLT_KEYSRC)) != 0 || effects != nullptr) return Unsupported("Blt with flags other than DDBLT_WAIT and DDBLT_KEYSRC, or effects");
-  if (source == nullptr) return DDERR_INVALIDPARAMS;  // colour fills are not supported
+  constexpr DWORD kKnown = DDBLT_WAIT | DDBLT_KEYSRC | DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE | DDBLT_COLORFILL;
+  if ((flags & ~kKnown) != 0) return Unsupported("Blt with flags other than waiting, keys, alpha and colour fills");
+  const bool usesEffects = (flags & (DDBLT_ALPHASRCCONSTOVERRIDE | DDBLT_COLORFILL)) != 0;
+  if (usesEffects != (effects != nullptr)) return usesEffects ? DDERR_INVALIDPARAMS : Unsupported("Blt with effects");
+  if (effects != nullptr && effects->dwSize != sizeof(DDBLTFX)) return DDERR_INVALIDPARAMS;
+  if ((flags & DDBLT_COLORFILL) != 0) return Fill(destRect, flags, *effects, source);
+  if (source == nullptr) return DDERR_INVALIDPARAMS;
   auto* from = dynamic_cast<Surface*>(source);
   if (from == nullptr) return DDERR_INVALIDOBJECT;
   if (Lost() || from->Lost()) return DDERR_SURFACELOST;
@@ -126,10 +134,16 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     if (!from->m_colorKey) return DDERR_INVALIDPARAMS;  // keyed blit from a surface without a key
     key = &*from->m_colorKey;
   }
-  if (m_kind == Kind::WindowedPrimary) return BltToWindow(destRect, *from, sourceArea, key);
+  const bool blends = (flags & (DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE)) != 0;
+  if (m_kind == Kind::WindowedPrimary) {
+    if (blends) return Unsupported("Blt with alpha onto the windowed primary surface");
+    return BltToWindow(destRect, *from, sourceArea, key);
+  }
 
   const RECT destArea = destRect != nullptr ? *destRect : Whole();
-  if (!Inside(destArea, m_width, m_height)) return DDERR_INVALIDRECT;
+  RECT clip{};
+  if (const HRESULT refused = Clip(destArea, clip); refused != DD_OK) return refused;
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return DD_OK;  // wholly clipped away
   if (!Unshare()) return DDERR_OUTOFMEMORY;
   PixelView fromView = from->View();
   RECT fromArea = sourceArea;
@@ -146,7 +160,41 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     fromView = aside;
     fromArea = asideArea;
   }
-  BlitPixels(fromView, fromArea, View(), destArea, destArea, key, m_owner.Scratch());
+  if (blends || key != nullptr) {
+    const Blend blend{(flags & DDBLT_ALPHASRC) != 0,
+                      (flags & DDBLT_ALPHASRCCONSTOVERRIDE) != 0 ? static_cast<int>(std::min<DWORD>(effects->dwAlphaSrcConst, 255)) : 255};
+    BlendPixels(fromView, fromArea, View(), destArea, clip, key, blend, m_owner.Scratch());
+  } else {
+    BlitPixels(fromView, fromArea, View(), destArea, clip, key, m_owner.Scratch());
+  }
+  PresentIfFront();
+  return DD_OK;
+}
+
+HRESULT Surface::Clip(const RECT& destArea, RECT& clip) const {
+  if (m_clipper == nullptr) {
+    if (!Inside(destArea, m_width, m_height)) return DDERR_INVALIDRECT;
+    clip = destArea;
+    return DD_OK;
+  }
+  // With a clipper only an empty or reversed rectangle is wrong; the surface's bounds clip the rest.
+  if (destArea.left >= destArea.right || destArea.top >= destArea.bottom) return DDERR_INVALIDRECT;
+  clip = {std::max<LONG>(destArea.left, 0), std::max<LONG>(destArea.top, 0), std::min<LONG>(destArea.right, m_width),
+          std::min<LONG>(destArea.bottom, m_height)};
+  return DD_OK;
+}
+
+HRESULT Surface::Fill(const RECT* destRect, DWORD flags, const DDBLTFX& effects, IDirectDrawSurface* source) {
+  if (source != nullptr || (flags & (DDBLT_KEYSRC | DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE)) != 0) {
+    return DDERR_INVALIDPARAMS;  // a fill has no source to key or blend
+  }
+  if (!m_memory) return Unsupported("Blt with a colour fill onto the windowed primary surface");
+  if (Lost()) return DDERR_SURFACELOST;
+  if (Busy()) return DDERR_SURFACEBUSY;
+  RECT clip{};
+  if (const HRESULT refused = Clip(destRect != nullptr ? *destRect : Whole(), clip); refused != DD_OK) return refused;
+  if (!Unshare()) return DDERR_OUTOFMEMORY;
+  FillPixels(View(), clip, effects.dwFillColor);
   PresentIfFront();
   return DD_OK;
 }
@@ -265,7 +313,6 @@ HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
 
 HRESULT Surface::SetClipper(IDirectDrawClipper* clipper) {
   if (const HRESULT failure = InjectedFailure(DDrawCall::SetClipper); FAILED(failure)) return failure;
-  if (m_kind != Kind::WindowedPrimary) return Unsupported("SetClipper on a surface other than the windowed primary");
   Clipper* attached = nullptr;
   if (clipper != nullptr) {
     attached = dynamic_cast<Clipper*>(clipper);

@@ -106,6 +106,9 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F11 = 0x7A;
+constexpr UINT VK_OEM_PLUS = 0xBB;   // = +
+constexpr UINT VK_OEM_MINUS = 0xBD;  // - _
 
 // Window messages.
 constexpr UINT WM_CREATE = 0x0001;
@@ -120,7 +123,25 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSTIMER = 0x0118;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_DROPFILES = 0x0233;
+
+// Mouse messages: the buttons and keys held (wParam's low word), the position in client pixels
+// (lParam: x in the low word, y in the high word, signed); a wheel turn's distance in the high word
+// of wParam, one notch being WHEEL_DELTA, away from the user positive.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_CONTROL = 0x0008;
+constexpr int WHEEL_DELTA = 120;
+constexpr LPARAM MAKELPARAM(int low, int high) {
+  return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(low)) |
+                             static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16);
+}
+constexpr int GET_X_LPARAM(LPARAM value) { return static_cast<std::int16_t>(value & 0xFFFF); }
+constexpr int GET_Y_LPARAM(LPARAM value) { return static_cast<std::int16_t>((value >> 16) & 0xFFFF); }
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM value) { return static_cast<std::int16_t>((value >> 16) & 0xFFFF); }
+constexpr UINT GET_KEYSTATE_WPARAM(WPARAM value) { return static_cast<UINT>(value & 0xFFFF); }
 
 // Message boxes.
 constexpr UINT MB_OK = 0x00000000;

@@ -8,7 +8,7 @@ class CountingSurface : public IDirectDrawSurface {
   int releases = 0;
   DWORD AddRef() override { return 1; }
   DWORD Release() override { return static_cast<DWORD>(++releases); }
-  HRESULT Blt(const RECT*, IDirectDrawSurface*, const RECT*, DWORD, void*) override { return E_NOTIMPL; }
+  HRESULT Blt(const RECT*, IDirectDrawSurface*, const RECT*, DWORD, DDBLTFX*) override { return E_NOTIMPL; }
   HRESULT Flip(IDirectDrawSurface*, DWORD) override { return E_NOTIMPL; }
   HRESULT GetAttachedSurface(DDSCAPS*, IDirectDrawSurface**) override { return E_NOTIMPL; }
   HRESULT GetSurfaceDesc(DDSURFACEDESC*) override { return E_NOTIMPL; }

@@ -159,6 +159,8 @@ inline std::vector<Text> OverlayTexts(const OverlayValues& v) {
         case OverlayValue::NothingLoaded:
           if (!v.loaded) return line.text;
           return std::nullopt;
+        case OverlayValue::View:
+          return std::nullopt;  // the artist's view at its defaults
       }
       return std::nullopt;
     }();

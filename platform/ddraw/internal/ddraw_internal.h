@@ -47,7 +47,8 @@ HRESULT Unsupported(const char* request);
 constexpr int kMaxDimension = 16384;
 constexpr DWORD kMaxBackBuffers = 8;
 
-enum class PixelFormat { Rgb565, Xrgb8888 };
+// Argb8888 holds premultiplied colours under an alpha byte; in the other two every pixel is opaque.
+enum class PixelFormat { Rgb565, Xrgb8888, Argb8888 };
 
 int BytesPerPixel(PixelFormat format);
 DDPIXELFORMAT DescribeFormat(PixelFormat format);
@@ -78,7 +79,21 @@ struct ColumnRun {
 
 // Reused buffers of the blit, so that a frame allocates nothing once sizes have settled.
 struct BlitScratch {
+  // A copy's runs of following source columns; for a blend, runs of destination columns that all
+  // show the one source column `source`.
   std::vector<ColumnRun> runs;
+  std::vector<int> columns;               // the source column of each destination column, for enlargements
+  std::vector<std::uint32_t> over;        // a blend's source row, scaled by its opacity
+  std::vector<std::uint32_t> keep;        // what a blend keeps of each destination pixel, of 256
+  std::vector<std::uint32_t> sourceOver;  // the same for each source column
+  std::vector<std::uint32_t> sourceKeep;
+};
+
+// How a blend lays source pixels over the destination: by the source's alpha channel when it has
+// one (and `sourceAlpha` asks for it), every pixel's opacity scaled by `opacity` (0 to 255).
+struct Blend {
+  bool sourceAlpha = false;
+  int opacity = 255;
 };
 
 // Copies `source` of `from` onto `dest` of `to`, scaled by nearest neighbour when the sizes differ,
@@ -86,6 +101,12 @@ struct BlitScratch {
 // `clip` is written; `clip` must lie inside both `dest` and `to`, `source` inside `from`.
 void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
                 const DWORD* key, BlitScratch& scratch);
+// As BlitPixels, but each source pixel not skipped by the key is laid over the destination pixel;
+// at full opacity without the source's alpha that is a keyed copy. Works a source row at a time.
+void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
+                 const DWORD* key, const Blend& blend, BlitScratch& scratch);
+// Writes `value`, a pixel in the view's format, over `clip` of the view.
+void FillPixels(const PixelView& to, const RECT& clip, DWORD value);
 
 // The window side (present.cpp).
 struct ScreenSize {
@@ -122,7 +143,7 @@ class Surface final : public IDirectDrawSurface {
   DWORD AddRef() override;
   DWORD Release() override;
   HRESULT Blt(const RECT* destRect, IDirectDrawSurface* source, const RECT* sourceRect, DWORD flags,
-              void* effects) override;
+              DDBLTFX* effects) override;
   HRESULT Flip(IDirectDrawSurface* override, DWORD flags) override;
   HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** attached) override;
   HRESULT GetSurfaceDesc(DDSURFACEDESC* desc) override;
@@ -156,6 +177,10 @@ class Surface final : public IDirectDrawSurface {
   // Before the memory is written: false when it is shared and there is no memory for a copy.
   bool Unshare();
   HRESULT BltToWindow(const RECT* destRect, Surface& source, const RECT& sourceRect, const DWORD* key);
+  // The part of the destination that a blit writes: the rectangle itself, which must then lie inside,
+  // or with a clipper its part inside the surface (empty when none is). DDERR_INVALIDRECT when wrong.
+  HRESULT Clip(const RECT& destArea, RECT& clip) const;
+  HRESULT Fill(const RECT* destRect, DWORD flags, const DDBLTFX& effects, IDirectDrawSurface* source);
 
   DirectDraw& m_owner;
   DWORD m_references = 1;

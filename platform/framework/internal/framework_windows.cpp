@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -60,6 +62,33 @@ class FrameWindow final : public QWidget {
 
   HWND Handle() { return &m_handle; }
 
+  void SetOuterSize(const QSize& outer) {
+    m_outerSize = outer;
+    m_appliedMargins = QSize(-1, -1);
+    if (!m_fullScreen) FitOuterSize();
+  }
+
+  void SetFullScreen(bool fullScreen) {
+    if (fullScreen == m_fullScreen) return;
+    m_fullScreen = fullScreen;
+    if (QLayout* frameLayout = layout(); frameLayout != nullptr && frameLayout->menuBar() != nullptr) {
+      frameLayout->menuBar()->setVisible(!fullScreen);
+    }
+    if (fullScreen) {
+      m_normalPlace = geometry().topLeft();
+      // A fixed size would keep the window manager from giving it the screen.
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      showFullScreen();
+    } else {
+      // Back to the place and the size it had, with the frame margins it had: the window manager
+      // frames the window again only after this, and says so without any event of ours.
+      showNormal();
+      ApplyOuterSize(m_appliedMargins.isValid() ? m_appliedMargins : QSize(0, 0));
+      setGeometry(QRect(m_normalPlace, size()));  // the client's place: right whether or not framed yet
+    }
+  }
+
  protected:
   // The close box, the system menu's close and Alt+F4 ask the framework object; it decides.
   void closeEvent(QCloseEvent* event) override {
@@ -76,7 +105,7 @@ class FrameWindow final : public QWidget {
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::WindowStateChange:
-        FitOuterSize();
+        if (!m_fullScreen) FitOuterSize();
         break;
       default:
         break;
@@ -122,6 +151,13 @@ class FrameWindow final : public QWidget {
   void FitOuterSize() {
     const QSize margins = frameGeometry().size() - size();
     if (margins == m_appliedMargins) return;
+    // A frame does not vanish: margins of none after known ones are the window manager framing the
+    // window anew (after full screen), not a window without a frame.
+    if (margins.isNull() && m_appliedMargins.isValid() && !m_appliedMargins.isNull()) return;
+    ApplyOuterSize(margins);
+  }
+
+  void ApplyOuterSize(const QSize& margins) {
     m_appliedMargins = margins;
     const QSize inner = m_outerSize - margins;
     if (m_resizable) {
@@ -133,6 +169,8 @@ class FrameWindow final : public QWidget {
 
   HWND__ m_handle;
   bool m_resizable;
+  bool m_fullScreen = false;
+  QPoint m_normalPlace;  // where the client area of the frame was before it went full screen
   QSize m_outerSize;
   QSize m_appliedMargins{-1, -1};
 };
@@ -164,10 +202,35 @@ class ViewWindow final : public QWidget {
     if (m_handle.wnd != nullptr) SendMessageA(&m_handle, WM_PAINT, 0, 0);
   }
 
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONDOWN, *event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONUP, *event);
+  }
+  // Qt reports moves only while a button is held: what dragging needs.
+  void mouseMoveEvent(QMouseEvent* event) override { SendMouse(WM_MOUSEMOVE, *event); }
+  void wheelEvent(QWheelEvent* event) override {
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || m_handle.wnd == nullptr) return;
+    SendMessageA(&m_handle, WM_MOUSEWHEEL, KeyState(event->buttons(), event->modifiers()) | static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16,
+                 MAKELPARAM(static_cast<int>(event->position().x()), static_cast<int>(event->position().y())));
+  }
+
   // Tab is a key like any other for a view.
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
+  static WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    return ((buttons & Qt::LeftButton) ? MK_LBUTTON : 0) | ((modifiers & Qt::ControlModifier) ? MK_CONTROL : 0);
+  }
+
+  void SendMouse(UINT message, const QMouseEvent& event) {
+    if (m_handle.wnd == nullptr) return;
+    const QPoint point = event.position().toPoint();
+    SendMessageA(&m_handle, message, KeyState(event.buttons(), event.modifiers()), MAKELPARAM(point.x(), point.y()));
+  }
+
   HWND__ m_handle;
 };
 
@@ -203,6 +266,21 @@ HWND CreateViewWindow(CWnd& view, CREATESTRUCT& cs, int controlId) {
   layout->addWidget(window);
   if (cs.style & WS_VISIBLE) window->show();
   return FinishCreation(view, window->Handle(), controlId, cs);
+}
+
+void SetOuterSize(HWND window, int cx, int cy) {
+  QWidget* widget = window != nullptr ? window->window.data() : nullptr;
+  if (auto* frame = dynamic_cast<FrameWindow*>(widget)) {
+    frame->SetOuterSize(QSize(cx, cy));
+  } else if (widget != nullptr) {
+    widget->resize(cx, cy);
+  }
+}
+
+void SetFrameFullScreen(HWND frame, bool fullScreen) {
+  if (auto* window = dynamic_cast<FrameWindow*>(frame != nullptr ? frame->window.data() : nullptr)) {
+    window->SetFullScreen(fullScreen);
+  }
 }
 
 void UpdateMenuCommands(HWND frame, const std::function<bool(int command)>& enabled) {

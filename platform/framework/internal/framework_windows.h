@@ -29,6 +29,14 @@ HWND CreateFrameWindow(CWnd& frame, CREATESTRUCT& cs, const QIcon& icon);
 // Null as above.
 HWND CreateViewWindow(CWnd& view, CREATESTRUCT& cs, int controlId);
 
+// The window's outer size becomes cx x cy; a frame keeps it from then on, as it keeps its creation
+// record's.
+void SetOuterSize(HWND window, int cx, int cy);
+
+// A frame shown over the whole screen without caption, borders and menu bar, or back as it was.
+// Does nothing for a window that is not a frame.
+void SetFrameFullScreen(HWND frame, bool fullScreen);
+
 // Enables or greys every command item of the frame's menu bar by `enabled(command)`.
 void UpdateMenuCommands(HWND frame, const std::function<bool(int command)>& enabled);
 

@@ -13,9 +13,7 @@ constexpr UINT VK_PAUSE = 0x13;
 constexpr UINT VK_NUMLOCK = 0x90;
 constexpr UINT VK_SCROLL = 0x91;
 constexpr UINT VK_OEM_1 = 0xBA;       // ; :
-constexpr UINT VK_OEM_PLUS = 0xBB;    // = +
 constexpr UINT VK_OEM_COMMA = 0xBC;   // , <
-constexpr UINT VK_OEM_MINUS = 0xBD;   // - _
 constexpr UINT VK_OEM_PERIOD = 0xBE;  // . >
 constexpr UINT VK_OEM_2 = 0xBF;       // / ?
 constexpr UINT VK_OEM_3 = 0xC0;       // ` ~

@@ -55,6 +55,8 @@ enum class MessageSignature {
   ActivateApp,   // void (BOOL active, DWORD thread)  WM_ACTIVATEAPP
   Key,           // void (UINT key, UINT repeat, UINT flags)  WM_KEYDOWN
   DropFiles,     // void (HDROP drop)              WM_DROPFILES
+  Mouse,         // void (UINT keys, POINT point)  WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE
+  MouseWheel,    // BOOL (UINT keys, short delta, POINT point)  WM_MOUSEWHEEL
 };
 
 using AFX_PMSG = void (CCmdTarget::*)();
@@ -144,3 +146,15 @@ class CCmdTarget : public CObject {
 #define ON_WM_DROPFILES()                                                       \
   {WM_DROPFILES, 0, 0, MessageSignature::DropFiles,                             \
    EraseHandler(static_cast<void (CWnd::*)(HDROP)>(&ThisClass::OnDropFiles))},
+#define ON_WM_LBUTTONDOWN()                                                       \
+  {WM_LBUTTONDOWN, 0, 0, MessageSignature::Mouse,                                 \
+   EraseHandler(static_cast<void (CWnd::*)(UINT, POINT)>(&ThisClass::OnLButtonDown))},
+#define ON_WM_LBUTTONUP()                                                         \
+  {WM_LBUTTONUP, 0, 0, MessageSignature::Mouse,                                   \
+   EraseHandler(static_cast<void (CWnd::*)(UINT, POINT)>(&ThisClass::OnLButtonUp))},
+#define ON_WM_MOUSEMOVE()                                                         \
+  {WM_MOUSEMOVE, 0, 0, MessageSignature::Mouse,                                   \
+   EraseHandler(static_cast<void (CWnd::*)(UINT, POINT)>(&ThisClass::OnMouseMove))},
+#define ON_WM_MOUSEWHEEL()                                                        \
+  {WM_MOUSEWHEEL, 0, 0, MessageSignature::MouseWheel,                             \
+   EraseHandler(static_cast<BOOL (CWnd::*)(UINT, short, POINT)>(&ThisClass::OnMouseWheel))},

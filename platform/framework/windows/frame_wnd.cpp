@@ -151,3 +151,5 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
+
+void CFrameWnd::SetFullScreen(BOOL fullScreen) { platform::SetFrameFullScreen(m_hWnd, fullScreen != FALSE); }

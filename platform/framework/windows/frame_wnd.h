@@ -47,6 +47,9 @@ class CFrameWnd : public CWnd {
   // Makes the view active, sends it its initial update, then shows and activates the frame.
   void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
   virtual void ActivateFrame(int showCommand = -1);
+  // TRUE: the frame covers the whole screen, without caption, borders and menu bar; FALSE: back to
+  // the window it was.
+  void SetFullScreen(BOOL fullScreen);
   // The caption becomes "<document title> - <frame title>" while the style has FWS_ADDTOTITLE.
   virtual void OnUpdateFrameTitle();
 

@@ -11,6 +11,7 @@
 
 #include <unordered_set>
 
+#include "platform/framework/internal/framework_windows.h"
 #include "platform/framework/internal/modal_run.h"
 #include "platform/framework/application/win_app.h"
 #include "platform/win32/controls.h"
@@ -100,6 +101,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case MessageSignature::DropFiles:
         (this->*RestoreHandler<void (CWnd::*)(HDROP)>(entry->handler))(reinterpret_cast<HDROP>(wParam));
         break;
+      case MessageSignature::Mouse:
+        (this->*RestoreHandler<void (CWnd::*)(UINT, POINT)>(entry->handler))(
+            GET_KEYSTATE_WPARAM(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
+      case MessageSignature::MouseWheel:
+        result = (this->*RestoreHandler<BOOL (CWnd::*)(UINT, short, POINT)>(entry->handler))(
+            GET_KEYSTATE_WPARAM(wParam), static_cast<short>(GET_WHEEL_DELTA_WPARAM(wParam)),
+            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
       case MessageSignature::End:
         break;
     }
@@ -131,6 +141,10 @@ void CWnd::OnClose() { Default(); }
 void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnDropFiles(HDROP) { Default(); }
+void CWnd::OnLButtonDown(UINT, POINT) { Default(); }
+void CWnd::OnLButtonUp(UINT, POINT) { Default(); }
+void CWnd::OnMouseMove(UINT, POINT) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, POINT) { return static_cast<BOOL>(Default()); }
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
   if (caption == nullptr) {
@@ -202,6 +216,22 @@ BOOL CWnd::DestroyWindow() {
 }
 
 void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
+
+void CWnd::GetWindowRect(RECT* rect) const {
+  if (rect == nullptr) return;
+  QWidget* widget = WidgetOf(m_hWnd);
+  const QRect outer = widget == nullptr ? QRect() : widget->isWindow() ? widget->frameGeometry()
+                                                   : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  *rect = {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+}
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+  QWidget* widget = WidgetOf(m_hWnd);
+  if (widget == nullptr) return FALSE;
+  if ((flags & SWP_NOSIZE) == 0) platform::SetOuterSize(m_hWnd, cx, cy);
+  if ((flags & SWP_NOMOVE) == 0) widget->move(x, y);
+  return TRUE;
+}
 
 namespace {
 

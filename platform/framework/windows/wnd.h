@@ -58,6 +58,11 @@ class CWnd : public CCmdTarget {
   void OnActivateApp(BOOL active, DWORD threadId);
   void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
   void OnDropFiles(HDROP drop);
+  // Mouse messages; the point is in client pixels.
+  void OnLButtonDown(UINT keys, POINT point);
+  void OnLButtonUp(UINT keys, POINT point);
+  void OnMouseMove(UINT keys, POINT point);
+  BOOL OnMouseWheel(UINT keys, short delta, POINT point);
 
   // Window operations.
   int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
@@ -71,6 +76,11 @@ class CWnd : public CCmdTarget {
   void UpdateWindow();
   virtual BOOL DestroyWindow();
   void GetClientRect(RECT* rect) const;
+  // The outer rectangle (caption and borders included) in screen pixels.
+  void GetWindowRect(RECT* rect) const;
+  // Moves and sizes the window as the flags allow (SWP_NOMOVE, SWP_NOSIZE, SWP_NOZORDER; the z order
+  // never changes): x, y and cx, cy are its outer rectangle. A frame keeps the new outer size.
+  BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
   void GetWindowText(std::string& text) const;
   void SetWindowText(LPCSTR text);
   BOOL IsWindowVisible() const;

@@ -164,11 +164,16 @@ TEST_F(BltTest, RefusesWhatItCannotDo) {
   IDirectDrawSurface* source = MakeOffScreen(m_directDraw, 4, 4);
   IDirectDrawSurface* target = MakeOffScreen(m_directDraw, 4, 4);
   CountingSurface foreign;
-  int effects = 0;
+  DDBLTFX effects;
   EXPECT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
   EXPECT_EQ(target->Blt(nullptr, &foreign, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDOBJECT);
-  EXPECT_EQ(target->Blt(nullptr, source, nullptr, DDBLT_WAIT, &effects), DDERR_UNSUPPORTED);
-  EXPECT_EQ(target->Blt(nullptr, source, nullptr, 0x00000400 /* colour fill */, nullptr), DDERR_UNSUPPORTED);
+  EXPECT_EQ(target->Blt(nullptr, source, nullptr, DDBLT_WAIT, &effects), DDERR_UNSUPPORTED);  // nothing reads them
+  EXPECT_EQ(target->Blt(nullptr, source, nullptr, 0x10000000 /* unknown */, nullptr), DDERR_UNSUPPORTED);
+  EXPECT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);  // no record
+  EXPECT_EQ(target->Blt(nullptr, source, nullptr, DDBLT_COLORFILL, &effects), DDERR_INVALIDPARAMS);  // a source
+  DDBLTFX wrongSize;
+  wrongSize.dwSize = 4;
+  EXPECT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &wrongSize), DDERR_INVALIDPARAMS);
   const DDSURFACEDESC locked = surface_pixels::Locked(source);
   EXPECT_EQ(target->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);
   EXPECT_EQ(source->Blt(nullptr, target, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);

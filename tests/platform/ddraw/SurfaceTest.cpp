@@ -155,7 +155,6 @@ TEST_F(SurfaceTest, TheWindowedPrimaryIsTheDesktopAndHasNoMemory) {
   EXPECT_EQ(primary->GetDC(&dc), DDERR_UNSUPPORTED);
   IDirectDrawSurface* plain = MakeOffScreen(m_directDraw, 4, 4);
   EXPECT_EQ(plain->Blt(nullptr, primary, nullptr, DDBLT_WAIT, nullptr), DDERR_UNSUPPORTED);
-  EXPECT_EQ(plain->SetClipper(nullptr), DDERR_UNSUPPORTED);
 }
 
 TEST_F(SurfaceTest, AColourKeyIsOneValueForSourceBlits) {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Retakes the pictures of the artist's view in the user's guide (docs/view-*.png) from the real
+# program on a private 1920 x 1080 Xvfb display with openbox, driven with xdotool and captured with
+# ImageMagick: zoom 4x on the checkerboard with the onion skin, the pixel-exact window beside the
+# standard one, full screen and the help panel.
+# Usage: docs/take-view-screenshots.sh [program]   (default: build/app/vanto)
+# Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/docs/screenshot_helpers.sh"
+XSESSION_SCREEN=1920x1080 screenshots_begin "${1:-}"
+
+mkdir -p "$work/walk"
+cp "$root"/samples/*.bmp "$work/walk/"
+
+frame_shot() {  # the main window with its frame, whatever its size, as $1
+  sleep 0.7
+  origin "$main"
+  local width height left right top bottom
+  width=$(xwininfo -id "$main" | awk '/Width:/ {print $2}')
+  height=$(xwininfo -id "$main" | awk '/Height:/ {print $2}')
+  # openbox's frame: its title bar above the client window and a border around it.
+  read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  import -window root -crop "$((width + left + right))x$((height + top + bottom))+$((X - left))+$((Y - top))" +repage "$1"
+}
+
+start "$work/walk"
+main=$(wait_for 'Vanto Version1.0')
+open_all
+xdotool key Right Right Right
+frame_shot "$session/standard.png"
+xdotool key 1
+frame_shot "$session/exact.png"
+convert "$session/standard.png" "$session/exact.png" -background white -gravity north +append +repage "$out/view-pixel-exact.png"
+echo "took docs/view-pixel-exact.png"
+xdotool key 1
+xdotool key plus plus plus b o
+frame_shot "$out/view-zoom-checker-onion.png"
+echo "took docs/view-zoom-checker-onion.png"
+xdotool key F1
+frame_shot "$out/view-help.png"
+echo "took docs/view-help.png"
+xdotool key F1 F11
+sleep 1
+import -window root "$out/view-full-screen.png"
+echo "took docs/view-full-screen.png"
+xdotool key Escape
+xsession_end_launched

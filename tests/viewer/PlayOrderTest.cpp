@@ -1,0 +1,75 @@
+// The play orders over play lists of even and odd lengths, one entry and none: the positions a
+// running animation goes through, and the order of the modes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "viewer/PlayOrder.h"
+
+namespace {
+
+std::vector<LONG> Positions(CPlayOrder& order, LONG count, int steps) {
+  std::vector<LONG> positions{0};
+  for (int i = 0; i < steps; ++i) positions.push_back(order.Next(positions.back(), count));
+  return positions;
+}
+
+CPlayOrder InMode(PlayMode mode) {
+  CPlayOrder order;
+  while (order.Mode() != mode) order.CycleMode();
+  return order;
+}
+
+TEST(PlayOrderTest, EachModeGoesThroughEvenAndOddPlayLists) {
+  struct Case {
+    PlayMode mode;
+    LONG count;
+    std::vector<LONG> positions;  // from 0
+  };
+  const Case cases[] = {
+      {PlayMode::Forward, 4, {0, 1, 2, 3, 0, 1, 2, 3, 0}},
+      {PlayMode::Forward, 3, {0, 1, 2, 0, 1, 2, 0, 1, 2}},
+      {PlayMode::PingPong, 4, {0, 1, 2, 3, 2, 1, 0, 1, 2}},
+      {PlayMode::PingPong, 3, {0, 1, 2, 1, 0, 1, 2, 1, 0}},
+      {PlayMode::PingPong, 2, {0, 1, 0, 1, 0, 1, 0, 1, 0}},
+      {PlayMode::PingPong, 5, {0, 1, 2, 3, 4, 3, 2, 1, 0}},
+      {PlayMode::Backward, 4, {0, 3, 2, 1, 0, 3, 2, 1, 0}},
+      {PlayMode::Backward, 3, {0, 2, 1, 0, 2, 1, 0, 2, 1}},
+      // One entry and none: the cursor stays at 0 in every mode.
+      {PlayMode::Forward, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {PlayMode::PingPong, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {PlayMode::Backward, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {PlayMode::PingPong, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {PlayMode::Backward, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    CPlayOrder order = InMode(c.mode);
+    EXPECT_EQ(Positions(order, c.count, 8), c.positions)
+        << "mode " << static_cast<int>(c.mode) << ", " << c.count << " entries";
+  }
+}
+
+TEST(PlayOrderTest, ACursorOutsideTheListStartsAgainAtTheFirstEntry) {
+  for (const PlayMode mode : {PlayMode::Forward, PlayMode::PingPong, PlayMode::Backward}) {
+    CPlayOrder order = InMode(mode);
+    EXPECT_EQ(order.Next(7, 3), 0);
+    EXPECT_EQ(order.Next(-1, 3), 0);
+  }
+}
+
+TEST(PlayOrderTest, TheModesCycleAndPingPongStartsOnwardsEachTime) {
+  CPlayOrder order;
+  EXPECT_EQ(order.Mode(), PlayMode::Forward);
+  EXPECT_EQ(order.Name(), nullptr);
+  order.CycleMode();
+  EXPECT_STREQ(order.Name(), "ping-pong");
+  EXPECT_EQ(Positions(order, 3, 3), (std::vector<LONG>{0, 1, 2, 1}));  // now going back
+  order.CycleMode();
+  EXPECT_STREQ(order.Name(), "backward");
+  order.CycleMode();
+  EXPECT_EQ(order.Mode(), PlayMode::Forward);
+  order.CycleMode();
+  EXPECT_EQ(order.Next(0, 3), 1);  // onwards again, not the way it last went
+}
+
+}  // namespace

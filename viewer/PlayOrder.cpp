@@ -1,0 +1,47 @@
+// The play order's next position: forward and backward wrap around, ping-pong turns at either end
+// without showing the end twice.
+#include "viewer/PlayOrder.h"
+
+LONG CPlayOrder::Next(LONG cursor, LONG count) {
+  if (count <= 0) return 0;
+  // A cursor left outside by an edited play list starts again from the first entry.
+  if (cursor < 0 || cursor >= count) return 0;
+  switch (m_mode) {
+    case PlayMode::Forward:
+      return cursor + 1 >= count ? 0 : cursor + 1;
+    case PlayMode::Backward:
+      return cursor - 1 < 0 ? count - 1 : cursor - 1;
+    case PlayMode::PingPong:
+      if (count == 1) return 0;
+      if (cursor + m_step >= count || cursor + m_step < 0) m_step = -m_step;
+      return cursor + m_step;
+  }
+  return 0;
+}
+
+void CPlayOrder::CycleMode() {
+  switch (m_mode) {
+    case PlayMode::Forward:
+      m_mode = PlayMode::PingPong;
+      m_step = 1;
+      break;
+    case PlayMode::PingPong:
+      m_mode = PlayMode::Backward;
+      break;
+    case PlayMode::Backward:
+      m_mode = PlayMode::Forward;
+      break;
+  }
+}
+
+const char* CPlayOrder::Name() const {
+  switch (m_mode) {
+    case PlayMode::PingPong:
+      return "ping-pong";
+    case PlayMode::Backward:
+      return "backward";
+    case PlayMode::Forward:
+      break;
+  }
+  return nullptr;
+}

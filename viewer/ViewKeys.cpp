@@ -1,0 +1,107 @@
+// The artist's view's key table and its mouse: zoom, pan, backgrounds, onion skin, play order, the
+// pixel-exact and full-screen windows, the help panel, and Home, End and the wheel for stepping.
+// Every key reaches the animation keys and the framework's default handling as well (the view's
+// OnKeyDown); none of them touches the delay or the play list's entries.
+#include "viewer/ViewKeys.h"
+
+#include <algorithm>
+
+#include "app/MainFrame.h"
+#include "viewer/VantoView.h"
+
+namespace {
+
+constexpr LONG kPictureWidth = 640;
+constexpr LONG kPictureHeight = 480;
+
+constexpr ViewKey kViewKeys[] = {
+    {"Space", "play or pause", 0, nullptr},
+    {"Left, Right", "while paused: previous, next entry", 0, nullptr},
+    {"Home, End", "while paused: first, last entry", VK_HOME, [](CVantoView& view) { view.StepTo(0); }},
+    {"", "", VK_END, [](CVantoView& view) { view.StepTo(view.m_playList.count - 1); }},
+    {"Wheel", "while paused: previous, next entry", 0, nullptr},
+    {"+, -", "zoom 1x 2x 3x 4x 6x 8x (=, Ctrl+Wheel)", VK_OEM_PLUS, [](CVantoView& view) { view.ZoomBy(1); }},
+    {"", "", VK_OEM_MINUS, [](CVantoView& view) { view.ZoomBy(-1); }},
+    {"0", "zoom 1x, the sprite back in the centre", '0', [](CVantoView& view) { view.m_view.ResetZoom(); }},
+    {"Left drag", "moves a zoomed sprite", 0, nullptr},
+    {"1", "pixel-exact window on, off", '1', [](CVantoView& view) { view.TogglePixelExact(); }},
+    {"B", "background: black checker grey white magenta", 'B', [](CVantoView& view) { view.CycleBackground(); }},
+    {"O", "onion skin: the previous entry faint below", 'O',
+     [](CVantoView& view) { view.m_view.m_onion = view.m_view.m_onion == 0 ? 1 : 0; }},
+    {"P", "play: forward, ping-pong, backward", 'P', [](CVantoView& view) { view.m_playOrder.CycleMode(); }},
+    {"F11, Escape", "full screen on, off", VK_F11, [](CVantoView& view) { view.ToggleFullScreen(); }},
+    {"", "", VK_ESCAPE, [](CVantoView& view) { view.LeaveFullScreen(); }},
+    {"F1", "this help on, off", VK_F1, [](CVantoView& view) { view.m_view.m_help = view.m_view.m_help == 0 ? 1 : 0; }},
+};
+
+}  // namespace
+
+std::span<const ViewKey> ViewKeyTable() { return kViewKeys; }
+
+void CVantoView::ApplyViewKey(UINT key) {
+  for (const ViewKey& entry : kViewKeys) {
+    if (entry.key == key && entry.apply != nullptr) entry.apply(*this);
+  }
+}
+
+void CVantoView::ZoomBy(LONG steps) {
+  if (steps > 0) m_view.ZoomIn();
+  if (steps < 0) m_view.ZoomOut();
+}
+
+void CVantoView::CycleBackground() {
+  m_view.CycleBackground();
+  if (m_view.m_background == Background::Black) return;
+  if (CMainFrame* frame = MainFrame()) {
+    frame->m_screen.MakeBackdrop(m_view.BackgroundColor(), m_view.SquareColor(), m_view.SquareSize());
+  }
+}
+
+void CVantoView::TogglePixelExact() {
+  if (CMainFrame* frame = MainFrame()) frame->ShowPixelExact(frame->m_pixelExact == 0 ? TRUE : FALSE);
+}
+
+void CVantoView::ToggleFullScreen() {
+  if (CMainFrame* frame = MainFrame()) frame->ShowFullScreen(frame->m_fullScreen == 0 ? TRUE : FALSE);
+}
+
+void CVantoView::LeaveFullScreen() {
+  if (CMainFrame* frame = MainFrame(); frame != nullptr && frame->m_fullScreen == 1) frame->ShowFullScreen(FALSE);
+}
+
+// Picture pixels per window pixel, in thousandths: the whole factor the picture is shown at, or the
+// client area's scale to 640 pixels across.
+LONG CVantoView::PicturePerWindowPixel() const {
+  CMainFrame* frame = MainFrame();
+  if (frame == nullptr) return 1000;
+  RECT client{};
+  frame->GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0) return 1000;
+  if (frame->m_screen.WholeFactor() == 1) {
+    return 1000 / std::max<LONG>(1, std::min(client.right / kPictureWidth, client.bottom / kPictureHeight));
+  }
+  return kPictureWidth * 1000 / client.right;
+}
+
+void CVantoView::OnLButtonDown(UINT, POINT point) { m_view.BeginDrag(point); }
+
+void CVantoView::OnLButtonUp(UINT, POINT) { m_view.EndDrag(); }
+
+void CVantoView::OnMouseMove(UINT keys, POINT point) {
+  if ((keys & MK_LBUTTON) == 0) {
+    m_view.EndDrag();
+    return;
+  }
+  const SpriteEntry& sprite = CurrentSprite();
+  m_view.DragTo(point, PicturePerWindowPixel(), sprite.width, sprite.height);
+}
+
+BOOL CVantoView::OnMouseWheel(UINT keys, short delta, POINT) {
+  // Away from the user: in, or one entry back, as the arrow keys step.
+  if ((keys & MK_CONTROL) != 0) {
+    ZoomBy(delta > 0 ? 1 : -1);
+  } else {
+    ApplyKey(delta > 0 ? VK_LEFT : VK_RIGHT);
+  }
+  return TRUE;
+}

@@ -1,0 +1,57 @@
+// The artist's view: how the current frame is shown beyond the default. Zoom by a whole factor
+// centred on (320, 240) and moved by dragging, a background other than black (the sprite then drawn
+// with its transparency), the onion skin (the previous entry faint under the current one), the help
+// panel, and which of the main frame's windows shows it. Everything starts at its default, in which
+// the frame is composed exactly as without this view; nothing here is stored.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win32/win32_types.h"
+#include "viewer/PlayOrder.h"
+
+enum class Background : LONG { Black, Checker, Grey, White, Magenta };
+
+class CViewSettings {
+ public:
+  static constexpr LONG kZoomFactors[] = {1, 2, 3, 4, 6, 8};
+  static constexpr LONG kOnionOpacity = 77;  // of 255: about 30 %
+
+  LONG Zoom() const { return kZoomFactors[m_zoomStep]; }
+  void ZoomIn();
+  void ZoomOut();
+  // Zoom 1x and the sprite back in the centre.
+  void ResetZoom();
+  void CycleBackground();
+  // The backdrop's two colours and its squares' size (0: one colour).
+  COLORREF BackgroundColor() const;
+  COLORREF SquareColor() const;
+  LONG SquareSize() const;
+
+  // Where a sprite of this size has its top-left corner: centred on (320, 240) at the zoom, moved
+  // by the pan as far as the sprite still covers the area in that direction.
+  POINT SpritePosition(LONG width, LONG height) const;
+  // Drag from `anchor` (window pixels) with `picturePerWindow` picture pixels to a window pixel in
+  // thousandths: moves the sprite of this size by as much.
+  void BeginDrag(POINT anchor);
+  void DragTo(POINT point, LONG picturePerWindow, LONG width, LONG height);
+  void EndDrag() { m_dragging = 0; }
+  LONG Dragging() const { return m_dragging; }
+
+  // 1 while the sprite is drawn as the default frame draws it: 1x, on black, no onion skin.
+  LONG ShowsSpriteAsIs() const;
+  // The overlay's view line for these settings and this play order ("View        zoom 4x, checker,
+  // onion, ping-pong"), written into `text`; null when all of them are at their defaults.
+  const char* Describe(const CPlayOrder& order, char* text, std::size_t size) const;
+
+  LONG m_zoomStep = 0;  // index into kZoomFactors
+  POINT m_pan{};        // screen pixels the sprite is moved from the centre
+  Background m_background = Background::Black;
+  LONG m_onion = 0;
+  LONG m_help = 0;
+
+ private:
+  POINT m_dragAnchor{};
+  POINT m_panAtAnchor{};
+  LONG m_dragging = 0;
+};
