@@ -1,10 +1,19 @@
 // CVantoApp: start-up through the single document template, and one frame per idle call.
 // `theApp` is the program's one application object; the entry point reaches it through the framework.
+// The command line's options take effect once the main window is up: the delay, then the set opened
+// as a drop would open it, then playing.
 #include "app/VantoApp.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/MainFrame.h"
+#include "app/VantoCommandLineInfo.h"
 #include "app/VantoDoc.h"
 #include "platform/framework/document/doc_template.h"
+#include "platform/win32/user.h"
 #include "res/resource.h"
 #include "viewer/VantoView.h"
 
@@ -16,7 +25,37 @@ BEGIN_MESSAGE_MAP(CVantoApp, CWinApp)
   ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The set's paths are made full, as the dialog and a drop give them.
+void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
+  if (options.m_frameDelay != 0) view.m_frameDelay = options.m_frameDelay;
+  std::vector<std::string> paths;
+  for (const std::string& path : options.m_openPaths) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+      std::fprintf(stderr, "vanto: %s: no such file or folder; it is left out of the set.\n", path.c_str());
+      continue;
+    }
+    paths.push_back(std::filesystem::absolute(path, error).string());
+  }
+  if (!paths.empty()) view.OpenFilesAndFolders(paths);
+  if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
+}
+
+}  // namespace
+
 CVantoApp::CVantoApp() = default;
+
+BOOL CVantoApp::InitApplication() {
+  // Help, the version or a usage error: answered, and the program ends with the answer's status. Qt's
+  // own options are still on the command line here; none of them looks like one of the program's.
+  CVantoCommandLineInfo commandLine(CVantoCommandLineInfo::Reading::ForAnswersOnly);
+  ParseCommandLine(commandLine);
+  if (commandLine.m_request == CVantoCommandLineInfo::StartUp) return TRUE;
+  PostQuitMessage(commandLine.Answer());
+  return FALSE;
+}
 
 BOOL CVantoApp::InitInstance() {
   AfxEnableControlContainer();
@@ -27,12 +66,16 @@ BOOL CVantoApp::InitInstance() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAIN_WINDOW, RUNTIME_CLASS(CVantoDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CVantoView)));
 
-  CCommandLineInfo commandLine;
+  // Its answers were given before the display was opened (InitApplication).
+  CVantoCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
   if (!ProcessShellCommand(commandLine)) return FALSE;
 
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
+  if (auto* view = static_cast<CVantoView*>(static_cast<CMainFrame*>(m_pMainWnd)->GetActiveView())) {
+    ApplyStartOptions(commandLine, *view);
+  }
   return TRUE;
 }
 

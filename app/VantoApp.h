@@ -1,5 +1,5 @@
 // CVantoApp: the application object. Registers the single document template, processes the command
-// line and drives all rendering from the idle hook: each idle call composes one frame through the
+// line (its options through CVantoCommandLineInfo) and drives all rendering from the idle hook: each idle call composes one frame through the
 // main window's active view. Exactly one exists, `theApp`, with static storage.
 #pragma once
 
@@ -9,6 +9,8 @@ class CVantoApp : public CWinApp {
  public:
   CVantoApp();
 
+  // Answers --help, --version and a usage error, before any display is opened.
+  BOOL InitApplication() override;
   BOOL InitInstance() override;
   // The base housekeeping, then one frame: the view's RenderFrame result (0 when there is no view).
   BOOL OnIdle(LONG idleCount) override;

@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs the whole suite twice: a normal build (build/) and a sanitizer build
 # (build-asan/); then builds and runs the tests that start threads under ThreadSanitizer (build-tsan/,
-# no report allowed). Then packs the normal build into a .deb, checks it with lintian, installs it with
-# apt-get, validates the installed desktop files, runs the smoke test against the installed program,
-# and fuzzes the bitmap path for a minute in a clang sanitizer build. Whatever fails, it ends with a
-# recap of every step, why skipped cases were skipped, lintian's remaining info tags and, last,
-# CTest's own summary lines of the normal, the sanitizer and the thread sanitizer build, in that order;
-# the exit status is not 0 when any step failed.
+# no report allowed). Then packs the normal build into a .deb, checks it with lintian, lets apt-get
+# resolve its dependencies without installing anything (--simulate), unpacks a copy of it, validates
+# the copy's desktop files, and runs the smoke test against the copy's program on X11 and a second
+# time on Wayland; then fuzzes the bitmap path for a minute in a clang sanitizer build. The package is
+# installed system-wide only under CI (CI=true) or when asked: scripts/test.sh --install. Whatever
+# fails, it ends with a recap of every step, why skipped cases were skipped, lintian's remaining info
+# tags and, last, CTest's own summary lines of the normal, the sanitizer and the thread sanitizer
+# build, in that order; the exit status is not 0 when any step failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+install=no
+[ "${CI:-}" = "true" ] && install=yes
+for argument in "$@"; do
+  case $argument in
+    --install) install=yes ;;
+    *)
+      echo "usage: scripts/test.sh [--install]   (--install: also install the package system-wide)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 jobs=$(nproc)
 werror=OFF
@@ -93,11 +107,12 @@ else
   skip "thread sanitizer tests" "the build failed"
 fi
 
-app_id=io.github.vanto.Vanto
-installed=(/usr/bin/vanto /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml
-  /usr/share/icons/hicolor/48x48/apps/$app_id.png /usr/share/icons/hicolor/256x256/apps/$app_id.png
-  /usr/share/man/man1/vanto.1.gz /usr/share/doc/vanto/copyright /usr/share/doc/vanto/changelog.gz
-  /usr/share/doc/vanto/guide.md)
+app_id=io.github.vanto.vanto
+# The package's files, as paths below its root.
+packaged=(usr/bin/vanto usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml
+  usr/share/icons/hicolor/48x48/apps/$app_id.png usr/share/icons/hicolor/256x256/apps/$app_id.png
+  usr/share/man/man1/vanto.1.gz usr/share/doc/vanto/copyright usr/share/doc/vanto/changelog.gz
+  usr/share/doc/vanto/guide.md)
 
 package=""
 pack() {
@@ -115,6 +130,20 @@ lint() {
   while IFS= read -r tag; do notes+=("lintian $tag"); done < <(grep -E '^[EWI]: ' <<<"$output")
   return $lint_status
 }
+# The package's files present below a root: "/" once installed, or an unpacked copy.
+files_present() { (cd "$1" && ls -l "${packaged[@]}"); }
+# Both validators say nothing but their success: no hint, no pedantic remark.
+validate_desktop_files() {
+  local desktop metainfo desktop_status metainfo_status
+  desktop=$(desktop-file-validate "$1/usr/share/applications/$app_id.desktop" 2>&1)
+  desktop_status=$?
+  metainfo=$(appstreamcli validate --pedantic --no-net "$1/usr/share/metainfo/$app_id.metainfo.xml" 2>&1)
+  metainfo_status=$?
+  echo "desktop-file-validate: ${desktop:-nothing to say}"
+  echo "appstreamcli validate --pedantic --no-net: $metainfo"
+  [ $desktop_status -eq 0 ] && [ -z "$desktop" ] && [ $metainfo_status -eq 0 ] &&
+    grep -q -x '.*Validation was successful\.' <<<"$metainfo"
+}
 
 step "package"
 if [[ " ${built[*]} " != *" normal "* ]]; then
@@ -122,18 +151,33 @@ if [[ " ${built[*]} " != *" normal "* ]]; then
 elif check "package (cpack)" pack; then
   step "lintian"
   check "lintian: no error, no warning" lint
-  step "install"
-  # --reinstall: a package of the same version from an earlier run would otherwise be kept as it is.
-  check "apt-get install $(basename "$package")" \
-    env DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "$package"
-  check "installed files present" ls -l "${installed[@]}"
+  step "dependencies"
+  check "apt-get install --simulate $(basename "$package")" \
+    env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install --simulate -qq "$package"
 
-  step "validate installed files"
-  check "desktop-file-validate" desktop-file-validate /usr/share/applications/$app_id.desktop
-  check "appstreamcli validate" appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml
+  step "unpacked copy of the package"
+  unpacked=$(mktemp -d)
+  check "dpkg-deb -x $(basename "$package")" dpkg-deb -x "$package" "$unpacked"
+  check "packaged files present" files_present "$unpacked"
+  check "desktop-file-validate, appstreamcli validate --pedantic" validate_desktop_files "$unpacked"
+  step "smoke tests of the unpacked program"
+  check "smoke test of the package's vanto on X11" \
+    bash "$root/tests/smoke/smoke_test.sh" "$unpacked/usr/bin/vanto" "$root/samples"
+  check "smoke test of the package's vanto on Wayland" \
+    bash "$root/tests/smoke/wayland_smoke_test.sh" "$unpacked/usr/bin/vanto" "$root/samples"
+  rm -rf "$unpacked"
 
-  step "smoke test of the installed program"
-  check "smoke test of /usr/bin/vanto" bash "$root/tests/smoke/smoke_test.sh" /usr/bin/vanto "$root/samples"
+  if [ "$install" = yes ]; then
+    step "install"
+    # --reinstall: a package of the same version from an earlier run would otherwise be kept as it is.
+    check "apt-get install $(basename "$package")" \
+      env DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "$package"
+    check "installed files present" files_present /
+    check "installed desktop files valid" validate_desktop_files /
+    check "installed vanto answers --version" /usr/bin/vanto --version
+  else
+    skip "system-wide install" "neither CI=true nor --install"
+  fi
 fi
 
 step "fuzz build"

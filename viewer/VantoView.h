@@ -54,6 +54,8 @@ class CVantoView : public CView, public CAnimationState {
   LONG LoadSpriteRow(SpriteEntry& row);
   // Takes the names and, when they are taken, loads them: the open command after its dialog.
   void OpenSpriteFiles(const std::vector<std::string>& names);
+  // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
+  void OpenFilesAndFolders(const std::vector<std::string>& paths);
 
   // Following the loaded set's files (FrameReloading.cpp): the rows whose files changed and settled
   // are decoded again on the decode-ahead workers, and each is put in its row before a frame is

@@ -40,10 +40,12 @@ QImage* BackingStorePicture(const QWidget& widget) {
 }
 
 bool StoreHoldsPresentation(const HWND__& window) {
+  // The store is asked for its picture only once a presentation went into it: before its first paint
+  // Qt's Wayland store has no picture, and asking for one crashes.
+  if (window.stored.bits == nullptr) return false;
   const QWidget* client = window.client.data();
   const QImage* picture = client != nullptr ? BackingStorePicture(*client) : nullptr;
-  return picture != nullptr && window.stored.bits != nullptr && picture->constBits() == window.stored.bits &&
-         picture->size() == window.stored.size;
+  return picture != nullptr && picture->constBits() == window.stored.bits && picture->size() == window.stored.size;
 }
 
 QImage PresentedPicture(const HWND__& window, const QRect& area) {

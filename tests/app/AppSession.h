@@ -27,8 +27,8 @@
 
 namespace test_app {
 
-// Starts the application with these command-line arguments (after the program's name).
-// false (with a test failure) when InitInstance fails.
+// Starts the application with these command-line arguments (after the program's name), as the entry
+// point does. false when InitApplication or InitInstance fails.
 inline bool Start(const std::vector<std::string>& arguments = {}) {
   static std::vector<std::string> storage;
   static std::vector<char*> argv;
@@ -36,6 +36,8 @@ inline bool Start(const std::vector<std::string>& arguments = {}) {
   storage.insert(storage.end(), arguments.begin(), arguments.end());
   argv.clear();
   for (std::string& argument : storage) argv.push_back(argument.data());
+  theApp.m_arguments = storage;
+  if (!theApp.InitApplication()) return false;
   platform::RegisterProgramResources();
   AfxWinInit(&theApp, static_cast<int>(argv.size()), argv.data());
   return theApp.InitInstance() != FALSE;

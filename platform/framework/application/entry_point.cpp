@@ -1,13 +1,17 @@
 // The process entry point: Qt, the program's resources and its one application object (which
 // exists already, with static storage), then InitInstance and the message loop. The exit code is
-// the quit message's code, or 1 when InitInstance fails. Whatever the program left open is closed before Qt goes.
+// the quit message's code, or 1 when InitInstance fails. Before all that, InitApplication may end the
+// program with the code of a quit message it posted (an answer to the command line) without Qt ever
+// connecting to a display. Whatever the program left open is closed before Qt goes.
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/framework/internal/qt_translations.h"
+#include "platform/framework/internal/quit_message.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/application/win_app.h"
 #include "platform/framework/windows/wnd.h"
@@ -15,8 +19,9 @@
 namespace {
 
 // Qt's messages while it connects to the display. When no display can be used, Qt ends with a fatal
-// message after a few warnings; the user gets one plain line and status 1 instead. Otherwise the
-// held messages go on to Qt's own handler.
+// message after a few warnings; the user gets one plain line and status 1 instead: that there is no
+// display when no variable names one, else which display could not be used and Qt's own reason (a
+// missing platform plugin, say). Otherwise the held messages go on to Qt's own handler.
 struct HeldMessage {
   QtMsgType type;
   const char* file;
@@ -28,10 +33,39 @@ struct HeldMessage {
 std::vector<HeldMessage> g_held;
 QtMessageHandler g_qtHandler = nullptr;
 
+// The variables that name a display, as "WAYLAND_DISPLAY=wayland-0, DISPLAY=:0"; empty when none does.
+QString NamedDisplays() {
+  QStringList named;
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty()) named << QStringLiteral("%1=%2").arg(QLatin1String(variable), value);
+  }
+  return named.join(QStringLiteral(", "));
+}
+
+// What Qt said before it gave up, on one line: its warnings, then of its final message the plugins
+// it has (the rest of that message is the same whatever the reason).
+QString QtReason(const QString& fatal) {
+  QStringList said;
+  for (const HeldMessage& held : g_held) {
+    if (held.type != QtDebugMsg && held.type != QtInfoMsg) said << held.text.simplified();
+  }
+  const QString ending = fatal.simplified();
+  const qsizetype plugins = ending.indexOf(QStringLiteral("Available platform plugins"));
+  said << (plugins >= 0 ? ending.mid(plugins) : ending);
+  return said.join(QStringLiteral("; "));
+}
+
 void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    std::fputs("Vanto needs a graphical display (X11 or Wayland) and could not open one; "
-               "to try it without one, start it under xvfb-run (xvfb-run -a vanto).\n", stderr);
+    const QString displays = NamedDisplays();
+    if (displays.isEmpty()) {
+      std::fputs("Vanto needs a graphical display (X11 or Wayland) and could not open one; "
+                 "to try it without one, start it under xvfb-run (xvfb-run -a vanto).\n", stderr);
+    } else {
+      std::fprintf(stderr, "Vanto could not use the graphical display named by %s; Qt says: %s\n",
+                   qPrintable(displays), qPrintable(QtReason(text)));
+    }
     std::_Exit(1);
   }
   g_held.push_back({type, context.file, context.line, context.function, context.category, text});
@@ -48,17 +82,21 @@ void PassOnHeldMessages() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) {
+    std::fputs("There is no application object.\n", stderr);
+    return 1;
+  }
+  // What the command line asks that needs no display (help, say) is answered before Qt opens one.
+  app->m_arguments.assign(argv, argv + argc);
+  if (!app->InitApplication()) return platform::QuitPosted() ? platform::TakeQuit() : 1;
+
   g_qtHandler = qInstallMessageHandler(HoldStartUpMessage);
   QApplication qt(argc, argv);
   PassOnHeldMessages();
   platform::InstallQtTranslations(QLocale());
   // Lets a Wayland compositor match the window to its desktop entry (X11 goes by the window class).
   QGuiApplication::setDesktopFileName(QStringLiteral(VANTO_APP_ID));
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr) {
-    std::fputs("There is no application object.\n", stderr);
-    return 1;
-  }
   platform::RegisterProgramResources();
   AfxWinInit(app, argc, argv);
   int exitCode;

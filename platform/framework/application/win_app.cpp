@@ -37,6 +37,8 @@ CWinApp::CWinApp(LPCSTR appName) {
 
 CWinApp::~CWinApp() { g_app = nullptr; }
 
+BOOL CWinApp::InitApplication() { return TRUE; }
+
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 BOOL CWinApp::OnIdle(LONG idleCount) {

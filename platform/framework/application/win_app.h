@@ -30,6 +30,9 @@ class CWinApp : public CCmdTarget {
   CWinApp& operator=(const CWinApp&) = delete;
 
   // Hooks.
+  // Before Qt opens the display, with m_arguments holding the whole command line (Qt's own options
+  // too): FALSE ends the program at once, with the code of a quit message it posted, else 1.
+  virtual BOOL InitApplication();
   virtual BOOL InitInstance();
   virtual int Run();                   // returns ExitInstance()
   virtual BOOL OnIdle(LONG idleCount);  // base: menu states at 0, deferred deletions at 1; TRUE below 2
@@ -60,7 +63,7 @@ class CWinApp : public CCmdTarget {
   std::string m_appName;
   std::string m_registryKey;
   int m_nCmdShow = SW_SHOWNORMAL;  // how the main window is first shown
-  std::vector<std::string> m_arguments;     // the command line, program name first
+  std::vector<std::string> m_arguments;     // the command line, program name first; Qt's options gone from AfxWinInit on
   std::vector<std::string> m_recentFiles;   // newest first
   UINT m_maxRecentFiles = 0;                // 0 until LoadStdProfileSettings
   int m_previewPages = 0;

@@ -7,7 +7,7 @@
 
 #include "platform/framework/dialogs/dialog.h"
 #include "platform/framework/application/framework_ids.h"
-#include "platform/framework/internal/integer_text.h"
+#include "platform/framework/dialogs/integer_text.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/application/win_app.h"
 #include "platform/win32/user.h"

@@ -1,10 +1,8 @@
 // The integer data exchange's reading of an edit field's text: a signed decimal with blanks around it.
-// Pure text rules, no window: the caller supplies the text and reports a failure itself.
+// Pure text rules, no window: the caller supplies the text and reports a failure itself. The program's
+// command line reads a delay by these rules too.
 // Only blanks and tabs count as white space; no other base or notation is accepted.
 #pragma once
-#ifndef VANTO_INSIDE_PLATFORM
-#error "an internal header of the platform: the system's code includes the public headers only"
-#endif
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // Reading an integer from a control's text as the data exchange does: a table of texts and what each
 // gives.
-#include "platform/framework/internal/integer_text.h"
+#include "platform/framework/dialogs/integer_text.h"
 
 #include <gtest/gtest.h>
 

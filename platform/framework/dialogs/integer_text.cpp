@@ -1,5 +1,5 @@
 // Reading an integer from dialog text; see integer_text.h for the rules.
-#include "platform/framework/internal/integer_text.h"
+#include "platform/framework/dialogs/integer_text.h"
 
 #include <cstdint>
 #include <limits>

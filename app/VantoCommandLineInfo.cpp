@@ -1,0 +1,167 @@
+// The program's command-line options and its answers to --help, --version and a usage error. The
+// framework hands each argument over with its first '-' taken off ("--open" arrives as "-open").
+// A delay is read by the delay dialog's rules for typed text, then must lie in the range the dialog
+// stores; the command line refuses what the dialog would cap.
+#include "app/VantoCommandLineInfo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/framework/dialogs/integer_text.h"
+
+namespace {
+
+constexpr char kProgram[] = "vanto";
+constexpr LONG kMinFrameDelay = 1;
+constexpr LONG kMaxFrameDelay = 1000;
+constexpr int kUsageErrorStatus = 2;
+
+bool Is(const std::string& option, const char* shortName, const char* longName) {
+  return option == shortName || option == std::string("-") + longName;
+}
+
+// "-open=PATH" gives "PATH" for the long name "open"; false when the option is not that one.
+bool ValueOf(const std::string& option, const char* longName, std::string& value) {
+  const std::string prefix = std::string("-") + longName + "=";
+  if (option.compare(0, prefix.size(), prefix) != 0) return false;
+  value = option.substr(prefix.size());
+  return true;
+}
+
+}  // namespace
+
+const std::vector<VantoOption> kVantoOptions = {
+    {"-h, --help", "Displays this help and ends."},
+    {"-v, --version", "Displays the version and ends."},
+    {"-o, --open PATH...",
+     "Loads these files and folders as the set at start, as a drop on the window loads them."},
+    {"-d, --delay MS", "Starts with a frame delay of MS milliseconds, 1 to 1000 (30 when not given)."},
+    {"-p, --play", "Starts playing the loaded set instead of paused."},
+};
+
+namespace {
+
+// One entry of the help: the names in a column of their own, the text wrapped beside them within 79
+// columns, as Qt's parser lays its help out.
+std::string HelpEntry(const std::string& names, const std::string& text) {
+  constexpr std::size_t kTextColumn = 24;
+  constexpr std::size_t kWidth = 79;
+  std::string entry = "  " + names;
+  entry.resize(std::max(entry.size() + 1, kTextColumn), ' ');
+  std::size_t column = entry.size();
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (column > kTextColumn && column + 1 + word.size() > kWidth) {
+      entry += "\n" + std::string(kTextColumn, ' ');
+      column = kTextColumn;
+    } else if (column > kTextColumn) {
+      entry += ' ';
+      ++column;
+    }
+    entry += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return entry + "\n";
+}
+
+}  // namespace
+
+std::string VantoHelpText() {
+  std::string text = std::string("Usage: ") + kProgram + " [options] [file]\n" +
+                     "Plays a set of frame files as a sprite animation.\n\nOptions:\n";
+  for (const VantoOption& option : kVantoOptions) text += HelpEntry(option.names, option.description);
+  text += "\nArguments:\n";
+  text += HelpEntry("file", "The framework's document; other switches get a notice.");
+  return text;
+}
+
+void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
+  if (m_request != StartUp) return;
+  const std::string argument = param;
+  switch (m_awaiting) {
+    case Awaiting::Delay:
+      // The value may begin with '-': it is read as given, and refused as out of range.
+      ReadDelay(flag ? "-" + argument : argument);
+      return;
+    case Awaiting::OpenPath:
+      if (!flag) {
+        m_openPaths.push_back(argument);
+        return;
+      }
+      break;  // a switch ends the list of paths
+    case Awaiting::Option:
+      break;
+  }
+  m_awaiting = Awaiting::Option;
+  if (flag) {
+    ReadOption(argument, last);
+  } else {
+    HandToTheFramework(param, flag, last);
+  }
+}
+
+void CVantoCommandLineInfo::HandToTheFramework(LPCSTR param, BOOL flag, BOOL last) {
+  if (m_reading == Reading::ForTheStart) CCommandLineInfo::ParseParam(param, flag, last);
+}
+
+void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
+  std::string value;
+  if (Is(option, "h", "help")) {
+    m_request = ShowHelp;
+  } else if (Is(option, "v", "version")) {
+    m_request = ShowVersion;
+  } else if (Is(option, "o", "open")) {
+    m_awaiting = Awaiting::OpenPath;
+  } else if (ValueOf(option, "open", value)) {
+    m_openPaths.push_back(value);
+    m_awaiting = Awaiting::OpenPath;
+  } else if (Is(option, "d", "delay")) {
+    if (last) {
+      Refuse("--delay needs a number of milliseconds, from 1 to 1000.");
+    } else {
+      m_awaiting = Awaiting::Delay;
+    }
+  } else if (ValueOf(option, "delay", value)) {
+    ReadDelay(value);
+  } else if (Is(option, "p", "play")) {
+    m_play = TRUE;
+  } else {
+    HandToTheFramework(option.c_str(), TRUE, last);
+  }
+}
+
+void CVantoCommandLineInfo::ReadDelay(const std::string& text) {
+  m_awaiting = Awaiting::Option;
+  const IntegerText number = ReadIntegerText(text);
+  if (!number.isInteger || number.value < kMinFrameDelay || number.value > kMaxFrameDelay) {
+    Refuse("--delay takes a whole number of milliseconds from 1 to 1000, not '" + text + "'.");
+    return;
+  }
+  m_frameDelay = number.value;
+}
+
+void CVantoCommandLineInfo::Refuse(std::string problem) {
+  m_request = UsageError;
+  m_problem = std::move(problem);
+}
+
+int CVantoCommandLineInfo::Answer() const {
+  switch (m_request) {
+    case ShowHelp:
+      std::fputs(VantoHelpText().c_str(), stdout);
+      return 0;
+    case ShowVersion:
+      std::printf("Vanto %s\n", VANTO_VERSION);
+      return 0;
+    case UsageError:
+      std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, m_problem.c_str(), kProgram);
+      return kUsageErrorStatus;
+    case StartUp:
+      break;
+  }
+  return 0;
+}

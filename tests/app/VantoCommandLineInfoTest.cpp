@@ -1,0 +1,249 @@
+// The program's command line as the framework splits it: which request each command line makes,
+// what it asks of the start (set, delay, playing, document) and which notices it gives; the answers
+// to help, version and a usage error; and that the manual page describes the options as --help does.
+#include "app/VantoCommandLineInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/VantoApp.h"
+#include "platform/win32/internal/win32_testing.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+using Request = CVantoCommandLineInfo::Request;
+
+struct ParseCase {
+  std::vector<std::string> arguments;  // after the program's name
+  Request request = CVantoCommandLineInfo::StartUp;
+  std::vector<std::string> open = {};
+  LONG delay = 0;
+  bool play = false;
+  std::string document = "";  // a name for the framework to open; empty: a new document
+  std::string problem = "";   // part of a usage error's line
+  std::string notice = "";    // the debugger output the parse gives
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << "vanto";
+  for (const std::string& argument : c.arguments) *out << " '" << argument << "'";
+}
+
+class CommandLineParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParseTest, AsksTheStartForWhatItNames) {
+  const ParseCase& c = GetParam();
+  std::string notices;
+  platform::testing::SetDebugOutputSink([&](const std::string& text) { notices += text; });
+  theApp.m_arguments = {"vanto"};
+  theApp.m_arguments.insert(theApp.m_arguments.end(), c.arguments.begin(), c.arguments.end());
+  CVantoCommandLineInfo info;
+  theApp.ParseCommandLine(info);
+  platform::testing::SetDebugOutputSink(nullptr);
+
+  EXPECT_EQ(info.m_request, c.request);
+  EXPECT_EQ(info.m_openPaths, c.open);
+  EXPECT_EQ(info.m_frameDelay, c.delay);
+  EXPECT_EQ(info.m_play != FALSE, c.play);
+  EXPECT_EQ(info.m_nShellCommand, c.document.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen);
+  EXPECT_EQ(info.m_strFileName, c.document);
+  if (c.problem.empty()) {
+    EXPECT_EQ(info.m_problem, "");
+  } else {
+    EXPECT_NE(info.m_problem.find(c.problem), std::string::npos) << info.m_problem;
+  }
+  EXPECT_EQ(notices, c.notice);
+}
+
+constexpr Request kHelp = CVantoCommandLineInfo::ShowHelp;
+constexpr Request kVersion = CVantoCommandLineInfo::ShowVersion;
+constexpr Request kError = CVantoCommandLineInfo::UsageError;
+constexpr Request kStart = CVantoCommandLineInfo::StartUp;
+const char kNotRange[] = "from 1 to 1000, not ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineParseTest,
+    ::testing::Values(
+        ParseCase{{}},
+        ParseCase{{"--help"}, kHelp}, ParseCase{{"-h"}, kHelp}, ParseCase{{"--version"}, kVersion},
+        ParseCase{{"-v"}, kVersion},
+        // Paths follow --open up to the next switch; without any it is a plain start.
+        ParseCase{{"--open", "walk", "b.bmp", "a.bmp"}, kStart, {"walk", "b.bmp", "a.bmp"}},
+        ParseCase{{"-o", "walk"}, kStart, {"walk"}}, ParseCase{{"--open"}, kStart},
+        ParseCase{{"--open=a.bmp", "b.bmp"}, kStart, {"a.bmp", "b.bmp"}},
+        ParseCase{{"-o", "a", "-o", "b"}, kStart, {"a", "b"}},
+        ParseCase{{"--open", "a.bmp", "--play", "notes.txt"}, kStart, {"a.bmp"}, 0, true, "notes.txt"},
+        ParseCase{{"notes.txt", "--open", "a.bmp"}, kStart, {"a.bmp"}, 0, false, "notes.txt"},
+        ParseCase{{"--delay", "50", "--play", "--open", "walk"}, kStart, {"walk"}, 50, true},
+        ParseCase{{"-p", "-d", "7"}, kStart, {}, 7, true},
+        ParseCase{{"--open", "--delay", "5"}, kStart, {}, 5},
+        // The delay dialog's reading of a number: blanks around it and a plus sign are fine.
+        ParseCase{{"--delay", "1"}, kStart, {}, 1}, ParseCase{{"--delay=1000"}, kStart, {}, 1000},
+        ParseCase{{"-d", " 25 "}, kStart, {}, 25}, ParseCase{{"-d", "+30"}, kStart, {}, 30},
+        // What the dialog would refuse or cap is a usage error here.
+        ParseCase{{"--delay", "0"}, kError, {}, 0, false, "", std::string(kNotRange) + "'0'"},
+        ParseCase{{"--delay", "1001"}, kError, {}, 0, false, "", "'1001'"},
+        ParseCase{{"--delay", "99999999999"}, kError, {}, 0, false, "", "'99999999999'"},
+        ParseCase{{"--delay", "-5"}, kError, {}, 0, false, "", "'-5'"},
+        ParseCase{{"--delay", "25x"}, kError, {}, 0, false, "", "'25x'"},
+        ParseCase{{"--delay", ""}, kError, {}, 0, false, "", "''"},
+        ParseCase{{"--delay=abc"}, kError, {}, 0, false, "", "'abc'"},
+        ParseCase{{"--delay"}, kError, {}, 0, false, "", "--delay needs a number"},
+        ParseCase{{"--play", "-d"}, kError, {}, 0, true, "", "--delay needs a number"},
+        // The first answer wins; nothing after it is read.
+        ParseCase{{"--help", "--delay", "0"}, kHelp}, ParseCase{{"--delay", "0", "--version"}, kError, {}, 0, false,
+                                                               "", "'0'"},
+        // Arguments without an option are the framework's: the first names the document, a switch
+        // it does not know is ignored with its notice.
+        ParseCase{{"walk/"}, kStart, {}, 0, false, "walk/"},
+        ParseCase{{"a.bmp", "b.bmp"}, kStart, {}, 0, false, "a.bmp"},
+        ParseCase{{"-"}, kStart, {}, 0, false, "-"},
+        ParseCase{{"--frobnicate", "-o", "a"}, kStart, {"a"}, 0, false, "", "",
+                  "The command-line switch --frobnicate is not supported; it is ignored.\n"},
+        ParseCase{{"--open", "a", "-x", "b"}, kStart, {"a"}, 0, false, "b", "",
+                  "The command-line switch -x is not supported; it is ignored.\n"}));
+
+// Read before Qt takes its own options out, the command line only finds the request: it names no
+// document and gives no notice, whatever it holds.
+TEST(CommandLineParseForAnswersTest, FindsTheRequestAndHandsTheFrameworkNothing) {
+  const std::vector<std::pair<std::vector<std::string>, Request>> cases = {
+      {{"-platform", "offscreen", "--open", "walk"}, kStart},
+      {{"-platform", "offscreen", "--help"}, kHelp},
+      {{"-display", ":0", "notes.txt", "-v"}, kVersion},
+      {{"-style", "fusion", "--delay", "0"}, kError},
+  };
+  for (const auto& [arguments, request] : cases) {
+    std::string notices;
+    platform::testing::SetDebugOutputSink([&](const std::string& text) { notices += text; });
+    theApp.m_arguments = {"vanto"};
+    theApp.m_arguments.insert(theApp.m_arguments.end(), arguments.begin(), arguments.end());
+    CVantoCommandLineInfo info(CVantoCommandLineInfo::Reading::ForAnswersOnly);
+    theApp.ParseCommandLine(info);
+    platform::testing::SetDebugOutputSink(nullptr);
+    EXPECT_EQ(info.m_request, request) << arguments[2];
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew) << arguments[2];
+    EXPECT_EQ(notices, "") << arguments[2];
+  }
+}
+
+// Runs the answer with standard output and error captured.
+struct Answered {
+  int status;
+  std::string out;
+  std::string err;
+};
+Answered Answer(Request request, std::string problem = "") {
+  CVantoCommandLineInfo info;
+  info.m_request = request;
+  info.m_problem = std::move(problem);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status = info.Answer();
+  Answered answered{status, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  return answered;
+}
+
+TEST(CommandLineAnswerTest, HelpAndVersionGoToStandardOutputAUsageErrorToStandardError) {
+  const Answered help = Answer(kHelp);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: vanto [options] [file]\n", 0), 0u) << help.out;
+  // Each option's names begin a line; its text follows them, wrapped into the column beside them.
+  std::istringstream lines(help.out);
+  std::string unwrapped;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line.rfind(std::string(24, ' '), 0) == 0) {
+      unwrapped += " " + line.substr(24);
+    } else {
+      unwrapped += "\n" + line;
+    }
+  }
+  for (const VantoOption& option : kVantoOptions) {
+    std::string names = option.names;
+    names.resize(22, ' ');
+    EXPECT_NE(unwrapped.find("\n  " + names + option.description + "\n"), std::string::npos) << option.names;
+  }
+  // One line, the last, says what becomes of the arguments without an option.
+  const std::size_t arguments = help.out.find("\nArguments:\n");
+  ASSERT_NE(arguments, std::string::npos);
+  const std::string line = help.out.substr(arguments + 12);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_NE(line.find("document"), std::string::npos) << line;
+  EXPECT_NE(line.find("notice"), std::string::npos) << line;
+
+  const Answered version = Answer(kVersion);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("Vanto ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.find_first_not_of("0123456789.", 6), version.out.size() - 1) << version.out;
+  EXPECT_GT(version.out.size(), 7u) << "no version number";
+  EXPECT_EQ(version.err, "");
+
+  const Answered error = Answer(kError, "--delay needs a number of milliseconds, from 1 to 1000.");
+  EXPECT_EQ(error.status, 2);
+  EXPECT_EQ(error.out, "");
+  EXPECT_EQ(error.err, "vanto: --delay needs a number of milliseconds, from 1 to 1000.\nTry 'vanto --help'.\n");
+}
+
+// The manual page's OPTIONS section as (tag, paragraph) pairs, with the font changes and escapes
+// of its markup taken out.
+std::vector<std::pair<std::string, std::string>> ManualOptions() {
+  std::ifstream page(test_paths::SourceDir() + "/dist/vanto.1");
+  EXPECT_TRUE(page.good()) << "no manual page";
+  const auto plain = [](std::string line) {
+    for (const auto& [markup, text] : std::vector<std::pair<std::string, std::string>>{
+             {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\fP", ""}, {"\\-", "-"}, {"\\(lq", "\""}, {"\\(rq", "\""}}) {
+      for (std::size_t at = line.find(markup); at != std::string::npos; at = line.find(markup, at)) {
+        line.replace(at, markup.size(), text);
+        at += text.size();
+      }
+    }
+    return line;
+  };
+  std::vector<std::pair<std::string, std::string>> options;
+  bool inOptions = false;
+  bool tagNext = false;
+  bool inParagraph = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.rfind(".SH", 0) == 0) {
+      inOptions = line == ".SH OPTIONS";
+      inParagraph = false;
+      continue;
+    }
+    if (!inOptions) continue;
+    if (line == ".TP") {
+      tagNext = true;
+      inParagraph = false;
+    } else if (tagNext) {
+      options.push_back({plain(line), ""});
+      tagNext = false;
+      inParagraph = true;
+    } else if (line.rfind(".", 0) == 0) {
+      inParagraph = false;  // any other macro ends the option's paragraph
+    } else if (inParagraph) {
+      std::string& text = options.back().second;
+      if (!text.empty()) text += " ";
+      text += plain(line);
+    }
+  }
+  return options;
+}
+
+TEST(CommandLineAnswerTest, TheManualPageListsTheOptionsOfHelpWithTheSameWords) {
+  const auto manual = ManualOptions();
+  ASSERT_EQ(manual.size(), kVantoOptions.size()) << "the manual page lists other options than --help";
+  for (std::size_t i = 0; i < manual.size(); ++i) {
+    EXPECT_EQ(manual[i].first, kVantoOptions[i].names);
+    EXPECT_EQ(manual[i].second.rfind(kVantoOptions[i].description, 0), 0u)
+        << "the manual's paragraph does not begin with --help's words:\n  " << manual[i].second << "\n  "
+        << kVantoOptions[i].description;
+  }
+}
+
+}  // namespace
