@@ -3,8 +3,9 @@
 # driven with xdotool, captured with ImageMagick and cropped to the main window, which the program
 # always places at (100, 100) with an outer size of 640 x 500.
 # Usage: docs/take-screenshots.sh [program]   (default: build/app/vanto)
-# Needs xvfb, openbox, xdotool, imagemagick and a C compiler with Xlib's headers (scripts/packages.txt):
-# tools/xdnd_drop.c drops a folder as a file manager does. The dialogs' own pictures,
+# Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt), and the drop test's second X
+# client beside the program's build (build/tests/smoke/xdnd_drop, made with the tests), which drops a
+# folder as a file manager does. The dialogs' own pictures,
 # docs/dialog-*.png (docs/take-dialog-screenshots.sh), and the README's docs/screenshot-playing.png
 # (tools/screenshot_playing.sh) are taken by their own scripts.
 set -euo pipefail
@@ -27,7 +28,8 @@ for frame in "$root"/samples/*.bmp; do
 done
 cp "$root"/samples/frame0[1-6].bmp "$work/drop/"
 cp "$work"/soft/frame0[7-9].png "$work"/soft/frame1[0-2].png "$work/drop/"
-cc -o "$session/xdnd_drop" "$root/tools/xdnd_drop.c" -lX11
+xdnd_drop=$(dirname "$program")/../tests/smoke/xdnd_drop
+[ -x "$xdnd_drop" ] || { echo "take-screenshots: $xdnd_drop is missing: build with the tests"; exit 1; }
 
 start "$work/walk"
 shot guide-empty
@@ -62,11 +64,16 @@ wait_for '화일열기' >/dev/null
 shot guide-too-many
 xsession_end_launched
 
-drop() {  # drops folder $1 on the middle of the drawing area
-  local main
+drop() {  # drops folder $1 on the middle of the window, then gives the keys back to Vanto
+  local main dropper
   main=$(wait_for 'Vanto Version1.0')
-  origin "$main"
-  "$session/xdnd_drop" "$main" $((X + 320)) $((Y + 260)) "$1"
+  "$xdnd_drop" "$main" "$1" >"$session/drop.log" 2>&1 &
+  dropper=$!
+  xsession_wait 20 grep -q 'took the drop' "$session/drop.log"
+  # Like a file manager it stays open; it has done its part.
+  kill "$dropper" 2>/dev/null || true
+  wait "$dropper" 2>/dev/null || true
+  xdotool windowactivate --sync "$main"
   sleep 1
 }
 
