@@ -13,6 +13,7 @@
 // load average come first.
 // The frame sets come first: they write PNG frames with Qt, whose headers must precede Xlib's macros.
 #include "bench/frame_sets.h"
+#include "tests/support/ActiveWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
@@ -161,16 +162,8 @@ class XUser {
 
   // As a pager asks the window manager to, then until it has.
   void Activate(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(m_display);
-    WaitFor("the main window was not activated", [&] { return ActiveWindow() == window; });
+    AskToActivate(m_display, window);
+    WaitFor("the main window was not activated", [&] { return ActiveWindow(m_display) == window; });
   }
 
   void Click(int x, int y) {
@@ -219,21 +212,6 @@ class XUser {
 
  private:
   Atom Intern(const char* name) { return XInternAtom(m_display, name, False); }
-
-  Window ActiveWindow() {
-    Atom type;
-    int format;
-    unsigned long count, left;
-    unsigned char* data = nullptr;
-    Window active = None;
-    if (XGetWindowProperty(m_display, m_root, Intern("_NET_ACTIVE_WINDOW"), 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &left, &data) == Success &&
-        data != nullptr && count == 1) {
-      active = *reinterpret_cast<Window*>(data);
-    }
-    if (data != nullptr) XFree(data);
-    return active;
-  }
 
   std::optional<long> Cardinal(Window window, const char* property) {
     Atom type;

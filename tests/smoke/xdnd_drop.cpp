@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ActiveWindow.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -68,22 +70,6 @@ Time ServerTime() {
   return event.xproperty.time;
 }
 
-Window ActiveWindow() {
-  Atom type;
-  int format;
-  unsigned long count = 0;
-  unsigned long left = 0;
-  unsigned char* data = nullptr;
-  Window active = 0;
-  if (XGetWindowProperty(g_display, DefaultRootWindow(g_display), AtomOf("_NET_ACTIVE_WINDOW"), 0, 1, False,
-                         XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
-      data != nullptr && count == 1) {
-    active = *reinterpret_cast<Window*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  return active;
-}
-
 // Our window, mapped and the active one, as the file manager's is when a drag starts.
 bool BecomeActive() {
   g_source = XCreateSimpleWindow(g_display, DefaultRootWindow(g_display), 820, 640, 120, 60, 0, 0, 0xFFFFFF);
@@ -94,19 +80,9 @@ bool BecomeActive() {
   do XWindowEvent(g_display, g_source, StructureNotifyMask, &event);
   while (event.type != MapNotify);
   const auto until = Clock::now() + std::chrono::seconds(10);
-  while (ActiveWindow() != g_source) {
+  while (ActiveWindow(g_display) != g_source) {
     if (Clock::now() > until) return false;
-    // Asked as a pager asks: the window manager grants it.
-    XEvent ask{};
-    ask.xclient.type = ClientMessage;
-    ask.xclient.window = g_source;
-    ask.xclient.message_type = AtomOf("_NET_ACTIVE_WINDOW");
-    ask.xclient.format = 32;
-    ask.xclient.data.l[0] = 2;
-    ask.xclient.data.l[1] = static_cast<long>(CurrentTime);
-    XSendEvent(g_display, DefaultRootWindow(g_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &ask);
-    XFlush(g_display);
+    AskToActivate(g_display, g_source);
     usleep(100000);
   }
   return true;
