@@ -1,7 +1,8 @@
-// Decoding a whole PNG file with Qt's decoder, after its header has been checked, and compositing a
-// picture with transparency over black while keeping its alpha; see png_decode.h.
-// An 8-bit picture with alpha, the common case of exported sprites, is decoded straight into the
-// memory it ends in and premultiplied there; any other goes through a 32-bit or 64-bit copy.
+// Decoding a whole PNG file, after its header has been checked: the common exported form the quick way
+// (png_quick_decode.h), any other with Qt's decoder, compositing a picture with transparency over
+// black while keeping its alpha; see png_decode.h.
+// In Qt's way an 8-bit picture with alpha is decoded straight into the memory it ends in and
+// premultiplied there; any other goes through a 32-bit or 64-bit copy.
 #include "platform/gdi/internal/png_decode.h"
 
 #include <QBuffer>
@@ -13,6 +14,8 @@
 
 #include "platform/gdi/internal/bmp_header.h"
 #include "platform/gdi/internal/png_header.h"
+#include "platform/gdi/internal/png_quick_decode.h"
+#include "platform/gdi/internal/premultiply.h"
 
 namespace platform::gdi {
 namespace {
@@ -23,17 +26,6 @@ constexpr int kAllocationLimitMegabytes = static_cast<int>((kMaxBmpBytes * 2) >>
 
 bool SixteenBit(const QImage& picture) {
   return picture.depth() == 64 || picture.format() == QImage::Format_Grayscale16;
-}
-
-// An ARGB pixel over black, cut to 8 bits: floor(c * a / 255) for each colour, red and blue at once.
-// (x + 1 + (x >> 8)) >> 8 is floor(x / 255) for every x up to 255 * 255.
-std::uint32_t Premultiply8(std::uint32_t pixel) {
-  const std::uint32_t a = pixel >> 24;
-  if (a == 255) return pixel;
-  const std::uint32_t redBlue = (pixel & 0x00FF00FFu) * a;
-  const std::uint32_t green = ((pixel >> 8) & 0xFFu) * a;
-  return (a << 24) | (((redBlue + 0x00010001u + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) |
-         (((green + 1 + (green >> 8)) >> 8) << 8);
 }
 
 // A 16-bit colour over black, cut to 8 bits: floor(c * a * 255 / 65535^2), which for an opaque pixel
@@ -188,21 +180,26 @@ QImage DecodePng(QIODevice& device, SurfaceForm* form) {
       layout->height > static_cast<std::uint32_t>(kMaxBmpSide)) {
     return {};
   }
+  if (std::optional<QImage> quick = DecodePngQuickly(device, *layout, form)) return std::move(*quick);
+  return DecodePngWithQt(device, *layout, form);
+}
+
+QImage DecodePngWithQt(QIODevice& device, const PngLayout& layout, SurfaceForm* form) {
   constexpr int kRgb = 2;
-  if (layout->colorType == kRgb && layout->bitDepth == 16) {
+  if (layout.colorType == kRgb && layout.bitDepth == 16) {
     if (std::optional<TransparentColour> transparent = SplitTransparentColour(device)) {
       QBuffer without(&transparent->fileWithout);
       if (!without.open(QIODevice::ReadOnly)) return {};
       QImageReader reader(&without, "png");
       Configure(reader);
       QImage decoded;
-      if (!Read(reader, *layout, decoded)) return {};
+      if (!Read(reader, layout, decoded)) return {};
       ClearTransparentColour(decoded, transparent->colour);
       return AsBitmapPicture(decoded, form);
     }
     device.seek(0);
   }
-  return DecodeWhole(device, *layout, form);
+  return DecodeWhole(device, layout, form);
 }
 
 }  // namespace platform::gdi
