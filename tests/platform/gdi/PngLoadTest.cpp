@@ -19,13 +19,19 @@
 #include "platform/gdi/gdi.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
 #include "tests/support/BmpBytes.h"
+#include "tests/support/PngBytes.h"
 
 namespace {
 
 using gdi_test::LoadBitmapFile;
 using gdi_test::LoadPicture;
 
-using Bytes = std::vector<std::uint8_t>;
+using png_bytes::Bytes;
+using png_bytes::ChunksOf;
+using png_bytes::PngStart;
+using png_bytes::PutBigEndian;
+using png_bytes::PutChunk;
+using png_bytes::Zlib;
 
 Bytes PngOf(const QImage& picture, int quality = -1) {
   QByteArray data;
@@ -39,39 +45,6 @@ QImage Filled(int width, int height, QRgb colour) {
   QImage picture(width, height, QImage::Format_ARGB32);
   picture.fill(colour);
   return picture;
-}
-
-std::uint32_t Crc32(const Bytes& bytes, std::size_t from, std::size_t to) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = from; i < to; ++i) {
-    crc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PutBigEndian(Bytes& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void PutChunk(Bytes& out, const char* type, const Bytes& data) {
-  PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBigEndian(out, Crc32(out, start, out.size()));
-}
-
-// The chunks of a PNG file: type and data, in order.
-std::vector<std::pair<std::string, Bytes>> ChunksOf(const Bytes& png) {
-  std::vector<std::pair<std::string, Bytes>> chunks;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::uint32_t length = (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
-    chunks.emplace_back(std::string(png.begin() + at + 4, png.begin() + at + 8),
-                        Bytes(png.begin() + at + 8, png.begin() + at + 8 + length));
-    at += 12 + length;
-  }
-  return chunks;
 }
 
 // An animated PNG of two 2 x 2 frames: the default picture `first` (its own IDAT, also the animation's
@@ -140,24 +113,12 @@ TEST_F(PngLoadTest, TheSignatureDecidesAndAnAnimatedFileGivesItsDefaultPicture) 
   }
 }
 
-// The signature and the header chunk of an 8-bit RGBA picture of this size.
-Bytes PngStart(std::uint32_t width, std::uint32_t height) {
-  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes fields;
-  PutBigEndian(fields, width);
-  PutBigEndian(fields, height);
-  fields.insert(fields.end(), {8, 6, 0, 0, 0});
-  PutChunk(out, "IHDR", fields);
-  return out;
-}
-
 // A 16 x 16 RGBA picture whose pixel data inflates to `rows` rows.
 Bytes PngWithRows(int rows) {
   Bytes out = PngStart(16, 16);
   QByteArray raw;
   for (int y = 0; y < rows; ++y) raw += '\0' + QByteArray(16 * 4, '\x80');  // filter type 0, then the row
-  const QByteArray zlib = qCompress(raw).mid(4);                           // without Qt's length prefix
-  PutChunk(out, "IDAT", Bytes(zlib.begin(), zlib.end()));
+  PutChunk(out, "IDAT", Zlib(raw));
   PutChunk(out, "IEND", {});
   return out;
 }
