@@ -35,7 +35,7 @@ constexpr int kRgba = 6;
 constexpr std::size_t kSignatureBytes = 8;
 constexpr std::size_t kChunkFrameBytes = 12;  // length, type and checksum around a chunk's data
 
-// Longer chunks are left to Qt's decoder, which refuses chunks beyond a length of its own.
+// Longer chunks are left to Qt's decoder, which has a limit of its own on a chunk's length.
 constexpr std::uint32_t kLongestChunk = std::uint32_t{1} << 22;
 // The whole file is held while its picture is made. One longer than that picture by more than this
 // is left to Qt's decoder, which reads a file piece by piece.
@@ -81,6 +81,14 @@ std::optional<std::span<const std::uint8_t>> PictureStream(std::span<std::uint8_
     }
     at += kChunkFrameBytes + length;
   }
+}
+
+// Whether the file read whole still starts with the header chunk read before.
+bool SameHeader(const QByteArray& file, const PngLayout& layout) {
+  const std::optional<PngLayout> now = CheckPngHeader(
+      std::span(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size())));
+  return now && now->width == layout.width && now->height == layout.height && now->bitDepth == layout.bitDepth &&
+         now->colorType == layout.colorType && now->interlaced == layout.interlaced;
 }
 
 // A stream whose header announces a window smaller than 32 KB may not reach further back than that,
@@ -405,7 +413,7 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
     device.seek(0);
     return std::nullopt;
   };
-  if (file.size() > longestFile || file.size() < static_cast<qsizetype>(kSignatureBytes)) return decline();
+  if (file.size() > longestFile || !SameHeader(file, layout)) return decline();
   const std::optional<std::span<const std::uint8_t>> stream =
       PictureStream(std::span(reinterpret_cast<std::uint8_t*>(file.data()), static_cast<std::size_t>(file.size())));
   if (!stream || !WindowHolds(*stream, rawBytes)) return decline();
@@ -426,14 +434,14 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
     for (std::size_t i = 0; i < width * height; ++i) pixel[i] &= 0x00FFFFFFu;
   }
   const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  const int side = static_cast<int>(width);
+  const int pictureWidth = static_cast<int>(width), pictureHeight = static_cast<int>(height);
   const qsizetype pitch = static_cast<qsizetype>(width * 4);
   if (form != nullptr) {
-    *form = SurfaceForm{std::move(memory.pixels), side, static_cast<int>(height), alpha};
-    return QImage(form->memory.Bits(), side, static_cast<int>(height), pitch, format);
+    *form = SurfaceForm{std::move(memory.pixels), pictureWidth, pictureHeight, alpha};
+    return QImage(form->memory.Bits(), pictureWidth, pictureHeight, pitch, format);
   }
   QImage picture(
-      bits, side, static_cast<int>(height), pitch, format, [](void* own) { std::free(own); }, bits);
+      bits, pictureWidth, pictureHeight, pitch, format, [](void* own) { std::free(own); }, bits);
   if (picture.isNull()) return decline();
   memory.own = nullptr;  // the picture frees it
   return picture;

@@ -331,6 +331,20 @@ TEST(PngQuickDecodeTest, DamagedOrUnusualFilesAreLeftToQtsDecoder) {
   }
 }
 
+// A file rewritten between the reading of its header and its decoding: a 3 x 5 RGBA picture read as
+// the 4 x 5 RGB one its header said before, whose raw rows are as long (13 bytes), is not taken.
+TEST(PngQuickDecodeTest, AFileWhoseHeaderChangedSinceItWasReadIsDeclined) {
+  const Bytes now = RandomPng(3, 5, kRgba, {0}, false, 8192, 3);
+  const std::optional<gdi::PngLayout> before = LayoutOf(RandomPng(4, 5, kRgb, {0}, false, 8192, 3));
+  ASSERT_TRUE(before.has_value());
+  ExpectTakenAsQtDecodesIt(now);
+  QByteArray bytes(reinterpret_cast<const char*>(now.data()), static_cast<qsizetype>(now.size()));
+  QBuffer device(&bytes);
+  device.open(QIODevice::ReadOnly);
+  EXPECT_FALSE(gdi::DecodePngQuickly(device, *before, nullptr).has_value());
+  EXPECT_EQ(device.pos(), 0);
+}
+
 TEST(PngQuickDecodeTest, TheConformanceSetsCommonFormsGoTheQuickWayWithQtsPixels) {
   const QDir suite(QString::fromStdString(test_paths::PngSuiteDir()));
   if (!suite.exists("basn0g01.png")) GTEST_SKIP() << "no PNG conformance set in " << suite.path().toStdString();
