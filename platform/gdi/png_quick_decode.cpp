@@ -296,30 +296,6 @@ std::uint32_t Convert(const std::uint8_t* row, std::uint32_t* out, std::size_t w
 // the picture; RGB rows (3w + 1) end where the memory does.
 std::size_t RawOffset(std::size_t bytes, std::size_t rawBytes) { return bytes - rawBytes; }
 
-// The picture's memory: pixel memory in surface form when asked for, else memory a QImage of its own
-// frees.
-struct PictureMemory {
-  PixelMemory pixels;
-  std::uint8_t* own = nullptr;
-
-  static PictureMemory Allocate(std::size_t bytes, bool surfaceForm) {
-    PictureMemory memory;
-    if (surfaceForm) {
-      memory.pixels = PixelMemory::Allocate(bytes);
-    } else {
-      memory.own = static_cast<std::uint8_t*>(std::malloc(bytes));
-    }
-    return memory;
-  }
-  PictureMemory() = default;
-  PictureMemory(PictureMemory&& other) noexcept
-      : pixels(std::move(other.pixels)), own(std::exchange(other.own, nullptr)) {}
-  PictureMemory& operator=(PictureMemory&&) = delete;
-  ~PictureMemory() { std::free(own); }
-
-  std::uint8_t* Bits() const { return own != nullptr ? own : pixels.Bits(); }
-};
-
 struct Inflater {
   libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
   Inflater() = default;
@@ -341,7 +317,7 @@ bool Inflate(std::span<const std::uint8_t> stream, std::span<std::uint8_t> raw) 
 struct Rows {
   std::size_t width;
   std::size_t height;
-  std::size_t rawOffset;
+  const std::uint8_t* raw;  // the first raw row
   std::uint32_t opaqueTop;
 };
 
@@ -362,7 +338,7 @@ template <int kChannels>
 std::optional<std::uint32_t> MakePixels(std::uint8_t* bits, const Rows& rows) {
   const std::size_t rowBytes = rows.width * kChannels;
   const std::size_t pitch = rows.width * 4;
-  const auto raw = [&](std::size_t y) { return bits + rows.rawOffset + y * (1 + rowBytes); };
+  const auto raw = [&](std::size_t y) { return rows.raw + y * (1 + rowBytes); };
   // Unfiltered rows: the row above, then those being made.
   constexpr std::size_t kMostRows = 4;
   std::vector<std::uint8_t> unfiltered((1 + kMostRows) * rowBytes, 0);
@@ -401,6 +377,10 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
   if (layout.bitDepth != 8 || (layout.colorType != kRgb && layout.colorType != kRgba) || layout.interlaced) {
     return std::nullopt;
   }
+  // An RGBA picture outside surface form (decoded on the program's own thread) is left to Qt's
+  // decoder. Made here, its memory would be h bytes longer than the picture, as in surface form; so
+  // made, measured, a PNG set's peak memory was 10 % above the BMP set's, and left to Qt it is not.
+  if (form == nullptr && layout.colorType == kRgba) return std::nullopt;
   const int channels = layout.colorType == kRgba ? 4 : 3;
   const std::size_t width = layout.width, height = layout.height;
   const std::size_t rawBytes = height * (1 + width * channels);
@@ -418,33 +398,37 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
       PictureStream(std::span(reinterpret_cast<std::uint8_t*>(file.data()), static_cast<std::size_t>(file.size())));
   if (!stream || !WindowHolds(*stream, rawBytes)) return decline();
 
+  // Surface form: pixel memory of the picture's size and, for RGBA, the raw rows' h bytes more. Else
+  // an RGB picture of Qt's own, with the raw rows at its end.
   const std::size_t bytes = std::max(rawBytes, pictureBytes);
-  PictureMemory memory = PictureMemory::Allocate(bytes, form != nullptr);
-  std::uint8_t* const bits = memory.Bits();
+  const int pictureWidth = static_cast<int>(width), pictureHeight = static_cast<int>(height);
+  PixelMemory pixels;
+  QImage own;
+  std::uint8_t* bits = nullptr;
+  if (form != nullptr) {
+    pixels = PixelMemory::Allocate(bytes);
+    bits = pixels.Bits();
+  } else {
+    own = QImage(pictureWidth, pictureHeight, QImage::Format_RGB32);
+    if (!own.isNull()) bits = own.bits();
+  }
   if (bits == nullptr) return decline();  // Qt's way may still find memory of its own
-  const Rows rows{width, height, RawOffset(bytes, rawBytes), form != nullptr ? 0u : 0xFF000000u};
-  if (!Inflate(*stream, std::span(bits + rows.rawOffset, rawBytes))) return decline();
+  std::uint8_t* const rawStart = bits + RawOffset(bytes, rawBytes);
+  const Rows rows{width, height, rawStart, form != nullptr ? 0u : 0xFF000000u};
+  if (!Inflate(*stream, std::span(rawStart, rawBytes))) return decline();
   const std::optional<std::uint32_t> alphas = channels == 4 ? MakePixels<4>(bits, rows) : MakePixels<3>(bits, rows);
   if (!alphas) return decline();
 
   const bool alpha = *alphas != 0xFFu;
-  if (channels == 4 && !alpha && form != nullptr) {
+  const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (form == nullptr) return own;
+  if (channels == 4 && !alpha) {
     // Every pixel opaque: a plain picture, whose unused top byte in surface form is 0.
     auto* pixel = reinterpret_cast<std::uint32_t*>(bits);
     for (std::size_t i = 0; i < width * height; ++i) pixel[i] &= 0x00FFFFFFu;
   }
-  const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  const int pictureWidth = static_cast<int>(width), pictureHeight = static_cast<int>(height);
-  const qsizetype pitch = static_cast<qsizetype>(width * 4);
-  if (form != nullptr) {
-    *form = SurfaceForm{std::move(memory.pixels), pictureWidth, pictureHeight, alpha};
-    return QImage(form->memory.Bits(), pictureWidth, pictureHeight, pitch, format);
-  }
-  QImage picture(
-      bits, pictureWidth, pictureHeight, pitch, format, [](void* own) { std::free(own); }, bits);
-  if (picture.isNull()) return decline();
-  memory.own = nullptr;  // the picture frees it
-  return picture;
+  *form = SurfaceForm{std::move(pixels), pictureWidth, pictureHeight, alpha};
+  return QImage(form->memory.Bits(), pictureWidth, pictureHeight, static_cast<qsizetype>(width * 4), format);
 }
 
 }  // namespace platform::gdi

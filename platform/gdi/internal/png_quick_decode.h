@@ -1,10 +1,11 @@
 // Inside the drawing services only: the quick way to decode a PNG file in the form sprites are
 // commonly exported in, 8-bit RGB or RGBA without interlacing, into exactly the picture DecodePng
-// (png_decode.h) gives through Qt's decoder. It declines everything else, and every file that is not
-// plainly whole and well-formed: a chunk whose checksum is wrong, any critical chunk but the header,
-// the picture data and the end, a transparent colour (tRNS), picture data interrupted by another chunk,
-// a stream that inflates to more or less than the picture's rows, anything after the end chunk. Qt's
-// decoder then decides about the file, as it did before this way existed.
+// (png_decode.h) gives through Qt's decoder; an RGBA picture only in surface form, as a worker decoding
+// ahead asks for it. It declines everything else, and every file that is not plainly whole and
+// well-formed: a chunk whose checksum is wrong, any critical chunk but the header, the picture data
+// and the end, a transparent colour (tRNS), picture data interrupted by another chunk, a stream that
+// inflates to more or less than the picture's rows, anything after the end chunk. Qt's decoder then
+// decides about the file, as it did before this way existed.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
