@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -314,6 +315,32 @@ bool Inflate(std::span<const std::uint8_t> stream, std::span<std::uint8_t> raw) 
          read == stream.size() && written == raw.size();
 }
 
+// The raw rows of an RGBA picture decoded outside surface form, which happens on the program's own
+// thread: beside a picture of Qt's own of exactly its size, in memory this thread keeps from picture to
+// picture (up to kKeptOutsideRawBytes; longer rows are let go of after each picture). Measured: with
+// the rows in the picture's memory, h bytes longer than the picture as in surface form, or in memory
+// allocated for each picture, a PNG set's peak memory stood some 10 % above the same set's as BMP
+// files, whose pictures there are of the surfaces' size. Nothing when there is no memory for them.
+constexpr std::size_t kKeptOutsideRawBytes = std::size_t{8} << 20;
+
+std::vector<std::uint8_t>& OutsideRawMemory() {
+  thread_local std::vector<std::uint8_t> rows;
+  return rows;
+}
+
+std::uint8_t* OutsideRawRows(std::size_t bytes) {
+  try {
+    OutsideRawMemory().resize(bytes);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return OutsideRawMemory().data();
+}
+
+void LetGoOfOutsideRawRows() {
+  if (OutsideRawMemory().capacity() > kKeptOutsideRawBytes) std::vector<std::uint8_t>().swap(OutsideRawMemory());
+}
+
 struct Rows {
   std::size_t width;
   std::size_t height;
@@ -377,10 +404,6 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
   if (layout.bitDepth != 8 || (layout.colorType != kRgb && layout.colorType != kRgba) || layout.interlaced) {
     return std::nullopt;
   }
-  // An RGBA picture outside surface form (decoded on the program's own thread) is left to Qt's
-  // decoder. Made here, its memory would be h bytes longer than the picture, as in surface form; so
-  // made, measured, a PNG set's peak memory was 10 % above the BMP set's, and left to Qt it is not.
-  if (form == nullptr && layout.colorType == kRgba) return std::nullopt;
   const int channels = layout.colorType == kRgba ? 4 : 3;
   const std::size_t width = layout.width, height = layout.height;
   const std::size_t rawBytes = height * (1 + width * channels);
@@ -399,29 +422,40 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
   if (!stream || !WindowHolds(*stream, rawBytes)) return decline();
 
   // Surface form: pixel memory of the picture's size and, for RGBA, the raw rows' h bytes more. Else
-  // an RGB picture of Qt's own, with the raw rows at its end.
+  // a picture of Qt's own, with RGB raw rows at its end and RGBA ones beside it (OutsideRawRows).
   const std::size_t bytes = std::max(rawBytes, pictureBytes);
   const int pictureWidth = static_cast<int>(width), pictureHeight = static_cast<int>(height);
   PixelMemory pixels;
   QImage own;
   std::uint8_t* bits = nullptr;
+  std::uint8_t* rawStart = nullptr;
   if (form != nullptr) {
     pixels = PixelMemory::Allocate(bytes);
     bits = pixels.Bits();
+    if (bits != nullptr) rawStart = bits + RawOffset(bytes, rawBytes);
   } else {
-    own = QImage(pictureWidth, pictureHeight, QImage::Format_RGB32);
-    if (!own.isNull()) bits = own.bits();
+    own = QImage(pictureWidth, pictureHeight, QImage::Format_ARGB32_Premultiplied);
+    bits = own.isNull() ? nullptr : own.bits();
+    if (bits != nullptr)
+      rawStart = rawBytes > pictureBytes ? OutsideRawRows(rawBytes) : bits + RawOffset(pictureBytes, rawBytes);
   }
-  if (bits == nullptr) return decline();  // Qt's way may still find memory of its own
-  std::uint8_t* const rawStart = bits + RawOffset(bytes, rawBytes);
+  if (rawStart == nullptr) return decline();  // Qt's way may still find memory of its own
   const Rows rows{width, height, rawStart, form != nullptr ? 0u : 0xFF000000u};
-  if (!Inflate(*stream, std::span(rawStart, rawBytes))) return decline();
+  const auto declineAfterRows = [&] {
+    LetGoOfOutsideRawRows();
+    return decline();
+  };
+  if (!Inflate(*stream, std::span(rawStart, rawBytes))) return declineAfterRows();
   const std::optional<std::uint32_t> alphas = channels == 4 ? MakePixels<4>(bits, rows) : MakePixels<3>(bits, rows);
-  if (!alphas) return decline();
+  if (!alphas) return declineAfterRows();
 
   const bool alpha = *alphas != 0xFFu;
   const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  if (form == nullptr) return own;
+  if (form == nullptr) {
+    own.reinterpretAsFormat(format);
+    LetGoOfOutsideRawRows();
+    return own;
+  }
   if (channels == 4 && !alpha) {
     // Every pixel opaque: a plain picture, whose unused top byte in surface form is 0.
     auto* pixel = reinterpret_cast<std::uint32_t*>(bits);

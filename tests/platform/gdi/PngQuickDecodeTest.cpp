@@ -1,7 +1,7 @@
 // The quick way to decode PNG files, against Qt's decoder: for every filter type, RGB and RGBA, opaque
 // and partly transparent pictures, odd widths and 1 x 1, it takes the file and makes exactly the
-// picture Qt's way makes, in surface form and, for RGB, outside it; so it does for the conformance
-// set's files of those forms. Every damaged or unusual file it declines, leaving the device at its start, and
+// picture Qt's way makes, with and without surface form; so it does for the conformance set's files of
+// those forms. Every damaged or unusual file it declines, leaving the device at its start, and
 // DecodePng then gives what Qt's decoder alone gives.
 #include <gtest/gtest.h>
 
@@ -91,8 +91,8 @@ std::string AsAWorkerHoldsIt(Decoded decoded) {
          std::string(reinterpret_cast<const char*>(form.memory.Bits()), bytes);
 }
 
-// The quick way takes the file in surface form and makes Qt's surface form as a worker ends with it;
-// outside surface form it takes an RGB file and makes Qt's picture, and declines an RGBA one.
+// The quick way takes the file and makes Qt's surface form as a worker ends with it, and outside
+// surface form Qt's picture.
 void ExpectTakenAsQtDecodesIt(const Bytes& png) {
   std::optional<Decoded> quickForm = Decode(png, Way::Quick, true);
   ASSERT_TRUE(quickForm.has_value()) << "declined in surface form";
@@ -102,13 +102,7 @@ void ExpectTakenAsQtDecodesIt(const Bytes& png) {
   ASSERT_FALSE(qtForm->picture.isNull()) << "Qt's decoder refuses the fixture";
   EXPECT_TRUE(AsAWorkerHoldsIt(std::move(*quickForm)) == AsAWorkerHoldsIt(*qtForm)) << "surface forms differ";
 
-  qint64 position = -1;
-  const std::optional<Decoded> quick = Decode(png, Way::Quick, false, &position);
-  if (png[25] == kRgba) {
-    EXPECT_FALSE(quick.has_value()) << "RGBA taken outside surface form";
-    EXPECT_EQ(position, 0);
-    return;
-  }
+  const std::optional<Decoded> quick = Decode(png, Way::Quick, false);
   ASSERT_TRUE(quick.has_value()) << "declined";
   EXPECT_TRUE(PictureOf(quick->picture) == PictureOf(Decode(png, Way::Qt, false)->picture)) << "pictures differ";
 }
