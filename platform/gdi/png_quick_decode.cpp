@@ -3,9 +3,11 @@
 // about 3.4 ms there, half of it in zlib's inflate and most of the rest in libpng's byte-at-a-time
 // undoing of the Paeth filter, against 0.05 ms for libdeflate to inflate the same data. Here the chunks
 // are read and checked, the picture data inflated by libdeflate in one call, and each row unfiltered
-// and converted straight into the memory the picture ends in.
-// The raw rows are inflated into that memory too, so that no buffer of the picture's size is needed
-// besides it: converting row y writes no byte of a raw row after y (see RawOffset).
+// and converted straight into the memory the picture ends in: about 0.6 ms a frame
+// (bench/png_decode_bench).
+// The raw rows are inflated into that memory too (for RGBA outside surface form, see OutsideRawRows),
+// so that no buffer of the picture's size is needed besides it: converting row y writes no byte of a
+// raw row after y (see RawOffset).
 #include "platform/gdi/internal/png_quick_decode.h"
 
 #include <libdeflate.h>

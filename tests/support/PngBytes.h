@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
