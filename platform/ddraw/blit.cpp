@@ -1,6 +1,7 @@
 // Pixel formats and the blit kernels behind every surface copy and every presentation: nearest
 // neighbour scaling, RGB565 <-> XRGB8888 conversion and source colour keys, where rows and runs of
-// columns that need no conversion or key are copied whole; blends of a source over the destination
+// columns that need no conversion or key are copied whole and a row at twice the width is made
+// from vectors of source pixels; blends of a source over the destination
 // (its alpha channel, a constant opacity) and colour fills, a row at a time.
 // Rectangles arrive already validated and clipped; nothing here checks bounds again. Pixels are read
 // and written with memcpy so that typed access never aliases the byte buffers.
@@ -150,31 +151,73 @@ void StretchRowsFor(const Job& job, bool keyed) {
   keyed ? StretchRows<Src, Dst, true>(job) : StretchRows<Src, Dst, false>(job);
 }
 
-// An enlargement without a key: each destination column looked up on its own (`columns`), since
-// runs of a pixel or two cost more than they save; a row that repeats the one above is copied whole.
+// Four pixels at a time in the compiler's portable vectors (also the blends' lanes below).
+using Lanes32 = Pixel32 __attribute__((vector_size(16)));
+
+// One row at exactly twice the source's width: `count` destination pixels from source pixel `in`
+// on, each source pixel twice. Looking each column up on its own stores a pixel at a time; here a
+// vector of four source pixels makes eight destination pixels in two stores.
 template <typename Src, typename Dst>
-void EnlargeRows(const Job& job, const int* columns) {
-  const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
-  const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
-  const int count = job.clip.right - job.clip.left;
-  const std::size_t rowBytes = static_cast<std::size_t>(count) * sizeof(Dst);
-  std::uint8_t* const toFirst = job.to.bits + static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
-  int previousRow = -1;
-  const std::uint8_t* previousOut = nullptr;
-  for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
-    const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
-    std::uint8_t* out = toFirst + static_cast<std::ptrdiff_t>(y) * job.to.pitch;
-    if (sourceRow == previousRow) {
-      std::memcpy(out, previousOut, rowBytes);
-      continue;
+void DoubleColumns(const std::uint8_t* in, std::uint8_t* out, int count) {
+  int i = 0;
+  if constexpr (sizeof(Src) == 4 && sizeof(Dst) == 4) {
+    for (; i + 8 <= count; i += 8) {
+      Lanes32 four;
+      std::memcpy(&four, in + static_cast<std::ptrdiff_t>(i / 2) * 4, sizeof four);
+      const Lanes32 low = __builtin_shufflevector(four, four, 0, 0, 1, 1);
+      const Lanes32 high = __builtin_shufflevector(four, four, 2, 2, 3, 3);
+      std::memcpy(out + static_cast<std::ptrdiff_t>(i) * 4, &low, sizeof low);
+      std::memcpy(out + static_cast<std::ptrdiff_t>(i + 4) * 4, &high, sizeof high);
     }
-    const std::uint8_t* in = job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch;
+  }
+  for (; i < count; ++i) {
+    Store<Dst>(out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst),
+               Convert<Src, Dst>(Load<Src>(in + static_cast<std::ptrdiff_t>(i / 2) * sizeof(Src))));
+  }
+}
+
+// One enlarged row: each destination column looked up on its own (`columns`), since runs of a pixel
+// or two cost more than they save, or at exactly twice the width by DoubleColumns.
+template <typename Src, typename Dst>
+void EnlargeRow(const Job& job, const int* columns, const std::uint8_t* in, std::uint8_t* out) {
+  const int count = job.clip.right - job.clip.left;
+  if (Extent(job.dest.left, job.dest.right) != 2 * Extent(job.source.left, job.source.right)) {
     for (int i = 0; i < count; ++i) {
       Store<Dst>(out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst),
                  Convert<Src, Dst>(Load<Src>(in + static_cast<std::ptrdiff_t>(columns[i]) * sizeof(Src))));
     }
-    previousRow = sourceRow;
-    previousOut = out;
+    return;
+  }
+  const std::uint8_t* first = in + static_cast<std::ptrdiff_t>(columns[0]) * sizeof(Src);
+  if (Extent(job.dest.left, job.clip.left) % 2 == 0) {
+    DoubleColumns<Src, Dst>(first, out, count);
+    return;
+  }
+  // The clip starts on a source pixel's second copy.
+  Store<Dst>(out, Convert<Src, Dst>(Load<Src>(first)));
+  DoubleColumns<Src, Dst>(first + sizeof(Src), out + sizeof(Dst), count - 1);
+}
+
+// An enlargement without a key: each source row made once, in the first destination row that shows
+// it, and copied from there to the rows below that show it too.
+template <typename Src, typename Dst>
+void EnlargeRows(const Job& job, const int* columns) {
+  const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
+  const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
+  const std::size_t rowBytes = static_cast<std::size_t>(job.clip.right - job.clip.left) * sizeof(Dst);
+  std::uint8_t* const toFirst = job.to.bits + static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
+  int madeRow = -1;
+  const std::uint8_t* made = nullptr;
+  for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
+    const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
+    std::uint8_t* out = toFirst + static_cast<std::ptrdiff_t>(y) * job.to.pitch;
+    if (sourceRow == madeRow) {
+      std::memcpy(out, made, rowBytes);
+      continue;
+    }
+    EnlargeRow<Src, Dst>(job, columns, job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch, out);
+    madeRow = sourceRow;
+    made = out;
   }
 }
 
@@ -195,9 +238,7 @@ inline Pixel32 Scale(Pixel32 value, Pixel32 factor) {
   return redBlue | alphaGreen << 8;
 }
 
-// Four pixels at a time in the compiler's portable vectors: each channel of 0 to 255 times a factor
-// of 0 to 256 fits a 16-bit lane.
-using Lanes32 = Pixel32 __attribute__((vector_size(16)));
+// In the blends, each channel of 0 to 255 times a factor of 0 to 256 fits a 16-bit lane.
 using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
 
 // out[i] = lay(over[i], out[i], keep[i]) along a row of destination pixels, four at a time in the
