@@ -9,8 +9,7 @@
 // `presented` picture instead, and the client area is repainted from it.
 // On an X server that reads the store in place (MIT-SHM), a frame waits before writing only while
 // the server has not yet taken the previous one (internal/display_server.h), instead of the round
-// trip that beginning a painted region costs there; and a large picture is written and sent in bands
-// of rows, so that the server copies one while the next is written.
+// trip that beginning a painted region costs there.
 // With VANTO_FRAME_DUMP naming a folder, every presented picture is also saved there as
 // frame-NNNNNN.png, for looking at what a run without a screen showed.
 #include <QBackingStore>
@@ -77,20 +76,10 @@ struct Blit {
   const DWORD* key;
   BlitScratch& scratch;
 
-  // Writes rows [top, bottom) of the clip.
-  void Into(std::uint8_t* bits, int width, int height, int pitch, LONG top, LONG bottom) const {
-    const RECT rows{clip.left, top, clip.right, bottom};
-    BlitPixels(from, source, PixelView{bits, width, height, pitch, PixelFormat::Xrgb8888}, dest, rows, key, scratch);
+  void Into(std::uint8_t* bits, int width, int height, int pitch) const {
+    BlitPixels(from, source, PixelView{bits, width, height, pitch, PixelFormat::Xrgb8888}, dest, clip, key, scratch);
   }
 };
-
-// Bands of about this many pixels; the default client area (293 480) goes whole.
-constexpr std::int64_t kBandPixels = 300000;
-
-int BandsFor(const QRect& written) {
-  const std::int64_t area = static_cast<std::int64_t>(written.width()) * written.height();
-  return static_cast<int>(std::clamp<std::int64_t>(area / kBandPixels, 1, written.height()));
-}
 
 // Scales straight into the client's part of the window's backing store and flushes the written part
 // to the screen. The store holds what the client area shows (earlier presentations, or what the
@@ -113,30 +102,20 @@ bool PresentThroughBackingStore(HWND__& window, QWidget& client, const Blit& bli
   // a round trip; the wait for the last picture's fence takes its place, so no region is begun. Memory
   // of our own is uploaded from the region begun; there the fence only keeps a slow server from
   // collecting frames.
+  const QRegion region(written.translated(offset));
   const bool inPlace = ReadInPlaceByXServer(bits);
   WaitUntilPictureTaken();
-  // Where the server reads in place, a large picture goes in bands of rows, each sent once written,
-  // so that the server copies one band while the next is written: scaling the picture and the
-  // server's copy of it each take about as long as a whole frame in a window, one after the other.
-  // The fence follows the last band; the server deals with the bands in order.
-  const int bands = inPlace ? BandsFor(written) : 1;
-  for (int band = 0; band < bands; ++band) {
-    const auto first = static_cast<int>(written.top() + std::int64_t{written.height()} * band / bands);
-    const auto end = static_cast<int>(written.top() + std::int64_t{written.height()} * (band + 1) / bands);
-    const QRect part(written.left(), first, written.width(), end - first);
-    const QRegion region(part.translated(offset));
-    store->beginPaint(inPlace ? QRegion() : region);
-    if (WindowImage(*top, *native) != image || image->constBits() != bits || image->size() != size) {
-      store->endPaint();  // the store made itself a new picture: the window repaints
-      return false;
-    }
-    const auto pitch = static_cast<int>(image->bytesPerLine());
-    std::uint8_t* origin = image->bits() + static_cast<std::ptrdiff_t>(offset.y()) * pitch +
-                           static_cast<std::ptrdiff_t>(offset.x()) * 4;
-    blit.Into(origin, client.width(), client.height(), pitch, first, end);
-    store->endPaint();
-    store->flush(region, native);
+  store->beginPaint(inPlace ? QRegion() : region);
+  if (WindowImage(*top, *native) != image || image->constBits() != bits || image->size() != size) {
+    store->endPaint();  // the store made itself a new picture: the window repaints
+    return false;
   }
+  const auto pitch = static_cast<int>(image->bytesPerLine());
+  std::uint8_t* origin = image->bits() + static_cast<std::ptrdiff_t>(offset.y()) * pitch +
+                         static_cast<std::ptrdiff_t>(offset.x()) * 4;
+  blit.Into(origin, client.width(), client.height(), pitch);
+  store->endPaint();
+  store->flush(region, native);
   FencePictureSent();
   window.stored = {bits, size};
   window.presented = QImage();
@@ -154,8 +133,7 @@ bool PresentByRepaint(HWND__& window, QWidget& client, const Blit& blit, const Q
     presented.fill(Qt::black);
   }
   window.stored = {};
-  blit.Into(presented.bits(), presented.width(), presented.height(), static_cast<int>(presented.bytesPerLine()),
-            blit.clip.top, blit.clip.bottom);
+  blit.Into(presented.bits(), presented.width(), presented.height(), static_cast<int>(presented.bytesPerLine()));
   const QRect repainted = fresh ? client.rect() : written;
   // A region made from a rectangle allocates; the same part as last time reuses the one made then.
   if (window.repainted.boundingRect() != repainted) window.repainted = QRegion(repainted);

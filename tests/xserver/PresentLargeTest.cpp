@@ -1,7 +1,8 @@
-// A picture large enough to be presented in bands of rows, on a real X server that reads the window's
-// picture in place: once the server has dealt with the program's requests, every pixel of the
-// written part shows the frame presented last, the picture at twice its size, centred. A band left
-// unwritten or not sent would show the frame before, which differs from it everywhere, or nothing.
+// The picture at twice its size, centred, as full screen shows it, on a real X server that reads the
+// window's picture in place: once the server has dealt with the program's requests, every pixel of
+// the written part shows the frame presented last. A pixel the doubling got wrong, or a part left
+// unwritten or not sent, would show another source pixel, the frame before (which differs from it
+// everywhere) or nothing.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -23,7 +24,7 @@ std::uint32_t Pattern(int x, int y, int frame) {
   return static_cast<std::uint32_t>((x * 3 + frame * 101) % 256 << 16 | (y * 5 + frame * 37) % 256 << 8 | (x + y) % 256);
 }
 
-TEST(PresentBandsTest, EveryRowOfALargePictureShowsTheLastFrame) {
+TEST(PresentLargeTest, EveryPixelAtTwiceTheSizeShowsTheLastFrame) {
   // The client area takes the picture twice over with a margin: 1280 x 960 written.
   TestWindow window(1300, 980, {0, 0});
   XClient other;
