@@ -177,11 +177,11 @@ void DoubleColumns(const std::uint8_t* in, std::uint8_t* out, int count) {
 }
 
 // One enlarged row: each destination column looked up on its own (`columns`), since runs of a pixel
-// or two cost more than they save, or at exactly twice the width by DoubleColumns.
+// or two cost more than they save, or, `doubled` (exactly twice the width), by DoubleColumns.
 template <typename Src, typename Dst>
-void EnlargeRow(const Job& job, const int* columns, const std::uint8_t* in, std::uint8_t* out) {
+void EnlargeRow(const Job& job, const int* columns, bool doubled, const std::uint8_t* in, std::uint8_t* out) {
   const int count = job.clip.right - job.clip.left;
-  if (Extent(job.dest.left, job.dest.right) != 2 * Extent(job.source.left, job.source.right)) {
+  if (!doubled) {
     for (int i = 0; i < count; ++i) {
       Store<Dst>(out + static_cast<std::ptrdiff_t>(i) * sizeof(Dst),
                  Convert<Src, Dst>(Load<Src>(in + static_cast<std::ptrdiff_t>(columns[i]) * sizeof(Src))));
@@ -206,6 +206,7 @@ void EnlargeRows(const Job& job, const int* columns) {
   const std::int64_t sourceHeight = Extent(job.source.top, job.source.bottom);
   const std::size_t rowBytes = static_cast<std::size_t>(job.clip.right - job.clip.left) * sizeof(Dst);
   std::uint8_t* const toFirst = job.to.bits + static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
+  const bool doubled = Extent(job.dest.left, job.dest.right) == 2 * Extent(job.source.left, job.source.right);
   int madeRow = -1;
   const std::uint8_t* made = nullptr;
   for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
@@ -215,7 +216,8 @@ void EnlargeRows(const Job& job, const int* columns) {
       std::memcpy(out, made, rowBytes);
       continue;
     }
-    EnlargeRow<Src, Dst>(job, columns, job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch, out);
+    const std::uint8_t* in = job.from.bits + static_cast<std::ptrdiff_t>(sourceRow) * job.from.pitch;
+    EnlargeRow<Src, Dst>(job, columns, doubled, in, out);
     madeRow = sourceRow;
     made = out;
   }

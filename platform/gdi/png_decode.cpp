@@ -110,8 +110,9 @@ struct TransparentColour {
 std::optional<TransparentColour> SplitTransparentColour(QIODevice& device) {
   const QByteArray file = device.readAll();
   const auto byte = [&file](qsizetype i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(file[i])); };
-  for (qsizetype at = 8; at + 12 <= file.size();) {
-    const std::uint32_t length = (byte(at) << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData());
+  for (auto at = static_cast<qsizetype>(kPngSignatureBytes); at + 12 <= file.size();) {
+    const std::uint32_t length = ReadBigEndian32(bytes + at);
     const QByteArray type = file.mid(at + 4, 4);
     if (type == "IDAT" || type == "IEND" || length > static_cast<std::uint64_t>(file.size() - at - 12)) break;
     if (type == "tRNS" && length == 6) {
@@ -185,8 +186,7 @@ QImage DecodePng(QIODevice& device, SurfaceForm* form) {
 }
 
 QImage DecodePngWithQt(QIODevice& device, const PngLayout& layout, SurfaceForm* form) {
-  constexpr int kRgb = 2;
-  if (layout.colorType == kRgb && layout.bitDepth == 16) {
+  if (layout.colorType == kPngRgb && layout.bitDepth == 16) {
     if (std::optional<TransparentColour> transparent = SplitTransparentColour(device)) {
       QBuffer without(&transparent->fileWithout);
       if (!without.open(QIODevice::ReadOnly)) return {};

@@ -7,23 +7,18 @@
 namespace platform::gdi {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
-         std::uint32_t{b[at + 3]};
-}
+constexpr std::array<std::uint8_t, kPngSignatureBytes> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // The depths the format allows for each colour type: grey, RGB, palette, grey with alpha, RGBA.
 bool AllowedDepth(int colorType, int depth) {
   switch (colorType) {
-    case 0:
+    case kPngGrey:
       return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3:
+    case kPngPalette:
       return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6:
+    case kPngRgb:
+    case kPngGreyAlpha:
+    case kPngRgba:
       return depth == 8 || depth == 16;
     default:
       return false;
@@ -39,12 +34,12 @@ bool HasPngSignature(std::span<const std::uint8_t> head) {
 std::optional<PngLayout> CheckPngHeader(std::span<const std::uint8_t> head) {
   if (head.size() < kPngHeadBytes || !HasPngSignature(head)) return std::nullopt;
   constexpr std::array<std::uint8_t, 4> kHeaderType = {'I', 'H', 'D', 'R'};
-  if (BigEndian32(head, 8) != 13 || !std::equal(kHeaderType.begin(), kHeaderType.end(), head.begin() + 12)) {
+  if (ReadBigEndian32(&head[8]) != 13 || !std::equal(kHeaderType.begin(), kHeaderType.end(), head.begin() + 12)) {
     return std::nullopt;
   }
   PngLayout layout;
-  layout.width = BigEndian32(head, 16);
-  layout.height = BigEndian32(head, 20);
+  layout.width = ReadBigEndian32(&head[16]);
+  layout.height = ReadBigEndian32(&head[20]);
   layout.bitDepth = head[24];
   layout.colorType = head[25];
   const int compression = head[26];

@@ -33,9 +33,6 @@
 namespace platform::gdi {
 namespace {
 
-constexpr int kRgb = 2;
-constexpr int kRgba = 6;
-constexpr std::size_t kSignatureBytes = 8;
 constexpr std::size_t kChunkFrameBytes = 12;  // length, type and checksum around a chunk's data
 
 // Longer chunks are left to Qt's decoder, which has a limit of its own on a chunk's length.
@@ -43,10 +40,6 @@ constexpr std::uint32_t kLongestChunk = std::uint32_t{1} << 22;
 // The whole file is held while its picture is made. One longer than that picture by more than this
 // is left to Qt's decoder, which reads a file piece by piece.
 constexpr qint64 kFileBytesBeyondPicture = qint64{1} << 20;
-
-std::uint32_t BigEndian32(const std::uint8_t* b) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
-}
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -56,14 +49,14 @@ std::optional<std::span<const std::uint8_t>> PictureStream(std::span<std::uint8_
   enum class Stage { BeforeData, InData, AfterData } stage = Stage::BeforeData;
   std::uint8_t* stream = nullptr;
   std::size_t streamBytes = 0;
-  for (std::size_t at = kSignatureBytes;;) {
+  for (std::size_t at = kPngSignatureBytes;;) {
     if (file.size() - at < kChunkFrameBytes) return std::nullopt;
-    const std::uint32_t length = BigEndian32(&file[at]);
+    const std::uint32_t length = ReadBigEndian32(&file[at]);
     if (length > kLongestChunk || length > file.size() - at - kChunkFrameBytes) return std::nullopt;
     std::uint8_t* const type = &file[at + 4];
     std::uint8_t* const data = type + 4;
     if (!std::all_of(type, data, IsLetter)) return std::nullopt;
-    if (libdeflate_crc32(0, type, length + 4) != BigEndian32(data + length)) return std::nullopt;
+    if (libdeflate_crc32(0, type, length + 4) != ReadBigEndian32(data + length)) return std::nullopt;
     const std::string_view name(reinterpret_cast<const char*>(type), 4);
     const bool critical = (type[0] & 0x20) == 0;
     if (name == "IDAT") {
@@ -75,7 +68,7 @@ std::optional<std::span<const std::uint8_t>> PictureStream(std::span<std::uint8_
     } else if (name == "IEND") {
       if (stage == Stage::BeforeData || length != 0 || at + kChunkFrameBytes != file.size()) return std::nullopt;
       return std::span<const std::uint8_t>(stream, streamBytes);
-    } else if (at == kSignatureBytes) {
+    } else if (at == kPngSignatureBytes) {
       // The header chunk, which CheckPngHeader read.
     } else if (critical || name == "tRNS") {
       return std::nullopt;
@@ -90,8 +83,7 @@ std::optional<std::span<const std::uint8_t>> PictureStream(std::span<std::uint8_
 bool SameHeader(const QByteArray& file, const PngLayout& layout) {
   const std::optional<PngLayout> now = CheckPngHeader(
       std::span(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size())));
-  return now && now->width == layout.width && now->height == layout.height && now->bitDepth == layout.bitDepth &&
-         now->colorType == layout.colorType && now->interlaced == layout.interlaced;
+  return now == layout;
 }
 
 // A stream whose header announces a window smaller than 32 KB may not reach further back than that,
@@ -403,10 +395,10 @@ std::optional<std::uint32_t> MakePixels(std::uint8_t* bits, const Rows& rows) {
 }  // namespace
 
 std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layout, SurfaceForm* form) {
-  if (layout.bitDepth != 8 || (layout.colorType != kRgb && layout.colorType != kRgba) || layout.interlaced) {
+  if (layout.bitDepth != 8 || (layout.colorType != kPngRgb && layout.colorType != kPngRgba) || layout.interlaced) {
     return std::nullopt;
   }
-  const int channels = layout.colorType == kRgba ? 4 : 3;
+  const int channels = layout.colorType == kPngRgba ? 4 : 3;
   const std::size_t width = layout.width, height = layout.height;
   const std::size_t rawBytes = height * (1 + width * channels);
   const std::size_t pictureBytes = height * width * 4;
