@@ -1,6 +1,8 @@
 // Prints how long the presentation's scale takes on its own, into plain memory: the 640 x 480 picture
-// at twice its size (1280 x 960, full screen at 1920 x 1080), stretched over the whole 1920 x 1080,
-// and scaled into the default 638 x 460 client area. Each after a warm-up, the median of batches.
+// at twice its size (1280 x 960, full screen at 1920 x 1080), the same into a picture of just that
+// size written past the caches (as full screen goes to the X server), stretched over the whole
+// 1920 x 1080, and scaled into the default 638 x 460 client area. Each after a warm-up, the median
+// of batches.
 // Figures only; it never passes or fails.
 #include <algorithm>
 #include <chrono>
@@ -29,6 +31,7 @@ struct Case {
   int width;   // the destination picture
   int height;
   RECT dest;   // where the picture goes in it
+  bool streamed;
 };
 
 // Microseconds per blit: the median over the batches.
@@ -59,16 +62,17 @@ int main() {
     }
   }
   const Case cases[] = {
-      {"full screen, picture 2x (1280 x 960 in 1920 x 1080)", 1920, 1080, {320, 60, 1600, 1020}},
-      {"full screen, stretched (1920 x 1080)", 1920, 1080, {0, 0, 1920, 1080}},
-      {"default client area (638 x 460)", 638, 460, {0, 0, 638, 460}},
+      {"full screen, picture 2x (1280 x 960 in 1920 x 1080)", 1920, 1080, {320, 60, 1600, 1020}, false},
+      {"full screen, picture 2x past the caches (1280 x 960 of its own)", 1280, 960, {0, 0, 1280, 960}, true},
+      {"full screen, stretched (1920 x 1080)", 1920, 1080, {0, 0, 1920, 1080}, false},
+      {"default client area (638 x 460)", 638, 460, {0, 0, 638, 460}, false},
   };
   BlitScratch scratch;
   for (const Case& shown : cases) {
     platform::PixelMemory memory = AllocatePixels(PixelFormat::Xrgb8888, shown.width, shown.height);
     if (!memory) return 1;
     const PixelView to{memory.Bits(), shown.width, shown.height, PitchFor(PixelFormat::Xrgb8888, shown.width),
-                       PixelFormat::Xrgb8888};
+                       PixelFormat::Xrgb8888, shown.streamed};
     const double micros = Measure(from, to, shown.dest, scratch);
     const double bytes = 4.0 * (shown.dest.right - shown.dest.left) * (shown.dest.bottom - shown.dest.top);
     std::printf("%s: %.0f us per blit, %.1f GB/s written\n", shown.what, micros, bytes / micros / 1e3);

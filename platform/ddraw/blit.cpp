@@ -6,8 +6,13 @@
 // Rectangles arrive already validated and clipped; nothing here checks bounds again. Pixels are read
 // and written with memcpy so that typed access never aliases the byte buffers.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ddraw/internal/ddraw_internal.h"
 #include "platform/gdi/internal/rgb565.h"
@@ -156,11 +161,22 @@ using Lanes32 = Pixel32 __attribute__((vector_size(16)));
 
 // One row at exactly twice the source's width: `count` destination pixels from source pixel `in`
 // on, each source pixel twice. Looking each column up on its own stores a pixel at a time; here a
-// vector of four source pixels makes eight destination pixels in two stores.
+// vector of four source pixels makes eight destination pixels in two stores, `streamed` past the
+// caches where the row is aligned for it.
 template <typename Src, typename Dst>
-void DoubleColumns(const std::uint8_t* in, std::uint8_t* out, int count) {
+void DoubleColumns(const std::uint8_t* in, std::uint8_t* out, int count, bool streamed) {
   int i = 0;
   if constexpr (sizeof(Src) == 4 && sizeof(Dst) == 4) {
+#if defined(__SSE2__)
+    if (streamed && reinterpret_cast<std::uintptr_t>(out) % 16 == 0) {
+      for (; i + 8 <= count; i += 8) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<std::ptrdiff_t>(i / 2) * 4));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(i) * 4), _mm_unpacklo_epi32(four, four));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(i + 4) * 4),
+                         _mm_unpackhi_epi32(four, four));
+      }
+    }
+#endif
     for (; i + 8 <= count; i += 8) {
       Lanes32 four;
       std::memcpy(&four, in + static_cast<std::ptrdiff_t>(i / 2) * 4, sizeof four);
@@ -190,16 +206,17 @@ void EnlargeRow(const Job& job, const int* columns, bool doubled, const std::uin
   }
   const std::uint8_t* first = in + static_cast<std::ptrdiff_t>(columns[0]) * sizeof(Src);
   if (Extent(job.dest.left, job.clip.left) % 2 == 0) {
-    DoubleColumns<Src, Dst>(first, out, count);
+    DoubleColumns<Src, Dst>(first, out, count, job.to.streamed);
     return;
   }
   // The clip starts on a source pixel's second copy.
   Store<Dst>(out, Convert<Src, Dst>(Load<Src>(first)));
-  DoubleColumns<Src, Dst>(first + sizeof(Src), out + sizeof(Dst), count - 1);
+  DoubleColumns<Src, Dst>(first + sizeof(Src), out + sizeof(Dst), count - 1, job.to.streamed);
 }
 
 // An enlargement without a key: each source row made once, in the first destination row that shows
-// it, and copied from there to the rows below that show it too.
+// it, and copied from there to the rows below that show it too. Rows streamed past the caches are
+// no longer there to copy from: each is made again.
 template <typename Src, typename Dst>
 void EnlargeRows(const Job& job, const int* columns) {
   const std::int64_t destHeight = Extent(job.dest.top, job.dest.bottom);
@@ -207,12 +224,13 @@ void EnlargeRows(const Job& job, const int* columns) {
   const std::size_t rowBytes = static_cast<std::size_t>(job.clip.right - job.clip.left) * sizeof(Dst);
   std::uint8_t* const toFirst = job.to.bits + static_cast<std::ptrdiff_t>(job.clip.left) * sizeof(Dst);
   const bool doubled = Extent(job.dest.left, job.dest.right) == 2 * Extent(job.source.left, job.source.right);
+  const bool streams = doubled && job.to.streamed && sizeof(Src) == 4 && sizeof(Dst) == 4;
   int madeRow = -1;
   const std::uint8_t* made = nullptr;
   for (LONG y = job.clip.top; y < job.clip.bottom; ++y) {
     const int sourceRow = SourceIndex(y, job.dest.top, destHeight, job.source.top, sourceHeight);
     std::uint8_t* out = toFirst + static_cast<std::ptrdiff_t>(y) * job.to.pitch;
-    if (sourceRow == madeRow) {
+    if (sourceRow == madeRow && !streams) {
       std::memcpy(out, made, rowBytes);
       continue;
     }
@@ -221,6 +239,9 @@ void EnlargeRows(const Job& job, const int* columns) {
     madeRow = sourceRow;
     made = out;
   }
+#if defined(__SSE2__)
+  if (streams) _mm_sfence();  // every row in memory before the picture is handed on
+#endif
 }
 
 // A pixel as 0xAARRGGBB; formats without alpha are opaque.

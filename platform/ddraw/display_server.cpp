@@ -13,12 +13,13 @@
 #include <cstdlib>
 
 namespace platform::ddraw {
-namespace {
 
-xcb_connection_t* ServerConnection() {
+xcb_connection_t* XServerConnection() {
   const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->connection() : nullptr;
 }
+
+namespace {
 
 struct Fence {
   xcb_connection_t* connection = nullptr;
@@ -32,7 +33,7 @@ Fence g_fence;
 }  // namespace
 
 bool ReadInPlaceByXServer(const void* bits) {
-  if (ServerConnection() == nullptr) return false;
+  if (XServerConnection() == nullptr) return false;
   // Memory maps of this process: "start-end perms ...", shared mappings with 's' as the fourth
   // permission. The answer for the last address asked is kept: a backing store keeps its memory.
   static const void* asked = nullptr;
@@ -58,7 +59,7 @@ bool ReadInPlaceByXServer(const void* bits) {
 }
 
 void FencePictureSent() {
-  xcb_connection_t* connection = ServerConnection();
+  xcb_connection_t* connection = XServerConnection();
   if (connection == nullptr) return;
   if (g_fence.pending && g_fence.connection == connection) xcb_discard_reply(connection, g_fence.cookie.sequence);
   g_fence.connection = connection;
@@ -69,7 +70,7 @@ void FencePictureSent() {
 }
 
 void WaitUntilPictureTaken() {
-  xcb_connection_t* connection = ServerConnection();
+  xcb_connection_t* connection = XServerConnection();
   if (connection == nullptr) return;
   if (g_fence.connection != connection || xcb_total_written(connection) != g_fence.writtenAfter) {
     FencePictureSent();

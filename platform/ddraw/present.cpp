@@ -9,12 +9,16 @@
 // `presented` picture instead, and the client area is repainted from it.
 // On an X server that reads the store in place (MIT-SHM), a frame waits before writing only while
 // the server has not yet taken the previous one (internal/display_server.h), instead of the round
-// trip that beginning a painted region costs there.
+// trip that beginning a painted region costs there. A presentation of more than 2 MiB without a key
+// (full screen) goes to the X server from the handle's own two pictures instead, where it can
+// (internal/server_pictures.h); what the window shows around it is then kept in `presented`, and
+// once presentations go through the store again, the last picture sent is folded into it.
 // With VANTO_FRAME_DUMP naming a folder, every presented picture is also saved there as
 // frame-NNNNNN.png, for looking at what a run without a screen showed.
 #include <QBackingStore>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -24,6 +28,7 @@
 
 #include "platform/ddraw/internal/ddraw_internal.h"
 #include "platform/ddraw/internal/display_server.h"
+#include "platform/ddraw/internal/server_pictures.h"
 #include "platform/win32/internal/window_qt.h"
 
 namespace platform::ddraw {
@@ -80,6 +85,65 @@ struct Blit {
     BlitPixels(from, source, PixelView{bits, width, height, pitch, PixelFormat::Xrgb8888}, dest, clip, key, scratch);
   }
 };
+
+// Bytes written from which a presentation without a key goes to the server from the handle's own
+// pictures: well past a core's own cache, and past the 638 x 460 of the standard window.
+constexpr std::int64_t kServedBytes = std::int64_t{2} << 20;
+
+// Puts the last picture sent from the handle's own pictures into `presented` and repaints the client
+// area from it, so that the backing store holds what the window shows again.
+void FoldServed(HWND__& window, QWidget& client) {
+  if (window.served.isNull()) return;
+  if (window.presented.size() == client.size()) {
+    QPainter painter(&window.presented);
+    painter.drawImage(window.servedAt, window.served);
+  }
+  window.served = QImage();
+  client.repaint();
+}
+
+// Blits into the next of the handle's own pictures, past the caches, and sends it into the window:
+// the picture covers exactly the written part. False, having written nothing, where that can't be.
+bool PresentThroughServerPictures(HWND__& window, QWidget& client, const Blit& blit, const QRect& written) {
+  if (blit.key != nullptr || std::int64_t{written.width()} * written.height() * 4 < kServedBytes) return false;
+  auto* area = dynamic_cast<ClientArea*>(&client);
+  QWidget* frame = client.window();
+  QWindow* native = frame->windowHandle();
+  if (area == nullptr || native == nullptr) return false;
+  const std::int64_t left = std::int64_t{blit.dest.left} - written.left();
+  const std::int64_t top = std::int64_t{blit.dest.top} - written.top();
+  const std::int64_t right = std::int64_t{blit.dest.right} - written.left();
+  const std::int64_t bottom = std::int64_t{blit.dest.bottom} - written.top();
+  if (!FitsLong(left) || !FitsLong(top) || !FitsLong(right) || !FitsLong(bottom)) return false;
+  // What the window shows around the picture is kept for exposures.
+  const bool moved = window.served.isNull() || QRect(window.servedAt, window.served.size()) != written ||
+                     window.presented.size() != client.size();
+  if (moved) FoldServed(window, client);
+  if (window.server == nullptr) window.server = std::make_shared<ServerPictures>();
+  std::uint8_t* bits = window.server->Next(*native, written.size());
+  if (bits == nullptr) return false;
+  bool fresh = false;
+  if (moved) {
+    window.presented = PresentedPicture(window);
+    fresh = window.presented.size() != client.size();
+    if (fresh) {
+      window.presented = QImage(client.size(), QImage::Format_RGB32);
+      if (window.presented.isNull()) return false;
+      window.presented.fill(Qt::black);
+    }
+  }
+  area->WatchExposures(*native);
+  const RECT dest{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+  const RECT clip{0, 0, written.width(), written.height()};
+  BlitPixels(blit.from, blit.source,
+             PixelView{bits, written.width(), written.height(), written.width() * 4, PixelFormat::Xrgb8888, true},
+             dest, clip, nullptr, blit.scratch);
+  window.served = window.server->Send(client.mapTo(frame, written.topLeft()));
+  window.servedAt = written.topLeft();
+  window.stored = {};
+  if (fresh) client.repaint();  // around the picture, the window shows black from here on
+  return true;
+}
 
 // Scales straight into the client's part of the window's backing store and flushes the written part
 // to the screen. The store holds what the client area shows (earlier presentations, or what the
@@ -178,9 +242,12 @@ HRESULT PresentToWindow(HWND window, const PixelView& from, const RECT& source, 
 
   const Blit blit{from, source, dest, clip, key, scratch};
   const QRect written(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  if (!PresentThroughBackingStore(*window, *client, blit, written) &&
-      !PresentByRepaint(*window, *client, blit, written)) {
-    return DDERR_OUTOFMEMORY;
+  if (!PresentThroughServerPictures(*window, *client, blit, written)) {
+    FoldServed(*window, *client);
+    if (!PresentThroughBackingStore(*window, *client, blit, written) &&
+        !PresentByRepaint(*window, *client, blit, written)) {
+      return DDERR_OUTOFMEMORY;
+    }
   }
   DumpFrame(*window);
   ++g_presented;

@@ -7,14 +7,30 @@
 #include "platform/win32/internal/window_qt.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace platform {
 
 ClientArea::ClientArea(HWND__* handle, QWidget* parent) : QWidget(parent), m_handle(handle) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void ClientArea::WatchExposures(QWindow& window) {
+  if (m_watched == &window) return;
+  if (m_watched != nullptr) m_watched->removeEventFilter(this);
+  window.installEventFilter(this);
+  m_watched = &window;
+}
+
+bool ClientArea::eventFilter(QObject* watched, QEvent* event) {
+  // Marked for repainting before the window's own handling of the exposure, which then paints it
+  // instead of showing the store's pixels as they are.
+  if (event->type() == QEvent::Expose && !m_handle->served.isNull()) update();
+  return QWidget::eventFilter(watched, event);
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
@@ -26,6 +42,11 @@ void ClientArea::paintEvent(QPaintEvent* event) {
   if (shown != event->rect()) {
     const QRegion uncovered = QRegion(event->rect()) - QRegion(shown);
     for (const QRect& rect : uncovered) m_painter.fillRect(rect, Qt::black);
+  }
+  // The picture sent lies over `presented`; once the window has been resized, neither is shown.
+  const QRect served = event->rect() & QRect(m_handle->servedAt, m_handle->served.size());
+  if (!served.isEmpty() && presented.size() == size()) {
+    m_painter.drawImage(served.topLeft(), m_handle->served, served.translated(-m_handle->servedAt));
   }
   m_painter.end();
 }
@@ -49,6 +70,13 @@ bool StoreHoldsPresentation(const HWND__& window) {
 }
 
 QImage PresentedPicture(const HWND__& window, const QRect& area) {
+  if (!window.served.isNull() && window.client != nullptr && window.presented.size() == window.client->size()) {
+    const QRect whole = area.isNull() ? window.presented.rect() : area & window.presented.rect();
+    QImage picture = window.presented.copy(whole);
+    QPainter painter(&picture);
+    painter.drawImage(window.servedAt - whole.topLeft(), window.served);
+    return picture;
+  }
   if (!StoreHoldsPresentation(window)) return window.presented.copy(area);
   const QWidget& client = *window.client;
   const QImage& store = *BackingStorePicture(client);

@@ -68,6 +68,9 @@ struct PixelView {
   int height = 0;
   int pitch = 0;
   PixelFormat format = PixelFormat::Xrgb8888;
+  // For memory another process reads next: written past the caches where the blit can (32-bit rows
+  // at exactly twice the width).
+  bool streamed = false;
 };
 
 // Destination columns [dest, dest + length) of a row show source columns [source, source + length).

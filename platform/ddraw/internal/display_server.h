@@ -11,7 +11,12 @@
 #error "an internal header of the platform: the system's code includes the public headers only"
 #endif
 
+struct xcb_connection_t;
+
 namespace platform::ddraw {
+
+// Qt's connection to the X server, or null off X.
+xcb_connection_t* XServerConnection();
 
 // True on an X server when `bits` lies in memory that this process shares (the server's MIT-SHM
 // segment, which it reads in place); false for memory of its own, and off X (a Wayland compositor's

@@ -2,7 +2,9 @@
 // clip shows the source pixel under its centre, in the destination's format, and nothing outside
 // the clip is written. The cases cover the kernel's ways of making a row (a column at a time, and
 // twice the width four source pixels at a time), clips that start or end on either copy of a doubled
-// pixel, rows of a width that leaves a remainder, and both pixel sizes.
+// pixel, rows of a width that leaves a remainder, and both pixel sizes; each both into plain memory
+// and into memory written past the caches, whose rows (90 pixels of 32 bits) lie alternately on and
+// off the 16-byte boundaries such stores need.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -109,34 +111,39 @@ TEST(EnlargeTest, EveryPixelInsideTheClipShowsTheSourcePixelUnderItsCentre) {
       {"twice, 32 to 16 bits", k32, k16, {0, 0, 37, 9}, {0, 0, 74, 18}, {0, 0, 73, 18}},
   };
   BlitScratch scratch;
-  for (const Case& c : cases) {
-    Picture from(c.from, 37, 9);
-    Picture to(c.to, 90, 24);
-    for (int y = 0; y < 9; ++y) {
-      for (int x = 0; x < 37; ++x) from.Set(x, y, Position(x, y, c.from));
-    }
-    for (int y = 0; y < 24; ++y) {
-      for (int x = 0; x < 90; ++x) to.Set(x, y, kUntouched);
-    }
-    BlitPixels(from.View(), c.source, to.View(), c.dest, c.clip, nullptr, scratch);
-    const int destWidth = c.dest.right - c.dest.left;
-    const int destHeight = c.dest.bottom - c.dest.top;
-    const int sourceWidth = c.source.right - c.source.left;
-    const int sourceHeight = c.source.bottom - c.source.top;
-    int wrong = 0;
-    for (int y = 0; y < 24 && wrong < 5; ++y) {
-      for (int x = 0; x < 90 && wrong < 5; ++x) {
-        const bool inside = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
-        std::uint32_t expected = c.to == k16 ? kUntouched & 0xFFFF : kUntouched;
-        if (inside) {
-          const int column = Under(x, c.dest.left, destWidth, c.source.left, sourceWidth);
-          const int row = Under(y, c.dest.top, destHeight, c.source.top, sourceHeight);
-          expected = Converted(from.At(column, row), c.from, c.to);
-        }
-        if (to.At(x, y) != expected) {
-          ++wrong;
-          ADD_FAILURE() << c.what << ": pixel " << x << "," << y << " is " << std::hex << to.At(x, y) << ", not "
-                        << expected;
+  for (const bool streamed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(streamed ? "written past the caches" : "written through the caches");
+      Picture from(c.from, 37, 9);
+      Picture to(c.to, 90, 24);
+      for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 37; ++x) from.Set(x, y, Position(x, y, c.from));
+      }
+      for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 90; ++x) to.Set(x, y, kUntouched);
+      }
+      PixelView into = to.View();
+      into.streamed = streamed;
+      BlitPixels(from.View(), c.source, into, c.dest, c.clip, nullptr, scratch);
+      const int destWidth = c.dest.right - c.dest.left;
+      const int destHeight = c.dest.bottom - c.dest.top;
+      const int sourceWidth = c.source.right - c.source.left;
+      const int sourceHeight = c.source.bottom - c.source.top;
+      int wrong = 0;
+      for (int y = 0; y < 24 && wrong < 5; ++y) {
+        for (int x = 0; x < 90 && wrong < 5; ++x) {
+          const bool inside = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+          std::uint32_t expected = c.to == k16 ? kUntouched & 0xFFFF : kUntouched;
+          if (inside) {
+            const int column = Under(x, c.dest.left, destWidth, c.source.left, sourceWidth);
+            const int row = Under(y, c.dest.top, destHeight, c.source.top, sourceHeight);
+            expected = Converted(from.At(column, row), c.from, c.to);
+          }
+          if (to.At(x, y) != expected) {
+            ++wrong;
+            ADD_FAILURE() << c.what << ": pixel " << x << "," << y << " is " << std::hex << to.At(x, y) << ", not "
+                          << expected;
+          }
         }
       }
     }

@@ -1,0 +1,72 @@
+// Inside the DirectDraw layer only: large presentations sent to an X server from two pictures of our
+// own, in memory shared with it, written in turn.
+// A picture the size of a full screen is more than a core's caches hold. Written into the window's
+// one backing store picture, the server can only start reading it once it is whole, and the next
+// frame can only start writing once the server has read it all; when the server runs on a core that
+// shares no cache with ours, that read crosses between caches and takes several times as long. With
+// two pictures, the next frame is written into one while the server still reads the other, and the
+// frames are written past the caches (straight to memory), from where the server reads them at the
+// same speed wherever it runs. Each picture is followed by a fence, and written again only once the
+// server has answered it. The window's backing store does not see these pictures: the handle keeps
+// the last one sent (`served`), and the client area paints it on an exposure.
+// On Wayland, offscreen, over a remote X connection, or for a window whose pixels are not 32-bit
+// XRGB, Next has nothing to give and presenting goes through the backing store as before.
+#pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QWindow>
+
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace platform::ddraw {
+
+class ServerPictures {
+ public:
+  ServerPictures() = default;
+  ServerPictures(const ServerPictures&) = delete;
+  ServerPictures& operator=(const ServerPictures&) = delete;
+  ~ServerPictures();
+
+  // Where to write the next picture, `size` pixels of RGB32 in rows of size.width() * 4 bytes, once
+  // the server has read what was last sent from it; null when `window`'s server can't take pictures
+  // this way (then nothing was waited for).
+  std::uint8_t* Next(const QWindow& window, QSize size);
+  // Sends the picture Next gave to its window, its top left at `at` in the window, and fences it.
+  // Returns it as an image that keeps its memory for as long as any copy of it is kept, however the
+  // pictures change after.
+  QImage Send(QPoint at);
+
+ private:
+  struct Picture {
+    int id = -1;              // the System V segment, -1 when none
+    std::uint8_t* memory = nullptr;  // mapped here
+    QSize size;
+    std::uint32_t seg = 0;    // the server's name for it
+    QImage image;             // over `memory`, which it unmaps once its last copy is gone
+    unsigned int fence = 0;   // the sequence of the fence after its last put
+    bool fenced = false;      // that fence's answer not yet taken
+  };
+
+  bool Bind(const QWindow& window);
+  bool Make(Picture& picture, QSize size);
+  void WaitForFence(Picture& picture);
+  void Release(Picture& picture);
+  void ReleaseAll();
+
+  xcb_connection_t* m_connection = nullptr;
+  std::uint32_t m_window = 0;  // the native window bound, 0 for none
+  std::uint32_t m_gc = 0;
+  std::uint8_t m_depth = 0;
+  bool m_usable = false;  // the bound window takes pictures this way
+  Picture m_pictures[2];
+  int m_next = 0;         // the one Next gives
+};
+
+}  // namespace platform::ddraw
