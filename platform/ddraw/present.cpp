@@ -9,7 +9,7 @@
 // `presented` picture instead, and the client area is repainted from it.
 // On an X server that reads the store in place (MIT-SHM), a frame waits before writing only while
 // the server has not yet taken the previous one (internal/display_server.h), instead of the round
-// trip that beginning a painted region costs there. A presentation of more than 2 MiB without a key
+// trip that beginning a painted region costs there. A presentation of 2 MiB or more without a key
 // (full screen) goes to the X server from the handle's own two pictures instead, where it can
 // (internal/server_pictures.h); what the window shows around it is then kept in `presented`, and
 // once presentations go through the store again, the last picture sent is folded into it.
@@ -91,12 +91,15 @@ struct Blit {
 constexpr std::int64_t kServedBytes = std::int64_t{2} << 20;
 
 // Puts the last picture sent from the handle's own pictures into `presented` and repaints the client
-// area from it, so that the backing store holds what the window shows again.
+// area from it, so that the backing store holds what the window shows again. A window resized since
+// shows black (window_qt.h), and keeps nothing of either.
 void FoldServed(HWND__& window, QWidget& client) {
   if (window.served.isNull()) return;
   if (window.presented.size() == client.size()) {
     QPainter painter(&window.presented);
     painter.drawImage(window.servedAt, window.served);
+  } else {
+    window.presented = QImage();
   }
   window.served = QImage();
   client.repaint();

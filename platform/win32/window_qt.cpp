@@ -37,15 +37,17 @@ void ClientArea::paintEvent(QPaintEvent* event) {
   if (StoreHoldsPresentation(*m_handle)) return;
   if (!m_painter.begin(this)) return;
   const QImage& presented = m_handle->presented;
-  const QRect shown = event->rect() & presented.rect();
+  // What went out from the handle's own pictures, and what lay around it, is not shown once the
+  // window has been resized: black until the next presentation, as a store made anew shows.
+  const bool resized = !m_handle->served.isNull() && presented.size() != size();
+  const QRect shown = resized ? QRect() : event->rect() & presented.rect();
   if (!shown.isEmpty()) m_painter.drawImage(shown.topLeft(), presented, shown);
   if (shown != event->rect()) {
     const QRegion uncovered = QRegion(event->rect()) - QRegion(shown);
     for (const QRect& rect : uncovered) m_painter.fillRect(rect, Qt::black);
   }
-  // The picture sent lies over `presented`; once the window has been resized, neither is shown.
   const QRect served = event->rect() & QRect(m_handle->servedAt, m_handle->served.size());
-  if (!served.isEmpty() && presented.size() == size()) {
+  if (!served.isEmpty() && !resized) {
     m_painter.drawImage(served.topLeft(), m_handle->served, served.translated(-m_handle->servedAt));
   }
   m_painter.end();
@@ -70,7 +72,8 @@ bool StoreHoldsPresentation(const HWND__& window) {
 }
 
 QImage PresentedPicture(const HWND__& window, const QRect& area) {
-  if (!window.served.isNull() && window.client != nullptr && window.presented.size() == window.client->size()) {
+  if (!window.served.isNull()) {
+    if (window.client == nullptr || window.presented.size() != window.client->size()) return QImage();
     const QRect whole = area.isNull() ? window.presented.rect() : area & window.presented.rect();
     QImage picture = window.presented.copy(whole);
     QPainter painter(&picture);

@@ -47,11 +47,12 @@ namespace platform {
 
 // The client area of a frame window: shows what was presented into its window handle and nothing
 // else. Where the backing store still holds the last presentation it paints nothing, so that the
-// store keeps it; otherwise it paints `presented`, black beyond it, and `served` over both. Opaque,
-// so that a repaint never shows a background between frames. Its painter is kept from one paint
-// event to the next: made once, it is only begun and ended per paint. Watching its window's
-// exposures (WatchExposures), it has itself repainted on each while `served` is shown, since the
-// store then does not hold what the window shows.
+// store keeps it; otherwise it paints `presented`, black beyond it, and `served` over both (only
+// black once the window has been resized since `served` was sent). Opaque, so that a repaint never
+// shows a background between frames. Its painter is kept from one paint event to the next: made
+// once, it is only begun and ended per paint. Watching its window's exposures (WatchExposures), it
+// has itself repainted on each while `served` is shown, since the store then does not hold what the
+// window shows.
 class ClientArea : public QWidget {
  public:
   explicit ClientArea(HWND__* handle, QWidget* parent = nullptr);
