@@ -86,11 +86,11 @@ TEST_F(MessageLoopTest, NoIdleCallWhileAMenuIsOpen) {
   At(120, [&] {
     callsWhileOpen = app.counts.size() - callsAtOpen;
     menu.hide();
+    // The first idle call after the menu closed ends the run; a fixed time instead could come due in
+    // the same pass as the close on a slow machine, before the loop had a chance to idle.
+    app.onIdle = [](LONG) { PostQuitMessage(0); };
   });
-  At(200, [&] {
-    app.idleCallsWanted = 0;
-    PostQuitMessage(0);
-  });
+  At(5000, [] { PostQuitMessage(0); });  // idling never resumed
   app.Run();
   EXPECT_GT(callsAtOpen, 0u);
   EXPECT_EQ(callsWhileOpen, 0u);
