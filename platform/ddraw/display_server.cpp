@@ -19,16 +19,29 @@ xcb_connection_t* XServerConnection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+void ServerFence::Send(xcb_connection_t* connection) {
+  if (m_pending && m_connection == connection) xcb_discard_reply(connection, m_sequence);
+  m_connection = connection;
+  m_sequence = xcb_get_input_focus(connection).sequence;
+  m_pending = true;
+  xcb_flush(connection);
+}
+
+void ServerFence::Wait() {
+  if (!m_pending) return;
+  std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus_cookie_t{m_sequence}, nullptr));
+  m_pending = false;
+}
+
 namespace {
 
-struct Fence {
-  xcb_connection_t* connection = nullptr;
-  xcb_get_input_focus_cookie_t cookie{};
-  bool pending = false;             // sent, its answer not yet taken
-  std::uint64_t writtenAfter = 0;   // bytes the connection had written once the fence was out
+// The fence after the last picture sent from the backing store.
+struct StoreFence {
+  ServerFence fence;
+  std::uint64_t writtenAfter = 0;  // bytes the connection had written once the fence was out
 };
 
-Fence g_fence;
+StoreFence g_store;
 
 }  // namespace
 
@@ -61,23 +74,17 @@ bool ReadInPlaceByXServer(const void* bits) {
 void FencePictureSent() {
   xcb_connection_t* connection = XServerConnection();
   if (connection == nullptr) return;
-  if (g_fence.pending && g_fence.connection == connection) xcb_discard_reply(connection, g_fence.cookie.sequence);
-  g_fence.connection = connection;
-  g_fence.cookie = xcb_get_input_focus(connection);
-  g_fence.pending = true;
-  xcb_flush(connection);
-  g_fence.writtenAfter = xcb_total_written(connection);
+  g_store.fence.Send(connection);
+  g_store.writtenAfter = xcb_total_written(connection);
 }
 
 void WaitUntilPictureTaken() {
   xcb_connection_t* connection = XServerConnection();
   if (connection == nullptr) return;
-  if (g_fence.connection != connection || xcb_total_written(connection) != g_fence.writtenAfter) {
+  if (g_store.fence.Connection() != connection || xcb_total_written(connection) != g_store.writtenAfter) {
     FencePictureSent();
   }
-  if (!g_fence.pending) return;
-  std::free(xcb_get_input_focus_reply(connection, g_fence.cookie, nullptr));
-  g_fence.pending = false;
+  g_store.fence.Wait();
 }
 
 }  // namespace platform::ddraw

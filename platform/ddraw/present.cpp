@@ -95,7 +95,7 @@ constexpr std::int64_t kServedBytes = std::int64_t{2} << 20;
 // shows black (window_qt.h), and keeps nothing of either.
 void FoldServed(HWND__& window, QWidget& client) {
   if (window.served.isNull()) return;
-  if (window.presented.size() == client.size()) {
+  if (ServedShown(window)) {
     QPainter painter(&window.presented);
     painter.drawImage(window.servedAt, window.served);
   } else {
@@ -119,8 +119,7 @@ bool PresentThroughServerPictures(HWND__& window, QWidget& client, const Blit& b
   const std::int64_t bottom = std::int64_t{blit.dest.bottom} - written.top();
   if (!FitsLong(left) || !FitsLong(top) || !FitsLong(right) || !FitsLong(bottom)) return false;
   // What the window shows around the picture is kept for exposures.
-  const bool moved = window.served.isNull() || QRect(window.servedAt, window.served.size()) != written ||
-                     window.presented.size() != client.size();
+  const bool moved = !ServedShown(window) || QRect(window.servedAt, window.served.size()) != written;
   if (moved) FoldServed(window, client);
   if (window.server == nullptr) window.server = std::make_shared<ServerPictures>();
   std::uint8_t* bits = window.server->Next(*native, written.size());

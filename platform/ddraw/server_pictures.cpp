@@ -11,8 +11,6 @@
 
 #include <cstdlib>
 
-#include "platform/ddraw/internal/display_server.h"
-
 namespace platform::ddraw {
 namespace {
 
@@ -73,22 +71,19 @@ bool ServerPictures::Bind(const QWindow& window) {
 bool ServerPictures::Make(Picture& picture, QSize size) {
   Release(picture);
   const std::size_t bytes = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
-  picture.id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (picture.id < 0) return false;
-  void* memory = shmat(picture.id, nullptr, 0);
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* memory = shmat(id, nullptr, 0);
   if (memory == reinterpret_cast<void*>(-1)) {
-    shmctl(picture.id, IPC_RMID, nullptr);
-    picture.id = -1;
+    shmctl(id, IPC_RMID, nullptr);
     return false;
   }
   picture.memory = static_cast<std::uint8_t*>(memory);
-  picture.size = size;
   picture.image = QImage(picture.memory, size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
                          [](void* mapped) { shmdt(mapped); }, memory);
   picture.seg = xcb_generate_id(m_connection);
-  xcb_generic_error_t* error =
-      xcb_request_check(m_connection, xcb_shm_attach_checked(m_connection, picture.seg, picture.id, 1));
-  shmctl(picture.id, IPC_RMID, nullptr);  // gone once both sides have let go
+  xcb_generic_error_t* error = xcb_request_check(m_connection, xcb_shm_attach_checked(m_connection, picture.seg, id, 1));
+  shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go
   if (error != nullptr) {
     std::free(error);  // a server on another machine, or one that may not read our memory
     picture.seg = 0;
@@ -98,51 +93,37 @@ bool ServerPictures::Make(Picture& picture, QSize size) {
   return true;
 }
 
-void ServerPictures::WaitForFence(Picture& picture) {
-  if (!picture.fenced) return;
-  std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus_cookie_t{picture.fence}, nullptr));
-  picture.fenced = false;
-}
-
 std::uint8_t* ServerPictures::Next(const QWindow& window, QSize size) {
   if (!Bind(window)) return nullptr;
   Picture& picture = m_pictures[m_next];
-  if (picture.memory != nullptr && picture.size == size) {
-    WaitForFence(picture);
+  if (picture.memory != nullptr && picture.image.size() == size) {
+    picture.fence.Wait();
     return picture.memory;
   }
   if (Make(picture, size)) return picture.memory;
-  // No memory to share after all: the store takes every frame from here on.
+  // No memory to share after all: the store takes this window's every frame from here on.
   ReleaseAll();
-  m_connection = XServerConnection();
-  m_window = static_cast<xcb_window_t>(window.winId());
   return nullptr;
 }
 
 QImage ServerPictures::Send(QPoint at) {
   Picture& picture = m_pictures[m_next];
-  const auto width = static_cast<std::uint16_t>(picture.size.width());
-  const auto height = static_cast<std::uint16_t>(picture.size.height());
+  const auto width = static_cast<std::uint16_t>(picture.image.width());
+  const auto height = static_cast<std::uint16_t>(picture.image.height());
   xcb_shm_put_image(m_connection, m_window, m_gc, width, height, 0, 0, width, height, static_cast<std::int16_t>(at.x()),
                     static_cast<std::int16_t>(at.y()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, picture.seg, 0);
-  picture.fence = xcb_get_input_focus(m_connection).sequence;
-  picture.fenced = true;
-  xcb_flush(m_connection);
+  picture.fence.Send(m_connection);
   m_next = 1 - m_next;
   return picture.image;
 }
 
 void ServerPictures::Release(Picture& picture) {
   // The connection is Qt's: once the application is gone, so is the server's side of the segment.
-  const bool connected = m_connection != nullptr && m_connection == XServerConnection();
-  if (connected) WaitForFence(picture);
-  picture.fenced = false;
-  if (connected && picture.seg != 0) xcb_shm_detach(m_connection, picture.seg);
-  picture.seg = 0;
-  picture.image = QImage();  // unmapped here unless the handle still shows it
-  picture.memory = nullptr;
-  picture.size = QSize();
-  picture.id = -1;
+  if (m_connection != nullptr && m_connection == XServerConnection()) {
+    picture.fence.Wait();
+    if (picture.seg != 0) xcb_shm_detach(m_connection, picture.seg);
+  }
+  picture = Picture{};  // the memory is unmapped here unless the handle still shows it
 }
 
 void ServerPictures::ReleaseAll() {
@@ -152,7 +133,6 @@ void ServerPictures::ReleaseAll() {
     xcb_flush(m_connection);
   }
   m_gc = 0;
-  m_window = 0;
   m_usable = false;
   m_next = 0;
 }

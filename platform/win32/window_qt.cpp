@@ -39,7 +39,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
   const QImage& presented = m_handle->presented;
   // What went out from the handle's own pictures, and what lay around it, is not shown once the
   // window has been resized: black until the next presentation, as a store made anew shows.
-  const bool resized = !m_handle->served.isNull() && presented.size() != size();
+  const bool resized = !m_handle->served.isNull() && !ServedShown(*m_handle);
   const QRect shown = resized ? QRect() : event->rect() & presented.rect();
   if (!shown.isEmpty()) m_painter.drawImage(shown.topLeft(), presented, shown);
   if (shown != event->rect()) {
@@ -71,9 +71,13 @@ bool StoreHoldsPresentation(const HWND__& window) {
   return picture != nullptr && picture->constBits() == window.stored.bits && picture->size() == window.stored.size;
 }
 
+bool ServedShown(const HWND__& window) {
+  return !window.served.isNull() && window.client != nullptr && window.presented.size() == window.client->size();
+}
+
 QImage PresentedPicture(const HWND__& window, const QRect& area) {
   if (!window.served.isNull()) {
-    if (window.client == nullptr || window.presented.size() != window.client->size()) return QImage();
+    if (!ServedShown(window)) return QImage();
     const QRect whole = area.isNull() ? window.presented.rect() : area & window.presented.rect();
     QImage picture = window.presented.copy(whole);
     QPainter painter(&picture);

@@ -18,6 +18,22 @@ namespace platform::ddraw {
 // Qt's connection to the X server, or null off X.
 xcb_connection_t* XServerConnection();
 
+// The fence: a request whose answer comes once the server has dealt with everything sent before it.
+// Its answer is waited for only when needed, not when it is sent.
+class ServerFence {
+ public:
+  // Sends a fresh fence after everything sent so far, and flushes; an earlier one's answer is dropped.
+  void Send(xcb_connection_t* connection);
+  // Returns once the last fence's answer is in; at once when none is out.
+  void Wait();
+  xcb_connection_t* Connection() const { return m_connection; }
+
+ private:
+  xcb_connection_t* m_connection = nullptr;
+  unsigned int m_sequence = 0;
+  bool m_pending = false;  // sent, its answer not yet taken
+};
+
 // True on an X server when `bits` lies in memory that this process shares (the server's MIT-SHM
 // segment, which it reads in place); false for memory of its own, and off X (a Wayland compositor's
 // shared buffers are Qt's to manage).

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-struct xcb_connection_t;
+#include "platform/ddraw/internal/display_server.h"
 
 namespace platform::ddraw {
 
@@ -45,23 +45,19 @@ class ServerPictures {
 
  private:
   struct Picture {
-    int id = -1;              // the System V segment, -1 when none
-    std::uint8_t* memory = nullptr;  // mapped here
-    QSize size;
-    std::uint32_t seg = 0;    // the server's name for it
-    QImage image;             // over `memory`, which it unmaps once its last copy is gone
-    unsigned int fence = 0;   // the sequence of the fence after its last put
-    bool fenced = false;      // that fence's answer not yet taken
+    std::uint8_t* memory = nullptr;  // the segment, mapped here; null when none
+    std::uint32_t seg = 0;           // the server's name for it
+    QImage image;                    // over `memory`, which it unmaps once its last copy is gone
+    ServerFence fence;               // after its last put
   };
 
   bool Bind(const QWindow& window);
   bool Make(Picture& picture, QSize size);
-  void WaitForFence(Picture& picture);
   void Release(Picture& picture);
   void ReleaseAll();
 
   xcb_connection_t* m_connection = nullptr;
-  std::uint32_t m_window = 0;  // the native window bound, 0 for none
+  std::uint32_t m_window = 0;  // the native window bound
   std::uint32_t m_gc = 0;
   std::uint8_t m_depth = 0;
   bool m_usable = false;  // the bound window takes pictures this way

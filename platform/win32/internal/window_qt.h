@@ -78,6 +78,10 @@ QImage* BackingStorePicture(const QWidget& widget);
 // True while the window's backing store picture is the one that took the last presentation.
 bool StoreHoldsPresentation(const HWND__& window);
 
+// True while the window shows `served` over `presented`: a picture went out from the handle's own
+// pictures, and the window has not been resized since.
+bool ServedShown(const HWND__& window);
+
 // A copy of what was last presented into the window's client area (of its part `area` in client
 // coordinates, all of it when null), RGB32; null when nothing was, or the picture that held it is gone.
 QImage PresentedPicture(const HWND__& window, const QRect& area = QRect());
