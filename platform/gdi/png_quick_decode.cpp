@@ -425,7 +425,7 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
   std::uint8_t* rawStart = nullptr;
   if (form != nullptr) {
     pixels = PixelMemory::Allocate(bytes);
-    bits = pixels.Bits();
+    bits = pixels.WritableBits();
     if (bits != nullptr) rawStart = bits + RawOffset(bytes, rawBytes);
   } else {
     own = QImage(pictureWidth, pictureHeight, QImage::Format_ARGB32_Premultiplied);
@@ -456,7 +456,7 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
     for (std::size_t i = 0; i < width * height; ++i) pixel[i] &= 0x00FFFFFFu;
   }
   *form = SurfaceForm{std::move(pixels), pictureWidth, pictureHeight, alpha};
-  return QImage(form->memory.Bits(), pictureWidth, pictureHeight, static_cast<qsizetype>(width * 4), format);
+  return QImage(form->memory.WritableBits(), pictureWidth, pictureHeight, static_cast<qsizetype>(width * 4), format);
 }
 
 }  // namespace platform::gdi
