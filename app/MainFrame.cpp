@@ -2,6 +2,8 @@
 // pixel-exact and full-screen windows of the artist's view.
 #include "app/MainFrame.h"
 
+#include "display/PictureSize.h"
+
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
@@ -14,8 +16,6 @@ namespace {
 
 constexpr int kOuterWidth = 640;
 constexpr int kOuterHeight = 500;
-constexpr LONG kScreenWidth = 640;
-constexpr LONG kScreenHeight = 480;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD threadId) {
   m_appActive = active;
 }
 
-int CMainFrame::InitScreen() { return m_screen.Init(m_hWnd, kScreenWidth, kScreenHeight, MODE_WINDOWED); }
+int CMainFrame::InitScreen() { return m_screen.Init(m_hWnd, kPictureWidth, kPictureHeight, MODE_WINDOWED); }
 
 void CMainFrame::ReleaseScreen() { m_screen.ReleaseAll(); }
 
@@ -59,8 +59,8 @@ void CMainFrame::ShowPixelExact(BOOL on) {
     RECT client{};
     GetWindowRect(&outer);
     GetClientRect(&client);
-    SetWindowPos(nullptr, 0, 0, kScreenWidth + (outer.right - outer.left) - client.right,
-                 kScreenHeight + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kPictureWidth + (outer.right - outer.left) - client.right,
+                 kPictureHeight + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
   } else {
     SetWindowPos(nullptr, 0, 0, kOuterWidth, kOuterHeight, SWP_NOMOVE | SWP_NOZORDER);
   }

@@ -54,7 +54,7 @@ double Measure(const PixelView& from, const PixelView& to, const RECT& dest, Bli
 int main() {
   platform::PixelMemory picture = AllocatePixels(PixelFormat::Xrgb8888, kWidth, kHeight);
   if (!picture) return 1;
-  const PixelView from{picture.Bits(), kWidth, kHeight, PitchFor(PixelFormat::Xrgb8888, kWidth), PixelFormat::Xrgb8888};
+  const PixelView from{picture.WritableBits(), kWidth, kHeight, PitchFor(PixelFormat::Xrgb8888, kWidth), PixelFormat::Xrgb8888};
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const auto value = static_cast<std::uint32_t>(x << 16 | y << 8 | 0x40);
@@ -71,7 +71,7 @@ int main() {
   for (const Case& shown : cases) {
     platform::PixelMemory memory = AllocatePixels(PixelFormat::Xrgb8888, shown.width, shown.height);
     if (!memory) return 1;
-    const PixelView to{memory.Bits(), shown.width, shown.height, PitchFor(PixelFormat::Xrgb8888, shown.width),
+    const PixelView to{memory.WritableBits(), shown.width, shown.height, PitchFor(PixelFormat::Xrgb8888, shown.width),
                        PixelFormat::Xrgb8888, shown.streamed};
     const double micros = Measure(from, to, shown.dest, scratch);
     const double bytes = 4.0 * (shown.dest.right - shown.dest.left) * (shown.dest.bottom - shown.dest.top);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/OffscreenSurface.h"
 #include "platform/win32/user.h"
 
 namespace {
@@ -67,12 +68,7 @@ LONG CDisplayScreen::InitWindowed() {
   m_desc.dwFlags = DDSD_CAPS;
   m_desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   if (FAILED(m_directDraw->CreateSurface(&m_desc, &m_primary, nullptr))) return Fail("Create Surface Error!");
-  m_desc = DDSURFACEDESC{};
-  m_desc.dwSize = DDSURFACEDESC_SIZE;
-  m_desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-  m_desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  m_desc.dwWidth = static_cast<DWORD>(m_width);
-  m_desc.dwHeight = static_cast<DWORD>(m_height);
+  m_desc = OffscreenSurfaceDesc(m_width, m_height);
   if (FAILED(m_directDraw->CreateSurface(&m_desc, &m_back, nullptr))) return Fail("BackSurface Surface Error!");
   if (FAILED(m_directDraw->CreateClipper(0, &m_clipper, nullptr))) return Fail("Clipper Create Error!");
   if (FAILED(m_clipper->SetHWnd(0, m_window))) return Fail("Clipper Setting Error! - Window -");
@@ -238,12 +234,7 @@ DWORD CDisplayScreen::PixelOf(COLORREF color) {
 LONG CDisplayScreen::MakeBackdrop(COLORREF first, COLORREF second, LONG square) {
   if (m_directDraw == nullptr || m_back == nullptr) return 0;
   if (m_backdrop == nullptr) {
-    DDSURFACEDESC desc{};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = static_cast<DWORD>(m_width);
-    desc.dwHeight = static_cast<DWORD>(m_height);
+    DDSURFACEDESC desc = OffscreenSurfaceDesc(m_width, m_height);
     if (FAILED(m_directDraw->CreateSurface(&desc, &m_backdrop, nullptr))) {
       m_backdrop = nullptr;
       return 0;

@@ -3,6 +3,8 @@
 // named on the debugger output.
 #include "display/SurfaceLoader.h"
 
+#include "display/OffscreenSurface.h"
+
 #include "platform/win32/kernel.h"
 
 LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurface(LPDIRECTDRAW directDraw, LPCSTR name) {
@@ -24,12 +26,7 @@ LPDIRECTDRAWSURFACE CSurfaceLoader::CreateSurfaceFromBitmap(LPDIRECTDRAW directD
   BITMAP info{};
   GetObjectA(bitmap, sizeof info, &info);
 
-  DDSURFACEDESC desc{};
-  desc.dwSize = DDSURFACEDESC_SIZE;
-  desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = static_cast<DWORD>(info.bmWidth);
-  desc.dwHeight = static_cast<DWORD>(info.bmHeight);
+  DDSURFACEDESC desc = OffscreenSurfaceDesc(info.bmWidth, info.bmHeight);
   LPDIRECTDRAWSURFACE surface = nullptr;
   // Without a DirectDraw object (the display was never set up) no surface can be made either.
   if (directDraw == nullptr || FAILED(directDraw->CreateSurface(&desc, &surface, nullptr))) {

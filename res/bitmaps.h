@@ -1,5 +1,5 @@
-// The program's bitmap resources. It has none: every picture it shows comes from a BMP file that the
-// user picks. Registering the empty table keeps the place where a bitmap resource would be added.
+// The program's bitmap resources. It has none: every picture it shows comes from a BMP or PNG file that
+// the user picks. Registering the empty table keeps the place where a bitmap resource would be added.
 #pragma once
 
 namespace res {

@@ -6,13 +6,12 @@
 #include <cstdio>
 
 #include "app/MainFrame.h"
+#include "display/PictureSize.h"
 #include "viewer/OverlayLines.h"
 #include "viewer/VantoView.h"
 
 namespace {
 
-constexpr LONG kCentreX = 320;
-constexpr LONG kCentreY = 240;
 constexpr LONG kFpsSlot = 99;
 constexpr LONG kFpsRate = 1000;  // one second of the timer
 
@@ -91,7 +90,7 @@ void CVantoView::ComposeFrame() {
       const LONG width = m_loader.GetSurfaceWidth(surface);
       const RECT source{0, 0, width, height};
       if (m_view.ShowsSpriteAsIs() == 1) {
-        screen.BltClipped(kCentreX - width / 2, kCentreY - height / 2, surface, source, 0);
+        screen.BltClipped(kPictureCentre.x - width / 2, kPictureCentre.y - height / 2, surface, source, 0);
       } else {
         DrawSpriteView(screen, surface, width, height);
       }

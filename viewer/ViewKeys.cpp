@@ -7,12 +7,10 @@
 #include <algorithm>
 
 #include "app/MainFrame.h"
+#include "display/PictureSize.h"
 #include "viewer/VantoView.h"
 
 namespace {
-
-constexpr LONG kPictureWidth = 640;
-constexpr LONG kPictureHeight = 480;
 
 constexpr ViewKey kViewKeys[] = {
     {"Space", "play or pause", 0, nullptr},

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <iterator>
 
+#include "display/PictureSize.h"
+
 namespace {
 
-constexpr LONG kCentreX = 320;
-constexpr LONG kCentreY = 240;
-constexpr LONG kAreaWidth = 640;
-constexpr LONG kAreaHeight = 480;
 constexpr LONG kZoomSteps = static_cast<LONG>(std::size(CViewSettings::kZoomFactors));
 
 // How far a sprite `length` long at the zoom may move from the centre: until its edge meets the
@@ -56,10 +54,10 @@ LONG CViewSettings::SquareSize() const { return m_background == Background::Chec
 
 POINT CViewSettings::SpritePosition(LONG width, LONG height) const {
   const LONG zoom = Zoom();
-  const LONG limitX = PanLimit(width, zoom, kAreaWidth);
-  const LONG limitY = PanLimit(height, zoom, kAreaHeight);
-  return {kCentreX - width * zoom / 2 + std::clamp(m_pan.x, -limitX, limitX),
-          kCentreY - height * zoom / 2 + std::clamp(m_pan.y, -limitY, limitY)};
+  const LONG limitX = PanLimit(width, zoom, kPictureWidth);
+  const LONG limitY = PanLimit(height, zoom, kPictureHeight);
+  return {kPictureCentre.x - width * zoom / 2 + std::clamp(m_pan.x, -limitX, limitX),
+          kPictureCentre.y - height * zoom / 2 + std::clamp(m_pan.y, -limitY, limitY)};
 }
 
 void CViewSettings::BeginDrag(POINT anchor) {
@@ -71,8 +69,8 @@ void CViewSettings::BeginDrag(POINT anchor) {
 void CViewSettings::DragTo(POINT point, LONG picturePerWindow, LONG width, LONG height) {
   if (m_dragging == 0) return;
   const LONG zoom = Zoom();
-  const LONG limitX = PanLimit(width, zoom, kAreaWidth);
-  const LONG limitY = PanLimit(height, zoom, kAreaHeight);
+  const LONG limitX = PanLimit(width, zoom, kPictureWidth);
+  const LONG limitY = PanLimit(height, zoom, kPictureHeight);
   // Held inside the limits, so that dragging back turns the sprite at once.
   m_pan = {std::clamp(m_panAtAnchor.x + (point.x - m_dragAnchor.x) * picturePerWindow / 1000, -limitX, limitX),
            std::clamp(m_panAtAnchor.y + (point.y - m_dragAnchor.y) * picturePerWindow / 1000, -limitY, limitY)};

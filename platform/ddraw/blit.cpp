@@ -380,13 +380,32 @@ void BlendRows(const BlendJob& job) {
   }
 }
 
+// Calls `rows` with a value of the source's pixel type and one of the destination's: the one place
+// where the two formats choose a kernel.
+template <typename Rows>
+void WithPixelTypes(PixelFormat from, PixelFormat to, Rows&& rows) {
+  const bool from16 = from == PixelFormat::Rgb565;
+  const bool to16 = to == PixelFormat::Rgb565;
+  if (from16 && to16) {
+    rows(Pixel16{}, Pixel16{});
+  } else if (from16) {
+    rows(Pixel16{}, Pixel32{});
+  } else if (to16) {
+    rows(Pixel32{}, Pixel16{});
+  } else {
+    rows(Pixel32{}, Pixel32{});
+  }
+}
+
+// The bits of a pixel that a colour key compares: the colour's only, since the top byte of a 32-bit
+// pixel is unused, whatever was written there.
+DWORD KeyMask(PixelFormat format) { return format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu; }
+
 }  // namespace
 
 void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
                 const DWORD* key, BlitScratch& scratch) {
-  // A key compares the colour bits only: the top byte of a 32-bit pixel is unused, whatever was
-  // written there.
-  const DWORD keyMask = from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
+  const DWORD keyMask = KeyMask(from.format);
   const LONG width = clip.right - clip.left;
   const bool sameSize = Extent(dest.left, dest.right) == Extent(source.left, source.right) &&
                         Extent(dest.top, dest.bottom) == Extent(source.top, source.bottom);
@@ -417,34 +436,18 @@ void BlitPixels(const PixelView& from, const RECT& source, const PixelView& to, 
   }
   const Job job{from, source, to, dest, clip, key ? *key & keyMask : 0, keyMask, scratch.runs};
   const bool keyed = key != nullptr;
-  const bool from16 = from.format == PixelFormat::Rgb565;
-  const bool to16 = to.format == PixelFormat::Rgb565;
   if (!keyed && scratch.runs.size() * 2 > static_cast<std::size_t>(width)) {
     scratch.columns.clear();
     for (const ColumnRun& run : scratch.runs) {
       for (int i = 0; i < run.length; ++i) scratch.columns.push_back(run.source + i);
     }
     const int* columns = scratch.columns.data();
-    if (from16 && to16) {
-      EnlargeRows<Pixel16, Pixel16>(job, columns);
-    } else if (from16) {
-      EnlargeRows<Pixel16, Pixel32>(job, columns);
-    } else if (to16) {
-      EnlargeRows<Pixel32, Pixel16>(job, columns);
-    } else {
-      EnlargeRows<Pixel32, Pixel32>(job, columns);
-    }
+    WithPixelTypes(from.format, to.format,
+                   [&](auto src, auto dst) { EnlargeRows<decltype(src), decltype(dst)>(job, columns); });
     return;
   }
-  if (from16 && to16) {
-    StretchRowsFor<Pixel16, Pixel16>(job, keyed);
-  } else if (from16) {
-    StretchRowsFor<Pixel16, Pixel32>(job, keyed);
-  } else if (to16) {
-    StretchRowsFor<Pixel32, Pixel16>(job, keyed);
-  } else {
-    StretchRowsFor<Pixel32, Pixel32>(job, keyed);
-  }
+  WithPixelTypes(from.format, to.format,
+                 [&](auto src, auto dst) { StretchRowsFor<decltype(src), decltype(dst)>(job, keyed); });
 }
 
 void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to, const RECT& dest, const RECT& clip,
@@ -465,23 +468,13 @@ void BlendPixels(const PixelView& from, const RECT& source, const PixelView& to,
     }
   }
   // Without a key nothing is compared: a mask of 0 says so.
-  const DWORD keyMask = key == nullptr ? 0 : from.format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
+  const DWORD keyMask = key == nullptr ? 0 : KeyMask(from.format);
   const auto opacity = static_cast<Pixel32>(std::clamp(blend.opacity, 0, 255));
   const BlendJob job{{from, source, to, dest, clip, key != nullptr ? *key & keyMask : 0, keyMask, scratch.runs},
                      blend.sourceAlpha && from.format == PixelFormat::Argb8888,
                      opacity + (opacity >> 7),
                      scratch};
-  const bool from16 = from.format == PixelFormat::Rgb565;
-  const bool to16 = to.format == PixelFormat::Rgb565;
-  if (from16 && to16) {
-    BlendRows<Pixel16, Pixel16>(job);
-  } else if (from16) {
-    BlendRows<Pixel16, Pixel32>(job);
-  } else if (to16) {
-    BlendRows<Pixel32, Pixel16>(job);
-  } else {
-    BlendRows<Pixel32, Pixel32>(job);
-  }
+  WithPixelTypes(from.format, to.format, [&](auto src, auto dst) { BlendRows<decltype(src), decltype(dst)>(job); });
 }
 
 void FillPixels(const PixelView& to, const RECT& clip, DWORD value) {

@@ -70,7 +70,12 @@ bool Surface::Lost() const { return m_modeGeneration != m_owner.ModeGeneration()
 
 PixelFormat Surface::Format() const { return m_alpha ? PixelFormat::Argb8888 : m_format; }
 
-PixelView Surface::View() const { return {m_memory.Bits(), m_width, m_height, m_pitch, Format()}; }
+PixelView Surface::View() const {
+  // One view type serves sources and destinations; this one is only read.
+  return {const_cast<std::uint8_t*>(m_memory.ReadableBits()), m_width, m_height, m_pitch, Format()};
+}
+
+PixelView Surface::WritableView() { return {m_memory.WritableBits(), m_width, m_height, m_pitch, Format()}; }
 
 void Surface::FillDescription(DDSURFACEDESC& desc) const {
   desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT | (m_memory ? DDSD_PITCH : 0);
@@ -159,7 +164,7 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
     const int height = sourceArea.bottom - sourceArea.top;
     copy = AllocatePixels(m_format, width, height);
     if (!copy) return DDERR_OUTOFMEMORY;
-    const PixelView aside{copy.Bits(), width, height, PitchFor(m_format, width), m_format};
+    const PixelView aside{copy.WritableBits(), width, height, PitchFor(m_format, width), m_format};
     const RECT asideArea{0, 0, width, height};
     BlitPixels(fromView, sourceArea, aside, asideArea, asideArea, nullptr, m_owner.Scratch());
     fromView = aside;
@@ -168,9 +173,9 @@ HRESULT Surface::Blt(const RECT* destRect, IDirectDrawSurface* source, const REC
   if (blends || key != nullptr) {
     const Blend blend{(flags & DDBLT_ALPHASRC) != 0,
                       (flags & DDBLT_ALPHASRCCONSTOVERRIDE) != 0 ? static_cast<int>(std::min<DWORD>(effects->dwAlphaSrcConst, 255)) : 255};
-    BlendPixels(fromView, fromArea, View(), destArea, clip, key, blend, m_owner.Scratch());
+    BlendPixels(fromView, fromArea, WritableView(), destArea, clip, key, blend, m_owner.Scratch());
   } else {
-    BlitPixels(fromView, fromArea, View(), destArea, clip, key, m_owner.Scratch());
+    BlitPixels(fromView, fromArea, WritableView(), destArea, clip, key, m_owner.Scratch());
   }
   PresentIfFront();
   return DD_OK;
@@ -199,7 +204,7 @@ HRESULT Surface::Fill(const RECT* destRect, DWORD flags, const DDBLTFX& effects,
   RECT clip{};
   if (const HRESULT refused = Clip(destRect != nullptr ? *destRect : Whole(), clip); refused != DD_OK) return refused;
   if (!Unshare()) return DDERR_OUTOFMEMORY;
-  FillPixels(View(), clip, effects.dwFillColor);
+  FillPixels(WritableView(), clip, effects.dwFillColor);
   PresentIfFront();
   return DD_OK;
 }
@@ -266,7 +271,7 @@ HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE event
   m_locked = true;
   FillDescription(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
-  desc->lpSurface = m_memory.Bits();
+  desc->lpSurface = m_memory.WritableBits();
   return DD_OK;
 }
 
@@ -336,7 +341,7 @@ HRESULT Surface::IsLost() { return Lost() ? DDERR_SURFACELOST : DD_OK; }
 HRESULT Surface::Restore() {
   if (!Lost()) return DD_OK;
   if (!Unshare()) return DDERR_OUTOFMEMORY;
-  if (m_memory) std::memset(m_memory.Bits(), 0, static_cast<std::size_t>(m_pitch) * static_cast<std::size_t>(m_height));
+  if (m_memory) std::memset(m_memory.WritableBits(), 0, static_cast<std::size_t>(m_pitch) * static_cast<std::size_t>(m_height));
   m_modeGeneration = m_owner.ModeGeneration();
   return DD_OK;
 }

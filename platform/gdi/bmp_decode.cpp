@@ -30,10 +30,10 @@ bool ReadInto(QImageReader& reader, QImage& cleared) {
 QImage DecodeIntoSurfaceForm(QImageReader& reader, const BmpLayout& layout, SurfaceForm& form) {
   SurfaceForm decoded = AllocateSurfaceForm(layout.width, layout.height);  // zeroed
   if (!decoded.memory) return {};
-  QImage view(decoded.memory.Bits(), decoded.width, decoded.height, decoded.Pitch(), QImage::Format_RGB32);
+  QImage view(decoded.memory.WritableBits(), decoded.width, decoded.height, decoded.Pitch(), QImage::Format_RGB32);
   if (!ReadInto(reader, view)) return {};
   // A surface holds 0 in the unused top byte, where Qt writes 0xFF.
-  auto* pixel = reinterpret_cast<std::uint32_t*>(decoded.memory.Bits());
+  auto* pixel = reinterpret_cast<std::uint32_t*>(decoded.memory.WritableBits());
   const std::size_t pixels = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height);
   for (std::size_t i = 0; i < pixels; ++i) pixel[i] &= 0x00FFFFFFu;
   form = std::move(decoded);

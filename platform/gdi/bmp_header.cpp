@@ -1,4 +1,5 @@
-// BMP header checks: field offsets of the file header and the info headers, and the rules above.
+// BMP header checks: field offsets of the file header and the info headers, and the rules that
+// bmp_header.h states, applied to a file's first bytes and its size.
 #include "platform/gdi/internal/bmp_header.h"
 
 namespace platform::gdi {

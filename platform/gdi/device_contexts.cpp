@@ -117,7 +117,8 @@ HDC CreateSurfaceDC(const SurfaceMemory& memory) {
     return nullptr;
   }
   HDC dc = gdi::AddDC(HDC__::Kind::Surface);
-  dc->Retarget({memory.memory->Bits(), memory.width, memory.height, memory.pitch, memory.bitsPerPixel, 0});
+  // Only read until MakeWritable has the surface hold its memory alone.
+  dc->Retarget({const_cast<std::uint8_t*>(memory.memory->ReadableBits()), memory.width, memory.height, memory.pitch, memory.bitsPerPixel, 0});
   dc->surfaceMemory = memory.memory;
   dc->surfaceAlpha = memory.alpha;
   return dc;
@@ -136,7 +137,7 @@ void LendSurfaceDC(HDC dc) { dc->held = false; }
 
 void FollowSurfaceMemory(HDC dc) {
   gdi::PixelTarget moved = dc->target;
-  moved.bits = dc->surfaceMemory->Bits();
+  moved.bits = const_cast<std::uint8_t*>(dc->surfaceMemory->ReadableBits());  // as CreateSurfaceDC's
   dc->Retarget(moved);
 }
 

@@ -24,7 +24,8 @@ Bitmap::Bitmap(QImage&& picture) : m_picture(std::move(picture)) {
 
 Bitmap::Bitmap(SurfaceForm form) : m_memory(std::move(form.memory)) {
   const QImage::Format format = form.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  if (m_memory) m_picture = QImage(m_memory.Bits(), form.width, form.height, form.Pitch(), format);
+  // The one holder yet: later writes un-share first (MakeWritable).
+  if (m_memory) m_picture = QImage(m_memory.WritableBits(), form.width, form.height, form.Pitch(), format);
   if (m_picture.isNull()) {
     m_memory = {};
     return;
@@ -51,7 +52,7 @@ Bitmap::Change Bitmap::MakeWritable() {
     if (!m_memory.Unshare()) return Change::OutOfMemory;
     m_holding = Holding::Own;
     if (!shared) return Change::None;
-    m_picture = QImage(m_memory.Bits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine(),
+    m_picture = QImage(m_memory.WritableBits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine(),
                        m_picture.format());
     return Change::Moved;
   }

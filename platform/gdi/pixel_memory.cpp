@@ -1,9 +1,10 @@
-// Reference-counted pixel memory from the allocator, its copy on un-sharing, and the counts the tests
-// read; the rules it keeps are in pixel_memory.h.
+// Reference-counted pixel memory from the allocator, its copy on un-sharing, the check that only a
+// sole holder writes, and the counts the tests read; the rules it keeps are in pixel_memory.h.
 #include "platform/gdi/internal/pixel_memory.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,7 +46,17 @@ PixelMemory PixelMemory::Allocate(std::size_t bytes) {
   }
 }
 
-std::uint8_t* PixelMemory::Bits() const { return m_block ? m_block->bits : nullptr; }
+const std::uint8_t* PixelMemory::ReadableBits() const { return m_block ? m_block->bits : nullptr; }
+
+std::uint8_t* PixelMemory::WritableBits() {
+#ifdef VANTO_CHECKED
+  if (IsShared()) {
+    std::fputs("PixelMemory: written while another holder holds it too (un-share first)\n", stderr);
+    std::abort();
+  }
+#endif
+  return m_block ? m_block->bits : nullptr;
+}
 
 std::size_t PixelMemory::Bytes() const { return m_block ? m_block->bytes : 0; }
 
@@ -53,7 +64,7 @@ bool PixelMemory::Unshare() {
   if (!IsShared()) return true;
   PixelMemory copy = Allocate(m_block->bytes);
   if (!copy) return false;
-  std::memcpy(copy.Bits(), Bits(), m_block->bytes);
+  std::memcpy(copy.WritableBits(), ReadableBits(), m_block->bytes);
   *this = std::move(copy);
   ++g_copies;
   return true;

@@ -106,7 +106,7 @@ SurfaceForm SurfaceFormOf(const PixelTarget& picture) {
   SurfaceForm form = AllocateSurfaceForm(picture.width, picture.height);
   if (!form.memory) return form;
   form.alpha = picture.alpha;
-  const PixelTarget surface{form.memory.Bits(), form.width, form.height, form.Pitch(), 32, 0, nullptr};
+  const PixelTarget surface{form.memory.WritableBits(), form.width, form.height, form.Pitch(), 32, 0, nullptr};
   const auto next = [](int i) { return i; };
   for (int y = 0; y < picture.height; ++y) CopyRow(surface, y, 0, picture, y, next, picture.width);
   return form;

@@ -69,7 +69,7 @@ QImage NewPicture(int width, int height, QImage::Format format, const SurfaceFor
   if (form == nullptr) return QImage(width, height, format);
   decoded = AllocateSurfaceForm(width, height);  // zeroed
   if (!decoded.memory) return {};
-  return QImage(decoded.memory.Bits(), width, height, decoded.Pitch(), format);
+  return QImage(decoded.memory.WritableBits(), width, height, decoded.Pitch(), format);
 }
 
 // The premultiplied picture in `picture`'s own bits, which `decoded` may hold; an opaque one becomes a

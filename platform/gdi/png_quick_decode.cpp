@@ -1,10 +1,9 @@
 // The quick way to decode the PNG files sprites are commonly exported as; see png_quick_decode.h.
-// It exists because Qt's way was the cost of loading a set of PNG frames: a 640 x 480 RGBA frame took
-// about 3.4 ms there, half of it in zlib's inflate and most of the rest in libpng's byte-at-a-time
-// undoing of the Paeth filter, against 0.05 ms for libdeflate to inflate the same data. Here the chunks
-// are read and checked, the picture data inflated by libdeflate in one call, and each row unfiltered
-// and converted straight into the memory the picture ends in: about 0.6 ms a frame
-// (bench/png_decode_bench).
+// It exists because Qt's way was the cost of loading a set of PNG frames, half of it in zlib's inflate
+// and most of the rest in libpng's byte-at-a-time undoing of the Paeth filter. Here the chunks are read
+// and checked, the picture data inflated by libdeflate in one call, and each row unfiltered and
+// converted straight into the memory the picture ends in (bench/png_decode_bench times both ways;
+// README.md keeps the last figures).
 // The raw rows are inflated into that memory too (for RGBA outside surface form, see OutsideRawRows),
 // so that no buffer of the picture's size is needed besides it: converting row y writes no byte of a
 // raw row after y (see RawOffset).
@@ -425,7 +424,7 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
   std::uint8_t* rawStart = nullptr;
   if (form != nullptr) {
     pixels = PixelMemory::Allocate(bytes);
-    bits = pixels.Bits();
+    bits = pixels.WritableBits();
     if (bits != nullptr) rawStart = bits + RawOffset(bytes, rawBytes);
   } else {
     own = QImage(pictureWidth, pictureHeight, QImage::Format_ARGB32_Premultiplied);
@@ -456,7 +455,7 @@ std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layou
     for (std::size_t i = 0; i < width * height; ++i) pixel[i] &= 0x00FFFFFFu;
   }
   *form = SurfaceForm{std::move(pixels), pictureWidth, pictureHeight, alpha};
-  return QImage(form->memory.Bits(), pictureWidth, pictureHeight, static_cast<qsizetype>(width * 4), format);
+  return QImage(form->memory.WritableBits(), pictureWidth, pictureHeight, static_cast<qsizetype>(width * 4), format);
 }
 
 }  // namespace platform::gdi

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/OffscreenSurface.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/win32/internal/window_qt.h"
 
@@ -37,12 +38,7 @@ class TestDisplay {
 
   // An off-screen surface in the display's format, zeroed; null on failure.
   IDirectDrawSurface* Surface(int width, int height) {
-    DDSURFACEDESC desc{};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = static_cast<DWORD>(width);
-    desc.dwHeight = static_cast<DWORD>(height);
+    DDSURFACEDESC desc = OffscreenSurfaceDesc(width, height);
     IDirectDrawSurface* surface = nullptr;
     if (FAILED(m_directDraw->CreateSurface(&desc, &surface, nullptr))) return nullptr;
     m_surfaces.push_back(surface);

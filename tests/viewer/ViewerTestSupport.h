@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "display/OffscreenSurface.h"
 #include "display/OverlayFont.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/win32/internal/win32_testing.h"
@@ -179,12 +180,7 @@ struct Placed {
 // The frame composition must produce: black, the sprite (if any), the texts in the overlay's pen.
 inline Pixels ExpectedFrame(const std::vector<Text>& texts, Placed sprite = {}) {
   LPDIRECTDRAW directDraw = test_app::Frame()->m_screen.GetDirectDraw();
-  DDSURFACEDESC desc;
-  desc.dwSize = DDSURFACEDESC_SIZE;
-  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  desc.dwWidth = 640;
-  desc.dwHeight = 480;
+  DDSURFACEDESC desc = OffscreenSurfaceDesc(640, 480);
   LPDIRECTDRAWSURFACE scratch = nullptr;
   if (directDraw == nullptr || directDraw->CreateSurface(&desc, &scratch, nullptr) != DD_OK) {
     ADD_FAILURE() << "no scratch surface";

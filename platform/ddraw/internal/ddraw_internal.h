@@ -174,7 +174,10 @@ class Surface final : public IDirectDrawSurface {
   // The format its pixels are in now: a 32-bit surface that a picture with alpha was copied into
   // holds premultiplied ARGB8888.
   PixelFormat Format() const;
+  // Its pixels to read (a blit's source, a presentation): never written through.
   PixelView View() const;
+  // Its pixels to write: memory it holds alone, so Unshare first (checked builds stop any other).
+  PixelView WritableView();
   RECT Whole() const { return {0, 0, m_width, m_height}; }
   void FillDescription(DDSURFACEDESC& desc) const;
   void PresentIfFront();

@@ -4,8 +4,9 @@
 //
 // Memory is reference counted. Its holders are bitmaps (for their pictures) and surfaces; several may
 // hold the same memory, and none knows of another.
-// - Who may write: a sole holder only. A holder about to write memory that another holds too
-//   un-shares it first (Unshare): it copies the memory and holds the copy; the others keep what they saw.
+// - Who may write: a sole holder only, through WritableBits (checked builds stop any other write). A
+//   holder about to write memory that another holds too un-shares it first (Unshare): it copies the
+//   memory and holds the copy; the others keep what they saw.
 // - Who frees: the last holder to let go. A holder lets go when it goes, or when it holds other memory.
 // - When a copy happens: only when a holder writes while another still holds the same memory. Sharing
 //   copies nothing. A copy that finds no memory fails, and so does the write that asked for it, as out
@@ -53,8 +54,11 @@ class PixelMemory {
   static PixelMemory Allocate(std::size_t bytes);
 
   explicit operator bool() const { return m_block != nullptr; }
-  // Written only by a sole holder (IsShared false).
-  std::uint8_t* Bits() const;
+  // The memory to read, by any holder.
+  const std::uint8_t* ReadableBits() const;
+  // The memory to write, by a sole holder only (un-share first). Checked builds (debug and sanitizer
+  // ones, VANTO_CHECKED) end the program when another holder holds it too.
+  std::uint8_t* WritableBits();
   std::size_t Bytes() const;
   // Another holder holds this memory too.
   bool IsShared() const { return m_block.use_count() > 1; }

@@ -30,19 +30,19 @@ class SurfaceBuffer {
   int width() const { return m_memory.width; }
   int height() const { return m_memory.height; }
   std::uint32_t Raw(int x, int y) const {
-    const std::uint8_t* row = m_pixels.Bits() + static_cast<std::size_t>(y) * m_pitch;
+    const std::uint8_t* row = m_pixels.ReadableBits() + static_cast<std::size_t>(y) * m_pitch;
     if (m_memory.bitsPerPixel == 16) return reinterpret_cast<const std::uint16_t*>(row)[x];
     return reinterpret_cast<const std::uint32_t*>(row)[x];
   }
   void SetRaw(int x, int y, std::uint32_t value) {
-    std::uint8_t* row = m_pixels.Bits() + static_cast<std::size_t>(y) * m_pitch;
+    std::uint8_t* row = m_pixels.WritableBits() + static_cast<std::size_t>(y) * m_pitch;
     if (m_memory.bitsPerPixel == 16) {
       reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(value);
     } else {
       reinterpret_cast<std::uint32_t*>(row)[x] = value;
     }
   }
-  std::vector<std::uint8_t> bytes() const { return {m_pixels.Bits(), m_pixels.Bits() + m_pixels.Bytes()}; }
+  std::vector<std::uint8_t> bytes() const { return {m_pixels.ReadableBits(), m_pixels.ReadableBits() + m_pixels.Bytes()}; }
 
  private:
   int m_pitch;

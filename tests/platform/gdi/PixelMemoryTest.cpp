@@ -30,25 +30,25 @@ TEST(PixelMemoryTest, AWriterUnSharesAndTheLastHolderFrees) {
   PixelMemory first = PixelMemory::Allocate(16);
   ASSERT_TRUE(first);
   EXPECT_EQ(first.Bytes(), 16u);
-  EXPECT_EQ(std::vector<std::uint8_t>(first.Bits(), first.Bits() + 16), std::vector<std::uint8_t>(16, 0));
-  first.Bits()[3] = 7;
+  EXPECT_EQ(std::vector<std::uint8_t>(first.ReadableBits(), first.ReadableBits() + 16), std::vector<std::uint8_t>(16, 0));
+  first.WritableBits()[3] = 7;
 
   PixelMemory second = first;  // shared: nothing copied
   EXPECT_TRUE(first.IsShared());
   EXPECT_TRUE(second.IsShared());
-  EXPECT_EQ(second.Bits(), first.Bits());
+  EXPECT_EQ(second.ReadableBits(), first.ReadableBits());
   EXPECT_EQ(LivePixelMemory() - live, 1);
   EXPECT_EQ(PixelMemoryCopies() - copies, 0);
 
   ASSERT_TRUE(second.Unshare());
-  EXPECT_NE(second.Bits(), first.Bits());
-  EXPECT_EQ(std::memcmp(second.Bits(), first.Bits(), 16), 0);
+  EXPECT_NE(second.ReadableBits(), first.ReadableBits());
+  EXPECT_EQ(std::memcmp(second.ReadableBits(), first.ReadableBits(), 16), 0);
   EXPECT_FALSE(first.IsShared());
   EXPECT_FALSE(second.IsShared());
   EXPECT_EQ(LivePixelMemory() - live, 2);
   EXPECT_EQ(PixelMemoryCopies() - copies, 1);
-  second.Bits()[3] = 9;
-  EXPECT_EQ(first.Bits()[3], 7);
+  second.WritableBits()[3] = 9;
+  EXPECT_EQ(first.ReadableBits()[3], 7);
 
   ASSERT_TRUE(first.Unshare());  // alone: nothing to copy
   EXPECT_EQ(PixelMemoryCopies() - copies, 1);
@@ -56,7 +56,7 @@ TEST(PixelMemoryTest, AWriterUnSharesAndTheLastHolderFrees) {
   PixelMemory third = first;
   first = {};  // lets go; the other holder keeps the memory
   EXPECT_FALSE(third.IsShared());
-  EXPECT_EQ(third.Bits()[3], 7);
+  EXPECT_EQ(third.ReadableBits()[3], 7);
   EXPECT_EQ(LivePixelMemory() - live, 2);
   third = {};
   second = {};
@@ -66,15 +66,30 @@ TEST(PixelMemoryTest, AWriterUnSharesAndTheLastHolderFrees) {
 
 TEST(PixelMemoryTest, ACopyThatFindsNoMemoryFailsAndKeepsWhatItHeld) {
   PixelMemory first = PixelMemory::Allocate(8);
-  first.Bits()[0] = 5;
+  first.WritableBits()[0] = 5;
   PixelMemory second = first;
   platform::testing::SetPixelMemoryRunsOut(true);
   EXPECT_FALSE(PixelMemory::Allocate(8));
   EXPECT_FALSE(second.Unshare());
   platform::testing::SetPixelMemoryRunsOut(false);
-  EXPECT_EQ(second.Bits(), first.Bits());
-  EXPECT_EQ(second.Bits()[0], 5);
+  EXPECT_EQ(second.ReadableBits(), first.ReadableBits());
+  EXPECT_EQ(second.ReadableBits()[0], 5);
   EXPECT_TRUE(second.IsShared());
+}
+
+// A write by one of several holders would show in the others: checked builds stop it, and let the
+// holder write once it has un-shared.
+TEST(PixelMemoryDeathTest, AWriteWhileAnotherHolderHoldsTheMemoryStopsACheckedBuild) {
+#ifndef VANTO_CHECKED
+  GTEST_SKIP() << "only checked builds (Debug, the sanitizers) check the writer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  PixelMemory first = PixelMemory::Allocate(8);
+  PixelMemory second = first;
+  EXPECT_DEATH(second.WritableBits(), "written while another holder holds it too");
+  ASSERT_TRUE(second.Unshare());
+  EXPECT_NE(second.WritableBits(), first.WritableBits());
+#endif
 }
 
 // One step of an order in which a bitmap, the memory context it is selected into and two surfaces it

@@ -88,7 +88,7 @@ std::string AsAWorkerHoldsIt(Decoded decoded) {
   }
   const std::size_t bytes = static_cast<std::size_t>(form.Pitch()) * static_cast<std::size_t>(form.height);
   return std::to_string(form.width) + "x" + std::to_string(form.height) + (form.alpha ? " alpha:" : " opaque:") +
-         std::string(reinterpret_cast<const char*>(form.memory.Bits()), bytes);
+         std::string(reinterpret_cast<const char*>(form.memory.ReadableBits()), bytes);
 }
 
 // The quick way takes the file and makes Qt's surface form as a worker ends with it, and outside
