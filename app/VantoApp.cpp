@@ -1,7 +1,8 @@
 // CVantoApp: start-up through the single document template, and one frame per idle call.
 // `theApp` is the program's one application object; the entry point reaches it through the framework.
 // The command line's options take effect once the main window is up: the delay, then the set opened
-// as a drop would open it, then playing.
+// as a drop would open it, then playing. A name given without an option is the framework's document,
+// which shows nothing: one line on standard error says so and how to play it instead.
 #include "app/VantoApp.h"
 
 #include <cstdio>
@@ -48,9 +49,8 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
 CVantoApp::CVantoApp() = default;
 
 BOOL CVantoApp::InitApplication() {
-  // Help, the version or a usage error: answered, and the program ends with the answer's status. Qt's
-  // own options are still on the command line here; none of them looks like one of the program's.
-  CVantoCommandLineInfo commandLine(CVantoCommandLineInfo::Reading::ForAnswersOnly);
+  // Help, the version or a usage error: answered, and the program ends with the answer's status.
+  CVantoCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
   if (commandLine.m_request == CVantoCommandLineInfo::StartUp) return TRUE;
   PostQuitMessage(commandLine.Answer());
@@ -69,7 +69,11 @@ BOOL CVantoApp::InitInstance() {
   // Its answers were given before the display was opened (InitApplication).
   CVantoCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
-  if (!ProcessShellCommand(commandLine)) return FALSE;
+  const bool started = ProcessShellCommand(commandLine) != FALSE;
+  if (const std::string notice = commandLine.DocumentNotice(started); !notice.empty()) {
+    std::fprintf(stderr, "%s\n", notice.c_str());
+  }
+  if (!started) return FALSE;
 
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();

@@ -1,11 +1,12 @@
 // The program's command-line options and its answers to --help, --version and a usage error. The
-// framework hands each argument over with its first '-' taken off ("--open" arrives as "-open").
-// A delay is read by the delay dialog's rules for typed text, then must lie in the range the dialog
-// stores; the command line refuses what the dialog would cap.
+// framework hands each argument over with its first '-' taken off ("--open" arrives as "-open"); it
+// is put back before reading. A delay is read by the delay dialog's rules for typed text, then must
+// lie in the range the dialog stores; the command line refuses what the dialog would cap.
 #include "app/VantoCommandLineInfo.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "platform/framework/dialogs/integer_text.h"
@@ -18,15 +19,31 @@ constexpr LONG kMaxFrameDelay = 1000;
 constexpr int kUsageErrorStatus = 2;
 
 bool Is(const std::string& option, const char* shortName, const char* longName) {
-  return option == shortName || option == std::string("-") + longName;
+  return option == std::string("-") + shortName || option == std::string("--") + longName;
 }
 
-// "-open=PATH" gives "PATH" for the long name "open"; false when the option is not that one.
+// "--open=PATH" gives "PATH" for the long name "open"; false when the option is not that one.
 bool ValueOf(const std::string& option, const char* longName, std::string& value) {
-  const std::string prefix = std::string("-") + longName + "=";
+  const std::string prefix = std::string("--") + longName + "=";
   if (option.compare(0, prefix.size(), prefix) != 0) return false;
   value = option.substr(prefix.size());
   return true;
+}
+
+// A path as a shell word: as it stands when the shell leaves it so, else in double quotes.
+std::string ShellWord(const std::string& path) {
+  constexpr std::string_view kPlain = "_-./+,:@%=^";
+  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [&](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           kPlain.find(c) != std::string_view::npos;
+  });
+  if (plain) return path;
+  std::string word = "\"";
+  for (const char c : path) {
+    if (c == '"' || c == '\\' || c == '$' || c == '`') word += '\\';
+    word += c;
+  }
+  return word + "\"";
 }
 
 }  // namespace
@@ -38,6 +55,7 @@ const std::vector<VantoOption> kVantoOptions = {
      "Loads these files and folders as the set at start, as a drop on the window loads them."},
     {"-d, --delay MS", "Starts with a frame delay of MS milliseconds, 1 to 1000 (30 when not given)."},
     {"-p, --play", "Starts playing the loaded set instead of paused."},
+    {"--", "Ends the options: every argument after it is a name, even one that begins with '-'."},
 };
 
 namespace {
@@ -75,37 +93,34 @@ std::string VantoHelpText() {
                      "Plays a set of frame files as a sprite animation.\n\nOptions:\n";
   for (const VantoOption& option : kVantoOptions) text += HelpEntry(option.names, option.description);
   text += "\nArguments:\n";
-  text += HelpEntry("file", "The framework's document; other switches get a notice.");
+  text += HelpEntry("file",
+                    "Not played: the window starts empty, or the start ends when the file cannot be opened. "
+                    "To play frames, name them after --open.");
   return text;
 }
 
 void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
   if (m_request != StartUp) return;
-  const std::string argument = param;
-  switch (m_awaiting) {
-    case Awaiting::Delay:
-      // The value may begin with '-': it is read as given, and refused as out of range.
-      ReadDelay(flag ? "-" + argument : argument);
-      return;
-    case Awaiting::OpenPath:
-      if (!flag) {
-        m_openPaths.push_back(argument);
-        return;
-      }
-      break;  // a switch ends the list of paths
-    case Awaiting::Option:
-      break;
+  const std::string argument = flag ? std::string("-") + param : std::string(param);
+  if (m_awaiting == Awaiting::Delay) {
+    // The value may begin with '-': it is read as given, and refused as out of range.
+    ReadDelay(argument);
+    return;
   }
-  m_awaiting = Awaiting::Option;
-  if (flag) {
-    ReadOption(argument, last);
-  } else {
-    HandToTheFramework(param, flag, last);
+  if (!flag || m_optionsEnded) {
+    if (m_awaiting == Awaiting::OpenPath) {
+      m_openPaths.push_back(argument);
+    } else {
+      CCommandLineInfo::ParseParam(argument.c_str(), FALSE, last);
+    }
+    return;
   }
-}
-
-void CVantoCommandLineInfo::HandToTheFramework(LPCSTR param, BOOL flag, BOOL last) {
-  if (m_reading == Reading::ForTheStart) CCommandLineInfo::ParseParam(param, flag, last);
+  if (argument == "--") {
+    m_optionsEnded = true;  // what --open gathers goes on being gathered
+    return;
+  }
+  m_awaiting = Awaiting::Option;  // a switch ends the list of paths
+  ReadOption(argument, last);
 }
 
 void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
@@ -130,7 +145,7 @@ void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
   } else if (Is(option, "p", "play")) {
     m_play = TRUE;
   } else {
-    HandToTheFramework(option.c_str(), TRUE, last);
+    Refuse("unknown option '" + option + "'");
   }
 }
 
@@ -164,4 +179,14 @@ int CVantoCommandLineInfo::Answer() const {
       break;
   }
   return 0;
+}
+
+std::string CVantoCommandLineInfo::DocumentNotice(bool opened) const {
+  if (m_nShellCommand != FileOpen) return "";
+  const std::string& name = m_strFileName;
+  const std::string play = std::string(kProgram) + " --open " + (name.rfind('-', 0) == 0 ? "-- " : "") + ShellWord(name);
+  if (opened) {
+    return std::string(kProgram) + ": '" + name + "' was opened as a document; to play frames use '" + play + "'";
+  }
+  return std::string(kProgram) + ": to play frames use '" + play + "'";
 }

@@ -1,9 +1,9 @@
 // CVantoCommandLineInfo: the framework's command-line record with the program's own options. An
-// option is read here; every other argument goes to the framework as before (a file name opens a
-// document, any other switch is ignored with a notice). Options follow Qt's conventions: --help and
-// --version answer on standard output; a usage error is one line naming the problem and a pointer to
-// --help on standard error, and ends the start with status 2. Read for its answers only, before Qt
-// has taken its own options out, it hands the framework nothing: it only finds the request.
+// option is read here, and any other switch is a usage error; a name without an option goes to the
+// framework as before (the first opens a document), and so does every name after "--", unless it
+// follows --open. --help and --version answer on standard output; a usage error is one line naming
+// the problem and a pointer to --help on standard error, and ends the start with status 2. Reading
+// has no effect of its own, so the command line can be read for its answers before any display.
 #pragma once
 
 #include <string>
@@ -14,15 +14,16 @@
 class CVantoCommandLineInfo : public CCommandLineInfo {
  public:
   enum Request { StartUp, ShowHelp, ShowVersion, UsageError };
-  enum class Reading { ForTheStart, ForAnswersOnly };
-
-  explicit CVantoCommandLineInfo(Reading reading = Reading::ForTheStart) : m_reading(reading) {}
 
   // The first help, version or usage error decides the request; later arguments are not read.
   void ParseParam(LPCSTR param, BOOL flag, BOOL last) override;
 
   // Prints the answer to a request other than StartUp and returns the exit status it ends with.
   int Answer() const;
+
+  // For a document named without an option: the line that says what became of it and how to play it
+  // as frames instead; empty when no document is named. `opened`: the framework opened it.
+  std::string DocumentNotice(bool opened) const;
 
   Request m_request = StartUp;
   std::string m_problem;               // a usage error's one line, without the program's name
@@ -35,10 +36,9 @@ class CVantoCommandLineInfo : public CCommandLineInfo {
   void ReadOption(const std::string& option, BOOL last);
   void ReadDelay(const std::string& text);
   void Refuse(std::string problem);
-  void HandToTheFramework(LPCSTR param, BOOL flag, BOOL last);
 
-  Reading m_reading;
   Awaiting m_awaiting = Awaiting::Option;
+  bool m_optionsEnded = false;  // after "--"
 };
 
 // What --help prints, and each option's line in it: what the manual page's OPTIONS section agrees with.

@@ -76,7 +76,7 @@ TEST_F(ShutDownTest, AFileOnTheCommandLineIsOpenedAsTheDocumentAndSavedInTheRece
   script.Then([] { FrameWidget()->close(); });
   EXPECT_EQ(script.Run(), 0);
   const QString settingsFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                               "/Local AppWizard-Generated Applications/Vanto.conf";
+                               "/vanto/vanto.conf";
   EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value("Recent File List/File1").toString().toStdString(),
             path);
 }
@@ -119,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(Names, UnopenableStartTest,
 
 TEST_P(UnopenableStartTest, EndsStartUpWithTheFrameworksMessageAndLeavesNothing) {
   MessageBoxCapture boxes;
-  EXPECT_FALSE(Start({Name()}));
+  const std::string name = Name();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Start({name}));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // Named on standard error too, before the box, then how to play it as frames.
+  EXPECT_EQ(err.rfind("vanto: '" + name + "' cannot be opened as a document: ", 0), 0u) << err;
+  EXPECT_NE(err.find("\nvanto: to play frames use 'vanto --open " + name + "'\n"), std::string::npos) << err;
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Failed to open document.");
   EXPECT_EQ(boxes[0].caption, "Vanto");

@@ -38,7 +38,7 @@ class StartOptionsTest : public AppTest, public ::testing::WithParamInterface<St
  protected:
   void SetUp() override {
     const std::string sample = test_paths::SourceDir() + "/samples/frame01.bmp";
-    for (const char* name : {"walk/b.bmp", "walk/a.bmp", "walk/sub/c.bmp", "one.bmp", "two.bmp"}) Copy(sample, name);
+    for (const char* name : {"walk/b.bmp", "walk/a.bmp", "walk/sub/c.bmp", "one.bmp", "two.bmp", "-odd.bmp"}) Copy(sample, name);
     std::ofstream(Path("walk/notes.txt")) << "not a frame";
     for (int i = 0; i < 150; ++i) Copy(sample, "many/f" + std::to_string(1000 + i) + ".bmp");
     ASSERT_TRUE(QDir::setCurrent(m_root.path()));
@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"help: no window, status 0", {"--help"}, std::nullopt},
         StartCase{"version: no window, status 0", {"--version", "--open", "@walk"}, std::nullopt},
         StartCase{"a usage error: no window, status 2", {"--open", "@walk", "--delay", "0"}, std::nullopt, 30, 0, 0,
-                  "Try 'vanto --help'.", 2}));
+                  "Try 'vanto --help'.", 2},
+        StartCase{"an unknown option: a usage error", {"--dleay", "50", "--open", "@walk"}, std::nullopt, 30, 0, 0,
+                  "vanto: unknown option '--dleay'\nTry 'vanto --help'.\n", 2},
+        StartCase{"a name without an option: an empty window, and a line that says how to play it", {"one.bmp", "two.bmp"},
+                  Names{}, 30, 0, 0,
+                  "vanto: 'one.bmp' was opened as a document; to play frames use 'vanto --open one.bmp'\n"},
+        StartCase{"after --, names that begin with '-' are still the set's", {"--open", "--", "-odd.bmp", "one.bmp"},
+                  Names{"-odd.bmp", "one.bmp"}}));
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program's command line as the framework splits it: which request each command line makes,
-// what it asks of the start (set, delay, playing, document) and which notices it gives; the answers
-// to help, version and a usage error; and that the manual page describes the options as --help does.
+// what it asks of the start (set, delay, playing, document), that it says nothing while read, and the
+// line about a document named without an option; the answers to help, version and a usage error; and
+// that the manual page describes the options as --help does.
 #include "app/VantoCommandLineInfo.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@ struct ParseCase {
   bool play = false;
   std::string document = "";  // a name for the framework to open; empty: a new document
   std::string problem = "";   // part of a usage error's line
-  std::string notice = "";    // the debugger output the parse gives
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) {
@@ -58,7 +58,7 @@ TEST_P(CommandLineParseTest, AsksTheStartForWhatItNames) {
   } else {
     EXPECT_NE(info.m_problem.find(c.problem), std::string::npos) << info.m_problem;
   }
-  EXPECT_EQ(notices, c.notice);
+  EXPECT_EQ(notices, "");
 }
 
 constexpr Request kHelp = CVantoCommandLineInfo::ShowHelp;
@@ -99,36 +99,49 @@ INSTANTIATE_TEST_SUITE_P(
         // The first answer wins; nothing after it is read.
         ParseCase{{"--help", "--delay", "0"}, kHelp}, ParseCase{{"--delay", "0", "--version"}, kError, {}, 0, false,
                                                                "", "'0'"},
-        // Arguments without an option are the framework's: the first names the document, a switch
-        // it does not know is ignored with its notice.
+        // Arguments without an option are the framework's: the first names the document.
         ParseCase{{"walk/"}, kStart, {}, 0, false, "walk/"},
         ParseCase{{"a.bmp", "b.bmp"}, kStart, {}, 0, false, "a.bmp"},
         ParseCase{{"-"}, kStart, {}, 0, false, "-"},
-        ParseCase{{"--frobnicate", "-o", "a"}, kStart, {"a"}, 0, false, "", "",
-                  "The command-line switch --frobnicate is not supported; it is ignored.\n"},
-        ParseCase{{"--open", "a", "-x", "b"}, kStart, {"a"}, 0, false, "b", "",
-                  "The command-line switch -x is not supported; it is ignored.\n"}));
+        // "--" ends the options: what follows is a name, the document's or, after --open, one of the set.
+        ParseCase{{"--", "-odd-name.bmp"}, kStart, {}, 0, false, "-odd-name.bmp"},
+        ParseCase{{"--", "--help", "--"}, kStart, {}, 0, false, "--help"},
+        ParseCase{{"-p", "--", "-d"}, kStart, {}, 0, true, "-d"},
+        ParseCase{{"--open", "a.bmp", "--", "-b.bmp", "--play"}, kStart, {"a.bmp", "-b.bmp", "--play"}},
+        ParseCase{{"--delay", "--"}, kError, {}, 0, false, "", "'--'"},
+        // Any other switch is a usage error that names it as typed.
+        ParseCase{{"--dleay", "50"}, kError, {}, 0, false, "", "unknown option '--dleay'"},
+        ParseCase{{"--frobnicate", "-o", "a"}, kError, {}, 0, false, "", "unknown option '--frobnicate'"},
+        ParseCase{{"--open", "a", "-x", "b"}, kError, {"a"}, 0, false, "", "unknown option '-x'"},
+        ParseCase{{"-open", "a"}, kError, {}, 0, false, "", "unknown option '-open'"},
+        ParseCase{{"--play=yes"}, kError, {}, 0, false, "", "unknown option '--play=yes'"},
+        ParseCase{{"walk/", "-platform", "offscreen"}, kError, {}, 0, false, "walk/", "unknown option '-platform'"}));
 
-// Read before Qt takes its own options out, the command line only finds the request: it names no
-// document and gives no notice, whatever it holds.
-TEST(CommandLineParseForAnswersTest, FindsTheRequestAndHandsTheFrameworkNothing) {
-  const std::vector<std::pair<std::vector<std::string>, Request>> cases = {
-      {{"-platform", "offscreen", "--open", "walk"}, kStart},
-      {{"-platform", "offscreen", "--help"}, kHelp},
-      {{"-display", ":0", "notes.txt", "-v"}, kVersion},
-      {{"-style", "fusion", "--delay", "0"}, kError},
+// A name without an option gets one line, for the first name only, that says what became of it and
+// gives the command that plays it, quoted for the shell where it needs to be.
+TEST(CommandLineDocumentNoticeTest, NamesTheFirstDocumentAndTheCommandThatPlaysIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool opened;
+    std::string notice;
   };
-  for (const auto& [arguments, request] : cases) {
-    std::string notices;
-    platform::testing::SetDebugOutputSink([&](const std::string& text) { notices += text; });
+  const Case cases[] = {
+      {{}, true, ""},
+      {{"--open", "walk"}, true, ""},
+      {{"walk/a.png", "walk/b.png"}, true,
+       "vanto: 'walk/a.png' was opened as a document; to play frames use 'vanto --open walk/a.png'"},
+      {{"walk/"}, false, "vanto: to play frames use 'vanto --open walk/'"},
+      {{"--", "-odd-name.bmp"}, true,
+       "vanto: '-odd-name.bmp' was opened as a document; to play frames use 'vanto --open -- -odd-name.bmp'"},
+      {{"my walk/\"1\".png"}, false, "vanto: to play frames use 'vanto --open \"my walk/\\\"1\\\".png\"'"},
+      {{"$HOME`x`\\.bmp"}, false, "vanto: to play frames use 'vanto --open \"\\$HOME\\`x\\`\\\\.bmp\"'"},
+  };
+  for (const Case& c : cases) {
     theApp.m_arguments = {"vanto"};
-    theApp.m_arguments.insert(theApp.m_arguments.end(), arguments.begin(), arguments.end());
-    CVantoCommandLineInfo info(CVantoCommandLineInfo::Reading::ForAnswersOnly);
+    theApp.m_arguments.insert(theApp.m_arguments.end(), c.arguments.begin(), c.arguments.end());
+    CVantoCommandLineInfo info;
     theApp.ParseCommandLine(info);
-    platform::testing::SetDebugOutputSink(nullptr);
-    EXPECT_EQ(info.m_request, request) << arguments[2];
-    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew) << arguments[2];
-    EXPECT_EQ(notices, "") << arguments[2];
+    EXPECT_EQ(info.DocumentNotice(c.opened), c.notice);
   }
 }
 
@@ -170,13 +183,14 @@ TEST(CommandLineAnswerTest, HelpAndVersionGoToStandardOutputAUsageErrorToStandar
     names.resize(22, ' ');
     EXPECT_NE(unwrapped.find("\n  " + names + option.description + "\n"), std::string::npos) << option.names;
   }
-  // One line, the last, says what becomes of the arguments without an option.
-  const std::size_t arguments = help.out.find("\nArguments:\n");
-  ASSERT_NE(arguments, std::string::npos);
-  const std::string line = help.out.substr(arguments + 12);
-  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-  EXPECT_NE(line.find("document"), std::string::npos) << line;
-  EXPECT_NE(line.find("notice"), std::string::npos) << line;
+  // The last entry says in plain words what becomes of a name without an option, and what to do instead.
+  const std::size_t arguments = unwrapped.find("\nArguments:\n  file");
+  ASSERT_NE(arguments, std::string::npos) << unwrapped;
+  const std::string entry = unwrapped.substr(arguments);
+  EXPECT_EQ(std::count(entry.begin(), entry.end(), '\n'), 2) << entry;
+  EXPECT_NE(entry.find("Not played"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("--open"), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("framework"), std::string::npos) << entry;
 
   const Answered version = Answer(kVersion);
   EXPECT_EQ(version.status, 0);

@@ -23,8 +23,8 @@ expect() {
   grep -q -E "$pattern" "$errors" || { echo "$what: the line does not match $pattern"; status=1; }
 }
 
-expect "no display" 'needs a graphical display \(X11 or Wayland\).*xvfb-run'
+expect "no display" '^vanto: Vanto needs a graphical display \(X11 or Wayland\).*xvfb-run'
 expect "a Wayland display that is not there" \
-  'could not use the graphical display named by WAYLAND_DISPLAY=vanto-nowhere; Qt says: .*wl_display' \
+  '^vanto: could not use the graphical display named by WAYLAND_DISPLAY=vanto-nowhere; Qt says: .*wl_display' \
   WAYLAND_DISPLAY=vanto-nowhere QT_QPA_PLATFORM=wayland
 exit $status

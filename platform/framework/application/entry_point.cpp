@@ -2,14 +2,17 @@
 // exists already, with static storage), then InitInstance and the message loop. The exit code is
 // the quit message's code, or 1 when InitInstance fails. Before all that, InitApplication may end the
 // program with the code of a quit message it posted (an answer to the command line) without Qt ever
-// connecting to a display. Whatever the program left open is closed before Qt goes.
+// connecting to a display. Qt is given its own options only, the program every other argument.
+// Whatever the program left open is closed before Qt goes.
 #include <QApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "platform/framework/internal/program_arguments.h"
 #include "platform/framework/internal/qt_translations.h"
 #include "platform/framework/internal/quit_message.h"
 #include "platform/framework/resources/resources.h"
@@ -59,11 +62,12 @@ QString QtReason(const QString& fatal) {
 void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
     const QString displays = NamedDisplays();
+    const std::string program = platform::ProgramName();
     if (displays.isEmpty()) {
-      std::fputs("Vanto needs a graphical display (X11 or Wayland) and could not open one; "
-                 "to try it without one, start it under xvfb-run (xvfb-run -a vanto).\n", stderr);
+      std::fprintf(stderr, "%s: Vanto needs a graphical display (X11 or Wayland) and could not open one; "
+                   "to try it without one, start it under xvfb-run (xvfb-run -a vanto).\n", program.c_str());
     } else {
-      std::fprintf(stderr, "Vanto could not use the graphical display named by %s; Qt says: %s\n",
+      std::fprintf(stderr, "%s: could not use the graphical display named by %s; Qt says: %s\n", program.c_str(),
                    qPrintable(displays), qPrintable(QtReason(text)));
     }
     std::_Exit(1);
@@ -88,11 +92,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   // What the command line asks that needs no display (help, say) is answered before Qt opens one.
-  app->m_arguments.assign(argv, argv + argc);
+  const platform::PartedArguments parted = platform::PartArguments(argc, argv);
+  app->m_arguments = parted.program;
   if (!app->InitApplication()) return platform::QuitPosted() ? platform::TakeQuit() : 1;
 
+  // Qt keeps pointers into its argv for as long as it runs.
+  std::vector<std::string> qtArguments = parted.qt;
+  std::vector<char*> qtArgv;
+  for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArguments.size());
   g_qtHandler = qInstallMessageHandler(HoldStartUpMessage);
-  QApplication qt(argc, argv);
+  QApplication qt(qtArgc, qtArgv.data());
   PassOnHeldMessages();
   platform::InstallQtTranslations(QLocale());
   // Lets a Wayland compositor match the window to its desktop entry (X11 goes by the window class).

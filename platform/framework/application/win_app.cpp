@@ -13,6 +13,7 @@
 #include "platform/framework/windows/frame_wnd.h"
 #include "platform/framework/application/framework_ids.h"
 #include "platform/framework/internal/modal_run.h"
+#include "platform/framework/internal/program_arguments.h"
 #include "platform/framework/resources/resources.h"
 
 namespace {
@@ -125,7 +126,7 @@ CWnd* AfxGetMainWnd() { return g_app != nullptr ? g_app->m_pMainWnd : nullptr; }
 
 BOOL AfxWinInit(CWinApp* app, int argc, char** argv) {
   if (app == nullptr) return FALSE;
-  app->m_arguments.assign(argv, argv + argc);
+  app->m_arguments = platform::PartArguments(argc, argv).program;
   // Without a name of its own the application takes its title string, else the program's file name.
   if (app->m_appName.empty()) {
     if (const char* title = platform::FindStringResource(AFX_IDS_APP_TITLE)) {

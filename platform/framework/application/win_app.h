@@ -30,15 +30,16 @@ class CWinApp : public CCmdTarget {
   CWinApp& operator=(const CWinApp&) = delete;
 
   // Hooks.
-  // Before Qt opens the display, with m_arguments holding the whole command line (Qt's own options
-  // too): FALSE ends the program at once, with the code of a quit message it posted, else 1.
+  // Before Qt opens the display, with m_arguments already holding the command line (without Qt's own
+  // options): FALSE ends the program at once, with the code of a quit message it posted, else 1.
   virtual BOOL InitApplication();
   virtual BOOL InitInstance();
   virtual int Run();                   // returns ExitInstance()
   virtual BOOL OnIdle(LONG idleCount);  // base: menu states at 0, deferred deletions at 1; TRUE below 2
   virtual int ExitInstance();           // writes the recent-file list back; returns the quit code
 
-  // Settings under ~/.config/<key>/<application name>.conf; without a key in <name>.ini there.
+  // Settings in ~/.config/<application>/<application>.conf (lower case) under a key, taken over once
+  // from the key's own folder, ~/.config/<key>/<Application>.conf; without a key in <Application>.ini.
   void SetRegistryKey(LPCSTR key);
   // Reads the recent-file list (section "Recent File List", File1..FileN) and "Settings/PreviewPages".
   void LoadStdProfileSettings(UINT maxRecentFiles = 4);
@@ -63,7 +64,7 @@ class CWinApp : public CCmdTarget {
   std::string m_appName;
   std::string m_registryKey;
   int m_nCmdShow = SW_SHOWNORMAL;  // how the main window is first shown
-  std::vector<std::string> m_arguments;     // the command line, program name first; Qt's options gone from AfxWinInit on
+  std::vector<std::string> m_arguments;     // the command line, program name first, without Qt's options
   std::vector<std::string> m_recentFiles;   // newest first
   UINT m_maxRecentFiles = 0;                // 0 until LoadStdProfileSettings
   int m_previewPages = 0;
@@ -80,7 +81,8 @@ class CWinApp : public CCmdTarget {
 CWinApp* AfxGetApp();
 // The application's main window, or null.
 CWnd* AfxGetMainWnd();
-// Framework initialisation: the command line and the application's name. TRUE on success.
+// Framework initialisation: the command line (without Qt's options) and the application's name. TRUE
+// on success.
 BOOL AfxWinInit(CWinApp* app, int argc, char** argv);
 // The end of the process: destroys the main window if the program left it open (after the quit
 // message), with its document and views, and frees what was deleted later.

@@ -1,9 +1,12 @@
-// CDocument: new and opened documents, the path and title, the views, and closing.
+// CDocument: new and opened documents, the path and title, the views, and closing. A file that
+// cannot be opened is named on standard error, with the reason, besides the framework's message box.
 #include "platform/framework/document/document.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 #include "platform/framework/document/doc_template.h"
@@ -12,6 +15,22 @@
 #include "platform/framework/resources/resources.h"
 #include "platform/framework/document/view.h"
 #include "platform/framework/application/win_app.h"
+#include "platform/framework/internal/program_arguments.h"
+
+namespace {
+
+// Why a name is not a file that can be opened, in a few words.
+std::string WhyNotOpened(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return "there is no such file";
+  if (error) return error.message();
+  if (status.type() == std::filesystem::file_type::directory) return "it is a folder";
+  if (status.type() != std::filesystem::file_type::regular) return "it is not a regular file";
+  return "it cannot be read";
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -36,6 +55,9 @@ BOOL CDocument::OnOpenDocument(LPCSTR path) {
   std::ifstream file;
   if (path != nullptr && std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
   if (!file.is_open()) {
+    const std::string name = path != nullptr ? path : "";
+    std::fprintf(stderr, "%s: '%s' cannot be opened as a document: %s\n", platform::ProgramName().c_str(),
+                 name.c_str(), WhyNotOpened(name).c_str());
     const char* message = platform::FindStringResource(AFX_IDP_FAILED_TO_OPEN_DOC);
     AfxMessageBox(message != nullptr ? message : path, MB_ICONEXCLAMATION);
     return FALSE;

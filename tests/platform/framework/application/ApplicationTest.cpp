@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <string>
 #include <vector>
@@ -25,9 +24,14 @@ class ApplicationTest : public ::testing::Test {
     app.m_arguments = arguments;
   }
 
-  QString SettingsFile() const {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           "/Local AppWizard-Generated Applications/Vanto.conf";
+  // Where Linux programs keep their settings, and where they were kept under the settings key before.
+  static QString SettingsFile() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/vanto/vanto.conf"; }
+  static QString FormerSettingsFile() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Local AppWizard-Generated Applications/Vanto.conf";
+  }
+  static void WriteRecentFile(const QString& file, const QString& path) {
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue("Recent File List/File1", path);
   }
 
   CWinApp app{"Vanto"};
@@ -82,12 +86,53 @@ TEST_F(ApplicationTest, ProfileSettingsAreReadFromAndTheRecentFilesWrittenBackUn
   EXPECT_EQ(written.value("Settings/PreviewPages").toInt(), 2);
 }
 
+// Settings kept under the key before are taken over the first time, and left where they were (other
+// programs share the key's folder; an older build still reads them); from then on only the new file
+// counts.
+TEST_F(ApplicationTest, SettingsUnderTheKeyAreTakenOverOnceAndTheFormerFileIsLeft) {
+  ASSERT_FALSE(QFile::exists(SettingsFile()));
+  WriteRecentFile(FormerSettingsFile(), "/frames/old.bmp");
+  {
+    QSettings former(FormerSettingsFile(), QSettings::IniFormat);
+    former.setValue("Other Program/Kept", "yes");  // what the program itself does not know goes along too
+  }
+  app.SetRegistryKey("Local AppWizard-Generated Applications");
+  app.LoadStdProfileSettings(4);
+  EXPECT_EQ(app.m_recentFiles, std::vector<std::string>{"/frames/old.bmp"});
+  ASSERT_TRUE(QFile::exists(SettingsFile()));
+  EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("Other Program/Kept").toString(), "yes");
+
+  app.AddToRecentFileList("/frames/new.bmp");
+  app.ExitInstance();
+  EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("Recent File List/File1").toString(),
+            "/frames/new.bmp");
+  EXPECT_EQ(QSettings(FormerSettingsFile(), QSettings::IniFormat).value("Recent File List/File1").toString(),
+            "/frames/old.bmp");
+
+  // An older build writes the former file again: it is not read a second time.
+  WriteRecentFile(FormerSettingsFile(), "/frames/older-build.bmp");
+  app.LoadStdProfileSettings(4);
+  EXPECT_EQ(app.m_recentFiles, (std::vector<std::string>{"/frames/new.bmp", "/frames/old.bmp"}));
+}
+
+// When the new folder cannot be made (a file holds its name), the former settings are still read.
+TEST_F(ApplicationTest, SettingsThatCannotBeTakenOverAreReadWhereTheyAre) {
+  WriteRecentFile(FormerSettingsFile(), "/frames/old.bmp");
+  QFile blocker(qEnvironmentVariable("XDG_CONFIG_HOME") + "/vanto");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  app.SetRegistryKey("Local AppWizard-Generated Applications");
+  app.LoadStdProfileSettings(4);
+  EXPECT_EQ(app.m_recentFiles, std::vector<std::string>{"/frames/old.bmp"});
+}
+
 TEST_F(ApplicationTest, WithoutLoadedSettingsNothingIsRecordedOrWritten) {
   app.SetRegistryKey("Local AppWizard-Generated Applications");
   app.AddToRecentFileList("/a");
   EXPECT_TRUE(app.m_recentFiles.empty());
   app.ExitInstance();
   EXPECT_FALSE(QFile::exists(SettingsFile()));
+  EXPECT_FALSE(QFile::exists(FormerSettingsFile()));
 }
 
 TEST_F(ApplicationTest, TheNameComesFromTheConstructorOrElseFromTheTitleString) {
