@@ -1,5 +1,6 @@
 // Files and folders dropped on the running program's view, from a real temporary folder: what each
-// drop loads (hidden files left out, each file once however it was reached, names by their bytes),
+// drop loads (hidden files left out, each folder entry once however it was reached, every name a frame
+// also where names are links to one picture, names by their bytes),
 // or that it changes nothing (with the open command's message when it holds more than 100 files),
 // that drags are refused while a dialog, a message box or a menu is open and when they carry
 // anything but local files, and that a drop while another application is active shows the set at once.
@@ -216,6 +217,34 @@ TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   // Once they are closed, the same drop is taken.
   EXPECT_TRUE(DragAndDrop(*data).dropped);
   EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("files/a.bmp")});
+}
+
+// Held frames as renderers and editors write them, a3 a hard link to a2 and a4 a symlink to it: each
+// name is a frame of its own, and the overlay counts them all.
+TEST_F(SpriteDroppingTest, HeldFramesWrittenAsLinksAreFramesOfTheirOwn) {
+  MakeFolder("held", {"a1.bmp", "a2.bmp", "a5.bmp"});
+  std::filesystem::create_hard_link(PathOf("held/a2.bmp"), PathOf("held/a3.bmp"));
+  std::filesystem::create_symlink("a2.bmp", PathOf("held/a4.bmp"));
+  ASSERT_TRUE(StartActive());
+  const std::unique_ptr<QMimeData> data = Urls({Local("held")});
+  ASSERT_TRUE(DragAndDrop(*data).dropped);
+  std::vector<std::string> expected;
+  for (const char* name : {"a1", "a2", "a3", "a4", "a5"}) expected.push_back(PathOf("held/" + std::string(name) + ".bmp"));
+  EXPECT_EQ(LoadedNames(), expected);
+  View()->ComposeFrame();
+  const SpriteEntry& first = View()->m_sprites[0];
+  const Pixels frame = ExpectedFrame(OverlayTexts({.name = expected[0],
+                                                   .width = first.width,
+                                                   .height = first.height,
+                                                   .fileCount = 5,
+                                                   .spriteCount = 5,
+                                                   .spriteNumber = 0,
+                                                   .delay = 30,
+                                                   .fps = "",
+                                                   .animating = false,
+                                                   .loaded = true}),
+                                     {first.surface, 320 - first.width / 2, 240 - first.height / 2});
+  EXPECT_TRUE(SameFrame(BackSurface(), frame));
 }
 
 // The drag leaves another application active: the window asks to be activated, and whether or not
