@@ -26,13 +26,19 @@ namespace {
 
 constexpr char kDropTargetName[] = "vanto.dropTarget";
 
-// The full paths the drag carries, or none when it carries anything but local files. A path is the
-// bytes its address encodes, so that a name that is not valid UTF-8 is still the file's own.
+// A file address names a file of this computer only without a host or with "localhost"; any other
+// host is another computer, whose path here would be some other file or none.
+bool OfThisComputer(const QUrl& url) {
+  return url.isLocalFile() && (url.host().isEmpty() || url.host().compare("localhost", Qt::CaseInsensitive) == 0);
+}
+
+// The full paths the drag carries, or none when it carries anything but files of this computer. A path
+// is the bytes its address encodes, so that a name that is not valid UTF-8 is still the file's own.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
   std::vector<std::string> paths;
   if (data == nullptr || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls()) {
-    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return {};
+    if (!OfThisComputer(url) || url.path().isEmpty()) return {};
     paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
   }
   return paths;

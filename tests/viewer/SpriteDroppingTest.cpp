@@ -3,7 +3,7 @@
 // also where names are links to one picture, names by their bytes),
 // or that it changes nothing (with the open command's message when it holds more than 100 files),
 // that drags are refused while a dialog, a message box or a menu is open and when they carry
-// anything but local files, and that a drop while another application is active shows the set at once.
+// anything but files of this computer, and that a drop while another application is active shows the set at once.
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
@@ -87,11 +87,12 @@ class SpriteDroppingTest : public ViewerTest {
     return data;
   }
 
-  // The address a file manager gives: the path's bytes, percent-encoded.
-  QUrl Local(const std::string& relative) const {
+  // The address a file manager gives: the path's bytes, percent-encoded, on this computer or on the
+  // one that `host` names.
+  QUrl Local(const std::string& relative, const QByteArray& host = "") const {
     const std::string path = PathOf(relative);
     const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+    return QUrl::fromEncoded("file://" + host + bytes.toPercentEncoding("/"));
   }
 
   // Three samples playing: what a drop that changes nothing leaves.
@@ -152,6 +153,12 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
       {"a web address", [] { return Urls({QUrl("https://example.org/a.bmp")}); }, false, std::nullopt},
       {"a file with a web address", [&] { return Urls({Local("files/a.bmp"), QUrl("https://example.org/a.bmp")}); },
        false, std::nullopt},
+      {"a file named through localhost", [&] { return Urls({Local("files/a.bmp", "localhost")}); }, true,
+       std::vector<std::string>{"files/a.bmp"}},
+      {"a file of another computer, although this one has the same path",
+       [&] { return Urls({Local("files/a.bmp", "otherhost")}); }, false, std::nullopt},
+      {"a file of this computer with one of another",
+       [&] { return Urls({Local("files/b.bmp"), Local("files/a.bmp", "otherhost")}); }, false, std::nullopt},
   };
   ASSERT_TRUE(StartActive());
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 // Dropped files: a window that opted in gets WM_DROPFILES with the dropped paths, read back with
 // DragQueryFileA as the shell hands them over (count, length, a buffer too small); one that opted
-// out again refuses the drag and gets nothing.
+// out again refuses the drag and gets nothing; addresses of other computers are refused.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -92,6 +92,44 @@ TEST(DropFilesTest, AWindowThatOptedInGetsTheDroppedPathsAndOneThatOptedOutNothi
   EXPECT_FALSE(window.top().acceptDrops());
   EXPECT_EQ(DragAndDrop(window.top(), data), std::make_pair(false, false));
   EXPECT_EQ(recorder.drops.size(), 2u);
+  recorder.m_hWnd = nullptr;
+  window.handle()->wnd = nullptr;
+}
+
+// Only a file address without a host or with "localhost" names a file of this computer; a drag that
+// holds any other address is refused as a whole.
+TEST(DropFilesTest, OnlyAddressesOfThisComputerAreTaken) {
+  TestWindow window(200, 100);
+  DropRecorder recorder;
+  recorder.m_hWnd = window.handle();
+  window.handle()->wnd = &recorder;
+  recorder.DragAcceptFiles(TRUE);
+  struct Case {
+    std::vector<const char*> addresses;
+    std::vector<std::string> paths;  // none: refused
+  };
+  const Case cases[] = {
+      {{"file:///frames/a.bmp"}, {"/frames/a.bmp"}},
+      {{"file://localhost/frames/a.bmp"}, {"/frames/a.bmp"}},
+      {{"file://LocalHost/frames/a.bmp"}, {"/frames/a.bmp"}},
+      {{"file://otherhost/srv/frames/x.png"}, {}},
+      {{"file:///frames/a.bmp", "file://otherhost/srv/frames/x.png"}, {}},
+      {{"file://127.0.0.2/frames/a.bmp"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.addresses.back());
+    QList<QUrl> urls;
+    for (const char* address : c.addresses) urls << QUrl(address);
+    QMimeData data;
+    data.setUrls(urls);
+    recorder.drops.clear();
+    const bool taken = !c.paths.empty();
+    EXPECT_EQ(DragAndDrop(window.top(), data), std::make_pair(taken, taken));
+    ASSERT_EQ(recorder.drops.size(), taken ? 1u : 0u);
+    if (taken) {
+      EXPECT_EQ(recorder.drops[0].paths, c.paths);
+    }
+  }
   recorder.m_hWnd = nullptr;
   window.handle()->wnd = nullptr;
 }
