@@ -1,10 +1,13 @@
 // Dropped files on Qt's drag and drop: an event filter on the window's widget answers the drag and
-// turns the drop into WM_DROPFILES, sent to the window while the drop's paths exist.
+// the drop, and once the drop is answered sends WM_DROPFILES to the window, the drop's paths existing
+// while it is handled. The drag's source gets its answer when the drop event returns, so the handler,
+// which may open a message box, runs only after that, as the window system's own posted message would.
 #include "platform/win32/drop_files.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDropEvent>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/internal/window_qt.h"
@@ -73,7 +77,12 @@ class DropTarget final : public QObject {
           return true;
         }
         drop->acceptProposedAction();
-        SendMessageA(m_window, WM_DROPFILES, reinterpret_cast<WPARAM>(&files), 0);
+        QMetaObject::invokeMethod(
+            this,
+            [window = m_window, files = std::move(files)]() mutable {
+              SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(&files), 0);
+            },
+            Qt::QueuedConnection);
         return true;
       }
       default:

@@ -35,7 +35,8 @@ struct DragAnswer {
   bool dropped = false;
 };
 
-// Drags the data over the middle of the view and drops it there, as the window system does.
+// Drags the data over the middle of the view and drops it there, as the window system does; the
+// view handles the drop once it is answered.
 DragAnswer DragAndDrop(const QMimeData& data) {
   const QPoint middle(320, 240);
   DragAnswer answer;
@@ -45,6 +46,7 @@ DragAnswer DragAndDrop(const QMimeData& data) {
   QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(ViewWidget(), &drop);
   answer.dropped = drop.isAccepted();
+  QApplication::sendPostedEvents();
   return answer;
 }
 
@@ -255,7 +257,7 @@ TEST_F(SpriteDroppingTest, HeldFramesWrittenAsLinksAreFramesOfTheirOwn) {
 }
 
 // The drag leaves another application active: the window asks to be activated, and whether or not
-// the window system grants it, the new set's first frame is presented before the drop is answered.
+// the window system grants it, the new set's first frame is presented as soon as the drop is handled.
 TEST_F(SpriteDroppingTest, ADropWhileAnotherApplicationIsActivePresentsTheNewSetAtOnce) {
   ASSERT_TRUE(StartActive());
   PlaySamples();
