@@ -47,8 +47,8 @@ centre_colour() {
 # program is granted it.
 "$xdnd_drop" "$window" "$work/set" >"$work/drop.log" 2>&1 &
 drop_pid=$!
-answered() { grep -q "the target" "$work/drop.log"; }
-xsession_wait 20 answered || fail "no answer to the drop: $(cat "$work/drop.log")"
+answered() { grep -q "the target" "$1"; }
+xsession_wait 20 answered "$work/drop.log" || fail "no answer to the drop: $(cat "$work/drop.log")"
 grep -q "the target took the drop" "$work/drop.log" || fail "the drop was not taken: $(cat "$work/drop.log")"
 shown() { [ "$(centre_colour)" = "#00F8F8" ]; }
 xsession_wait 15 shown || fail "the dropped set is not on screen (the middle is $(centre_colour))"
@@ -59,10 +59,10 @@ kill "$drop_pid" 2>/dev/null || true
 wait "$drop_pid" 2>/dev/null || true
 mkdir "$work/many"
 for i in $(seq 1000 1149); do cp "$work/set/a.bmp" "$work/many/f$i.bmp"; done
-"$xdnd_drop" "$window" "$work/many" >"$work/drop.log" 2>&1 &
+"$xdnd_drop" "$window" "$work/many" >"$work/many-drop.log" 2>&1 &
 drop_pid=$!
-xsession_wait 20 answered || fail "no answer to the drop of 150 files: $(cat "$work/drop.log")"
-grep -q "the target took the drop" "$work/drop.log" ||
-  fail "the drop of 150 files was not answered while its message was open: $(cat "$work/drop.log")"
+xsession_wait 20 answered "$work/many-drop.log" || fail "no answer to the drop of 150 files: $(cat "$work/many-drop.log")"
+grep -q "the target took the drop" "$work/many-drop.log" ||
+  fail "the drop of 150 files was not answered while its message was open: $(cat "$work/many-drop.log")"
 xsession_window '화일열기' 20 >/dev/null || fail "no message about the 150 files"
 echo "drop test: a drop of 150 files is answered, and its message shows"
