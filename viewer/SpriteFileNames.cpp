@@ -1,5 +1,5 @@
-// The files a folder contributes to a set of sprite frames, and the union of several paths, each file
-// once by identity.
+// The files a folder contributes to a set of sprite frames, and the union of several paths, each folder
+// entry once.
 #include "viewer/SpriteFileNames.h"
 
 #include <sys/stat.h>
@@ -30,18 +30,20 @@ bool EndsInFrameExtension(const std::string& name) {
 
 bool ListedAsFrame(const std::string& name) { return !name.starts_with('.') && EndsInFrameExtension(name); }
 
-// The files named so far, each once by identity, in the order they were reached.
+// The files named so far, each folder entry once, in the order they were reached. An entry is its
+// folder's real path and its own name: a folder reached through a symlink, or a name given twice, is the
+// same entry, while two names that are links to one picture are two (a renderer's held frames).
 class NamedFiles {
  public:
-  void Add(const std::string& path) {
+  void Add(const std::filesystem::path& realFolder, const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    if (m_seen.insert({info.st_dev, info.st_ino}).second) m_paths.push_back(path);
+    if (m_seen.insert({realFolder, std::filesystem::path(path).filename()}).second) m_paths.push_back(path);
   }
   std::vector<std::string> Paths() && { return std::move(m_paths); }
 
  private:
-  std::set<std::pair<dev_t, ino_t>> m_seen;
+  std::set<std::pair<std::filesystem::path, std::filesystem::path>> m_seen;
   std::vector<std::string> m_paths;
 };
 
@@ -50,15 +52,19 @@ void AddNamedBy(const std::string& path, NamedFiles& files) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (fs::is_regular_file(status)) {
-    files.Add(path);
+    const fs::path folder = fs::path(path).parent_path();
+    const fs::path realFolder = fs::canonical(folder.empty() ? fs::path(".") : folder, error);
+    if (!error) files.Add(realFolder, path);
     return;
   }
   if (!fs::is_directory(status)) return;
-  std::set<std::string> listed;  // in name order, so that which spelling of a file wins never depends on the disk
+  const fs::path realFolder = fs::canonical(path, error);
+  if (error) return;
+  std::set<std::string> listed;  // in name order, so that the set's order never depends on the disk
   for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
     if (ListedAsFrame(entry->path().filename().string())) listed.insert(entry->path().string());
   }
-  for (const std::string& name : listed) files.Add(name);
+  for (const std::string& name : listed) files.Add(realFolder, name);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
-// The union of what the paths stand for, each file once by what it is on disk (device and inode), under
-// the path it was first reached by, in the order reached (a folder's files in name order).
+// The union of what the paths stand for, each folder entry once (by its folder's real path and its name:
+// a folder given twice or through a symlink adds nothing new, but every name is a frame of its own, also
+// names that are links to one picture), under the path it was first reached by, in the order reached (a
+// folder's files in name order).
 std::vector<std::string> SpriteFilesNamedBy(const std::vector<std::string>& paths);

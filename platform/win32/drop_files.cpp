@@ -1,10 +1,13 @@
 // Dropped files on Qt's drag and drop: an event filter on the window's widget answers the drag and
-// turns the drop into WM_DROPFILES, sent to the window while the drop's paths exist.
+// the drop, and once the drop is answered sends WM_DROPFILES to the window, the drop's paths existing
+// while it is handled. The drag's source gets its answer when the drop event returns, so the handler,
+// which may open a message box, runs only after that, as the window system's own posted message would.
 #include "platform/win32/drop_files.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDropEvent>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/internal/window_qt.h"
@@ -26,13 +30,19 @@ namespace {
 
 constexpr char kDropTargetName[] = "vanto.dropTarget";
 
-// The full paths the drag carries, or none when it carries anything but local files. A path is the
-// bytes its address encodes, so that a name that is not valid UTF-8 is still the file's own.
+// A file address names a file of this computer only without a host or with "localhost"; any other
+// host is another computer, whose path here would be some other file or none.
+bool OfThisComputer(const QUrl& url) {
+  return url.isLocalFile() && (url.host().isEmpty() || url.host().compare("localhost", Qt::CaseInsensitive) == 0);
+}
+
+// The full paths the drag carries, or none when it carries anything but files of this computer. A path
+// is the bytes its address encodes, so that a name that is not valid UTF-8 is still the file's own.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
   std::vector<std::string> paths;
   if (data == nullptr || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls()) {
-    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return {};
+    if (!OfThisComputer(url) || url.path().isEmpty()) return {};
     paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
   }
   return paths;
@@ -67,7 +77,12 @@ class DropTarget final : public QObject {
           return true;
         }
         drop->acceptProposedAction();
-        SendMessageA(m_window, WM_DROPFILES, reinterpret_cast<WPARAM>(&files), 0);
+        QMetaObject::invokeMethod(
+            this,
+            [window = m_window, files = std::move(files)]() mutable {
+              SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(&files), 0);
+            },
+            Qt::QueuedConnection);
         return true;
       }
       default:

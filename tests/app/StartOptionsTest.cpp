@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ class StartOptionsTest : public AppTest, public ::testing::WithParamInterface<St
     for (const char* name : {"walk/b.bmp", "walk/a.bmp", "walk/sub/c.bmp", "one.bmp", "two.bmp", "-odd.bmp"}) Copy(sample, name);
     std::ofstream(Path("walk/notes.txt")) << "not a frame";
     for (int i = 0; i < 150; ++i) Copy(sample, "many/f" + std::to_string(1000 + i) + ".bmp");
+    // Held frames: 150 names of one picture.
+    Copy(sample, "held/f1000.bmp");
+    for (int i = 1; i < 150; ++i) {
+      std::filesystem::create_hard_link(Path("held/f1000.bmp"), Path("held/f" + std::to_string(1000 + i) + ".bmp"));
+    }
     ASSERT_TRUE(QDir::setCurrent(m_root.path()));
   }
 
@@ -111,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"play without a set does nothing", {"--play"}, Names{}},
         StartCase{"a delay alone", {"-d", "1000"}, Names{}, 1000},
         StartCase{"150 files: refused with the open command's message", {"--open", "@many"}, Names{}, 30, 0, 1},
+        StartCase{"150 names of one picture: refused with the open command's message", {"--open", "@held"}, Names{},
+                  30, 0, 1},
         StartCase{"a missing file: named on standard error, left out", {"--open", "@gone.bmp", "@one.bmp"},
                   Names{"one.bmp"}, 30, 0, 0, "gone.bmp: no such file or folder"},
         StartCase{"help: no window, status 0", {"--help"}, std::nullopt},

@@ -2,7 +2,9 @@
 # A drop from another application, as a user makes it: the built program runs on a private Xvfb
 # display under openbox, a second X client (xdnd_drop) takes the focus and drops a folder of frames on
 # the program's window with the drag-and-drop protocol, and the dropped set must then be on screen,
-# although the drag left the other application active.
+# although the drag left the other application active. Then a folder of 150 frames is dropped: the
+# drop must be answered while the program's message about it is still open, not only once it closes,
+# so that the other application's drag is not left hanging.
 # Usage: drop_test.sh PROGRAM XDND_DROP. Needs Xvfb, openbox, xdotool, xwininfo and ImageMagick
 # (scripts/packages.txt).
 set -euo pipefail
@@ -12,7 +14,7 @@ xdnd_drop=$2
 source "$(dirname "$0")/smoke_session.sh"
 smoke_session_start "drop test" Xvfb openbox xdotool xwininfo import
 drop_pid=""
-trap '[ -n "$drop_pid" ] && kill "$drop_pid" 2>/dev/null; smoke_session_cleanup' EXIT
+trap '[ -z "$drop_pid" ] || kill "$drop_pid" 2>/dev/null || true; smoke_session_cleanup' EXIT
 
 # Three 48 x 48 frames, 24 bits, every pixel (0, 248, 248).
 mkdir "$work/set"
@@ -45,9 +47,22 @@ centre_colour() {
 # program is granted it.
 "$xdnd_drop" "$window" "$work/set" >"$work/drop.log" 2>&1 &
 drop_pid=$!
-answered() { grep -q "the target" "$work/drop.log"; }
-xsession_wait 20 answered || fail "no answer to the drop: $(cat "$work/drop.log")"
+answered() { grep -q "the target" "$1"; }
+xsession_wait 20 answered "$work/drop.log" || fail "no answer to the drop: $(cat "$work/drop.log")"
 grep -q "the target took the drop" "$work/drop.log" || fail "the drop was not taken: $(cat "$work/drop.log")"
 shown() { [ "$(centre_colour)" = "#00F8F8" ]; }
 xsession_wait 15 shown || fail "the dropped set is not on screen (the middle is $(centre_colour))"
 echo "drop test: a folder dropped from another application is on screen"
+
+# More than the table holds: refused with a message box, which nobody closes here.
+kill "$drop_pid" 2>/dev/null || true
+wait "$drop_pid" 2>/dev/null || true
+mkdir "$work/many"
+for i in $(seq 1000 1149); do cp "$work/set/a.bmp" "$work/many/f$i.bmp"; done
+"$xdnd_drop" "$window" "$work/many" >"$work/many-drop.log" 2>&1 &
+drop_pid=$!
+xsession_wait 20 answered "$work/many-drop.log" || fail "no answer to the drop of 150 files: $(cat "$work/many-drop.log")"
+grep -q "the target took the drop" "$work/many-drop.log" ||
+  fail "the drop of 150 files was not answered while its message was open: $(cat "$work/many-drop.log")"
+xsession_window '화일열기' 20 >/dev/null || fail "no message about the 150 files"
+echo "drop test: a drop of 150 files is answered, and its message shows"

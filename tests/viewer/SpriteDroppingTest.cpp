@@ -1,8 +1,9 @@
 // Files and folders dropped on the running program's view, from a real temporary folder: what each
-// drop loads (hidden files left out, each file once however it was reached, names by their bytes),
+// drop loads (hidden files left out, each folder entry once however it was reached, every name a frame
+// also where names are links to one picture, names by their bytes),
 // or that it changes nothing (with the open command's message when it holds more than 100 files),
 // that drags are refused while a dialog, a message box or a menu is open and when they carry
-// anything but local files, and that a drop while another application is active shows the set at once.
+// anything but files of this computer, and that a drop while another application is active shows the set at once.
 #include <gtest/gtest.h>
 
 #include <QDropEvent>
@@ -34,7 +35,8 @@ struct DragAnswer {
   bool dropped = false;
 };
 
-// Drags the data over the middle of the view and drops it there, as the window system does.
+// Drags the data over the middle of the view and drops it there, as the window system does; the
+// view handles the drop once it is answered.
 DragAnswer DragAndDrop(const QMimeData& data) {
   const QPoint middle(320, 240);
   DragAnswer answer;
@@ -44,6 +46,7 @@ DragAnswer DragAndDrop(const QMimeData& data) {
   QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(ViewWidget(), &drop);
   answer.dropped = drop.isAccepted();
+  QApplication::sendPostedEvents();
   return answer;
 }
 
@@ -86,11 +89,12 @@ class SpriteDroppingTest : public ViewerTest {
     return data;
   }
 
-  // The address a file manager gives: the path's bytes, percent-encoded.
-  QUrl Local(const std::string& relative) const {
+  // The address a file manager gives: the path's bytes, percent-encoded, on this computer or on the
+  // one that `host` names.
+  QUrl Local(const std::string& relative, const QByteArray& host = "") const {
     const std::string path = PathOf(relative);
     const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+    return QUrl::fromEncoded("file://" + host + bytes.toPercentEncoding("/"));
   }
 
   // Three samples playing: what a drop that changes nothing leaves.
@@ -151,6 +155,12 @@ TEST_F(SpriteDroppingTest, ADropLoadsAsTheOpenDialogsSelectionOrChangesNothing) 
       {"a web address", [] { return Urls({QUrl("https://example.org/a.bmp")}); }, false, std::nullopt},
       {"a file with a web address", [&] { return Urls({Local("files/a.bmp"), QUrl("https://example.org/a.bmp")}); },
        false, std::nullopt},
+      {"a file named through localhost", [&] { return Urls({Local("files/a.bmp", "localhost")}); }, true,
+       std::vector<std::string>{"files/a.bmp"}},
+      {"a file of another computer, although this one has the same path",
+       [&] { return Urls({Local("files/a.bmp", "otherhost")}); }, false, std::nullopt},
+      {"a file of this computer with one of another",
+       [&] { return Urls({Local("files/b.bmp"), Local("files/a.bmp", "otherhost")}); }, false, std::nullopt},
   };
   ASSERT_TRUE(StartActive());
   for (const Case& c : cases) {
@@ -218,8 +228,36 @@ TEST_F(SpriteDroppingTest, NoDropIsTakenWhileADialogAMessageBoxOrAMenuIsOpen) {
   EXPECT_EQ(LoadedNames(), std::vector<std::string>{PathOf("files/a.bmp")});
 }
 
+// Held frames as renderers and editors write them, a3 a hard link to a2 and a4 a symlink to it: each
+// name is a frame of its own, and the overlay counts them all.
+TEST_F(SpriteDroppingTest, HeldFramesWrittenAsLinksAreFramesOfTheirOwn) {
+  MakeFolder("held", {"a1.bmp", "a2.bmp", "a5.bmp"});
+  std::filesystem::create_hard_link(PathOf("held/a2.bmp"), PathOf("held/a3.bmp"));
+  std::filesystem::create_symlink("a2.bmp", PathOf("held/a4.bmp"));
+  ASSERT_TRUE(StartActive());
+  const std::unique_ptr<QMimeData> data = Urls({Local("held")});
+  ASSERT_TRUE(DragAndDrop(*data).dropped);
+  std::vector<std::string> expected;
+  for (const char* name : {"a1", "a2", "a3", "a4", "a5"}) expected.push_back(PathOf("held/" + std::string(name) + ".bmp"));
+  EXPECT_EQ(LoadedNames(), expected);
+  View()->ComposeFrame();
+  const SpriteEntry& first = View()->m_sprites[0];
+  const Pixels frame = ExpectedFrame(OverlayTexts({.name = expected[0],
+                                                   .width = first.width,
+                                                   .height = first.height,
+                                                   .fileCount = 5,
+                                                   .spriteCount = 5,
+                                                   .spriteNumber = 0,
+                                                   .delay = 30,
+                                                   .fps = "",
+                                                   .animating = false,
+                                                   .loaded = true}),
+                                     {first.surface, 320 - first.width / 2, 240 - first.height / 2});
+  EXPECT_TRUE(SameFrame(BackSurface(), frame));
+}
+
 // The drag leaves another application active: the window asks to be activated, and whether or not
-// the window system grants it, the new set's first frame is presented before the drop is answered.
+// the window system grants it, the new set's first frame is presented as soon as the drop is handled.
 TEST_F(SpriteDroppingTest, ADropWhileAnotherApplicationIsActivePresentsTheNewSetAtOnce) {
   ASSERT_TRUE(StartActive());
   PlaySamples();

@@ -1,10 +1,12 @@
 // What dropped paths stand for as sprite files, on a real folder: a folder's own BMP and PNG files in
-// any case, not hidden ones, and nothing else of it; files stand for themselves; each file comes once,
-// under the path it was first reached by, in the order reached.
+// any case, not hidden ones, and nothing else of it; files stand for themselves; each folder entry
+// comes once, under the path it was first reached by, in the order reached, and names that are links
+// to one picture are each a frame of their own.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 
 #include "viewer/SpriteFileNames.h"
@@ -33,6 +35,47 @@ TEST(SpriteFileNamesTest, AFolderStandsForItsOwnBmpAndPngFilesAndAFileForItself)
        {path("other/notes.txt"), path("mixed/a.bmp"), path("mixed/B.PNG"), path("mixed/c.Png")}},
       {"a folder with no frame files of its own", {path("other")}, {}},
       {"a path that is gone", {path("gone.png")}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SpriteFilesNamedBy(c.dropped), c.named);
+  }
+}
+
+// Held frames as renderers and editors write them: a3 a hard link to a2, a4 a symlink to it, and a
+// symlink in another folder to a1; beside them a symlink to the folder itself.
+TEST(SpriteFileNamesTest, EveryNameIsAFrameAndAnEntryReachedTwiceCountsOnce) {
+  QTemporaryDir root;
+  const auto path = [&](const char* relative) { return QDir(root.path()).filePath(relative).toStdString(); };
+  QDir(root.path()).mkpath("held");
+  QDir(root.path()).mkpath("elsewhere");
+  for (const char* name : {"held/a1.bmp", "held/a2.bmp", "held/a5.bmp"}) std::ofstream(path(name)) << name;
+  std::filesystem::create_hard_link(path("held/a2.bmp"), path("held/a3.bmp"));
+  std::filesystem::create_symlink("a2.bmp", path("held/a4.bmp"));
+  std::filesystem::create_symlink("../held/a1.bmp", path("elsewhere/x.bmp"));
+  std::filesystem::create_directory_symlink(path("held"), path("held-link"));
+  const std::vector<std::string> all = {path("held/a1.bmp"), path("held/a2.bmp"), path("held/a3.bmp"),
+                                        path("held/a4.bmp"), path("held/a5.bmp")};
+  struct Case {
+    const char* what;
+    std::vector<std::string> dropped;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"a folder of held frames: every name", {path("held")}, all},
+      {"held frames named one by one",
+       {path("held/a4.bmp"), path("held/a3.bmp"), path("held/a2.bmp")},
+       {path("held/a4.bmp"), path("held/a3.bmp"), path("held/a2.bmp")}},
+      {"a link from another folder: a name of its own",
+       {path("elsewhere/x.bmp"), path("held/a1.bmp")},
+       {path("elsewhere/x.bmp"), path("held/a1.bmp")}},
+      {"the same name twice", {path("held/a3.bmp"), path("held/a3.bmp")}, {path("held/a3.bmp")}},
+      {"the same name spelled through \".\"", {path("held/./a4.bmp"), path("held/a4.bmp")}, {path("held/./a4.bmp")}},
+      {"a folder and a symlink to it", {path("held"), path("held-link")}, all},
+      {"a name through the symlink, then the folder",
+       {path("held-link/a3.bmp"), path("held")},
+       {path("held-link/a3.bmp"), path("held/a1.bmp"), path("held/a2.bmp"), path("held/a4.bmp"),
+        path("held/a5.bmp")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <fstream>
 
 #include "res/resource.h"
@@ -105,6 +106,28 @@ TEST_F(SpriteLoadingTest, TypedNamesComeBackAsFullPathsInByteOrder) {
   });
   const std::string dir = QDir(folder.path()).absolutePath().toStdString();
   EXPECT_EQ(LoadedNames(), (std::vector<std::string>{dir + "/A.bmp", dir + "/a.bmp", dir + "/b.bmp"}));
+}
+
+// Held frames, a3 a hard link to a2 and a4 a symlink to it, are frames of their own; a name typed twice
+// is still one entry of the folder.
+TEST_F(SpriteLoadingTest, EveryNameChosenIsAFrameAndANameTypedTwiceIsOne) {
+  QTemporaryDir folder;
+  for (const char* name : {"a1.bmp", "a2.bmp", "a5.bmp"}) CopySample(folder, name);
+  std::filesystem::create_hard_link(folder.filePath("a2.bmp").toStdString(), folder.filePath("a3.bmp").toStdString());
+  std::filesystem::create_symlink("a2.bmp", folder.filePath("a4.bmp").toStdString());
+  QDir::setCurrent(folder.path());
+  ASSERT_TRUE(StartActive());
+  const std::string dir = QDir(folder.path()).absolutePath().toStdString() + "/";
+  OpenAllListed(5);
+  EXPECT_EQ(LoadedNames(),
+            (std::vector<std::string>{dir + "a1.bmp", dir + "a2.bmp", dir + "a3.bmp", dir + "a4.bmp", dir + "a5.bmp"}));
+  EXPECT_EQ(View()->m_fileCount, 5);
+  Open([](QFileDialog* dialog) {
+    ASSERT_TRUE(file_dialog_driver::WaitForListing(dialog, 5));
+    file_dialog_driver::TypeNames(dialog, {"a4.bmp", "a3.bmp", "a4.bmp"});
+    file_dialog_driver::PressOpen(dialog);
+  });
+  EXPECT_EQ(LoadedNames(), (std::vector<std::string>{dir + "a3.bmp", dir + "a4.bmp"}));
 }
 
 TEST_F(SpriteLoadingTest, CancellingLeavesARunningAnimationRunningWithItsFrames) {
