@@ -13,6 +13,7 @@
 #include <span>
 
 #include "platform/gdi/internal/bmp_header.h"
+#include "platform/gdi/internal/png_chunks.h"
 #include "platform/gdi/internal/png_header.h"
 #include "platform/gdi/internal/png_quick_decode.h"
 #include "platform/gdi/internal/premultiply.h"
@@ -173,16 +174,29 @@ QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfaceForm* form
 
 }  // namespace
 
-QImage DecodePng(QIODevice& device, SurfaceForm* form) {
+QImage DecodePng(QIODevice& device, SurfaceForm* form, Refusal* refusal) {
+  Refusal unasked = Refusal::None;
+  Refusal& why = refusal != nullptr ? *refusal : unasked;
+  const auto refuse = [&why](Refusal reason) {
+    why = reason;
+    return QImage();
+  };
+  why = Refusal::None;
   const QByteArray head = device.peek(static_cast<qint64>(kPngHeadBytes));
-  const std::optional<PngLayout> layout =
-      CheckPngHeader(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size()));
-  if (!layout || layout->width > static_cast<std::uint32_t>(kMaxBmpSide) ||
+  const auto headBytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size());
+  if (!HasPngSignature(headBytes)) return {};
+  if (headBytes.size() < kPngHeadBytes) return refuse(Refusal::Truncated);
+  const std::optional<PngLayout> layout = CheckPngHeader(headBytes);
+  if (!layout) return refuse(Refusal::Unsupported);
+  if (layout->width > static_cast<std::uint32_t>(kMaxBmpSide) ||
       layout->height > static_cast<std::uint32_t>(kMaxBmpSide)) {
-    return {};
+    return refuse(Refusal::TooLarge);
   }
+  if (const Refusal chunks = CheckPngChunks(device); chunks != Refusal::None) return refuse(chunks);
   if (std::optional<QImage> quick = DecodePngQuickly(device, *layout, form)) return std::move(*quick);
-  return DecodePngWithQt(device, *layout, form);
+  QImage picture = DecodePngWithQt(device, *layout, form);
+  if (picture.isNull()) return refuse(PngCriticalChecksumWrong(device) ? Refusal::Checksum : Refusal::Unsupported);
+  return picture;
 }
 
 QImage DecodePngWithQt(QIODevice& device, const PngLayout& layout, SurfaceForm* form) {
