@@ -3,6 +3,7 @@
 // worker has started when it is asked for is decoded by the caller itself.
 #include "platform/gdi/decode_ahead.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -186,7 +187,14 @@ bool BitmapDecodedAhead(const std::string& path) {
   return !platform::gdi::Current() || platform::gdi::Current()->Decoded(path);
 }
 
-void EndBitmapDecodeAhead() { platform::gdi::Current().reset(); }
+void EndBitmapDecodeAhead() {
+  if (!platform::gdi::Current()) return;
+  platform::gdi::Current().reset();
+  // Pictures a worker decoded were allocated in its own arena, and the surfaces they replaced went back
+  // to theirs when freed; each arena keeps such memory for itself, so that after many reloads the
+  // process held about twice its set. Given back to the system once the set is in.
+  malloc_trim(0);
+}
 
 void SetBitmapDecodeWorkers(int workers) { platform::gdi::g_workers = std::max(0, workers); }
 
