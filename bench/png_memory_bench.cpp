@@ -277,7 +277,9 @@ int main(int argc, char** argv) {
     return false;
   };
   QTemporaryDir folder;
-  const auto path = [&folder](const std::string& name) { return folder.filePath(QString::fromStdString(name)).toStdString(); };
+  const auto path = [&folder](const std::string& name) {
+    return folder.filePath(QString::fromStdString(name)).toStdString();
+  };
   std::printf("memory of PNG loading, pictures of %u x %u, cores %ld\n", side, side, sysconf(_SC_NPROCESSORS_ONLN));
   if (asked("text-bomb")) {
     std::vector<std::string> names;

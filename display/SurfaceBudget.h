@@ -1,8 +1,7 @@
 // The memory budget of a set of sprite files: what their surfaces would take on the display and what
 // decoding holds beside them (a 16-bit PNG's wider picture), reckoned from each file's headers before
-// anything is decoded, against the limit of what may be taken at once
-// (half the memory available now, never more than 4 GiB). A file whose headers cannot be read counts
-// 0: it will not load anyway.
+// anything is decoded, against the limit of what may be taken at once (half the memory available now,
+// never more than 4 GiB). A file whose headers cannot be read counts 0: it will not load anyway.
 #pragma once
 
 #include <cstdint>
