@@ -37,3 +37,18 @@ BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height) {
   *height = bmp->height;
   return TRUE;
 }
+
+std::uint64_t BitmapFileDecodingBytes(LPCSTR path) {
+  if (path == nullptr) return 0;
+  const std::optional<platform::gdi::FileHead> head = platform::gdi::ReadFileHead(path);
+  if (!head) return 0;
+  const std::optional<platform::gdi::PngLayout> png = platform::gdi::CheckPngHeader(head->Span());
+  if (!png) return 0;
+  const std::uint64_t pixels = std::uint64_t{png->width} * png->height;
+  if (png->bitDepth == 16) return pixels * 8;
+  if (png->colorType == platform::gdi::kPngGrey || png->colorType == platform::gdi::kPngPalette) return pixels;
+  if ((png->colorType == platform::gdi::kPngRgb || png->colorType == platform::gdi::kPngRgba) && !png->interlaced) {
+    return head->fileSize;
+  }
+  return 0;
+}

@@ -2,6 +2,8 @@
 // and nothing but a regular file is opened (a named pipe would wait for a writer).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win32/win32_types.h"
 
 // The picture's width and height as LoadImageA would load it; FALSE when the file cannot be read or its
@@ -9,3 +11,9 @@
 // those its header states, also beyond what the loader loads, so that a memory budget counts a file
 // that announces a huge picture by what it asks for.
 BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height);
+
+// The bytes that decoding the file holds for a while beside its picture at 32 bits per pixel: for a
+// PNG of 16 bits a channel, Qt's picture of 64 bits per pixel; for a grey or palette PNG, its 8-bit
+// picture; for the common exported form, the whole file, which is held while it is decoded; 0 for any
+// other file, decoded straight into the memory its picture ends in, and for one whose headers cannot be read.
+std::uint64_t BitmapFileDecodingBytes(LPCSTR path);

@@ -36,21 +36,30 @@ QImage LoadResource(const char* name) {
   return DecodeBmp(buffer);
 }
 
+// A refused file is named on the debug output with the reason, here on the caller's thread, so that
+// a set decoded ahead says what a load one file after the other says, in the same order.
 std::unique_ptr<Bitmap> LoadFile(const char* path) {
-  if (std::optional<std::unique_ptr<Bitmap>> decoded = TakeDecodedAhead(path)) return std::move(*decoded);
-  return std::make_unique<Bitmap>(DecodeBitmapFile(path));
+  DecodedFile decoded;
+  if (std::optional<DecodedFile> ahead = TakeDecodedAhead(path)) {
+    decoded = std::move(*ahead);
+  } else {
+    decoded.bitmap = std::make_unique<Bitmap>(DecodeBitmapFile(path, nullptr, &decoded.refusal));
+  }
+  if (decoded.bitmap->IsNull()) ReportRefusal(path, decoded.refusal);
+  return std::move(decoded.bitmap);
 }
 
 }  // namespace
 
-QImage DecodeBitmapFile(const char* path, SurfaceForm* form) {
+QImage DecodeBitmapFile(const char* path, SurfaceForm* form, Refusal* refusal) {
+  if (refusal != nullptr) *refusal = Refusal::None;
   const std::unique_ptr<QFile> file = OpenRegularFile(path);
   if (!file) return {};
   const QByteArray head = file->peek(static_cast<qint64>(kPngHeadBytes));
   if (HasPngSignature(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size()))) {
-    return DecodePng(*file, form);
+    return DecodePng(*file, form, refusal);
   }
-  return DecodeBmp(*file, form);
+  return DecodeBmp(*file, form, refusal);
 }
 
 }  // namespace platform::gdi

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/gdi/internal/bmp_header.h"
+#include "platform/gdi/internal/decode_refusal.h"
 
 namespace platform::gdi {
 namespace {
@@ -27,11 +28,17 @@ bool ReadInto(QImageReader& reader, QImage& cleared) {
 }
 
 // Decodes straight into new memory in surface form, which goes to `form` once the picture is whole.
-QImage DecodeIntoSurfaceForm(QImageReader& reader, const BmpLayout& layout, SurfaceForm& form) {
+QImage DecodeIntoSurfaceForm(QImageReader& reader, const BmpLayout& layout, SurfaceForm& form, Refusal& why) {
   SurfaceForm decoded = AllocateSurfaceForm(layout.width, layout.height);  // zeroed
-  if (!decoded.memory) return {};
+  if (!decoded.memory) {
+    why = Refusal::TooLarge;
+    return {};
+  }
   QImage view(decoded.memory.WritableBits(), decoded.width, decoded.height, decoded.Pitch(), QImage::Format_RGB32);
-  if (!ReadInto(reader, view)) return {};
+  if (!ReadInto(reader, view)) {
+    why = Refusal::Unsupported;
+    return {};
+  }
   // A surface holds 0 in the unused top byte, where Qt writes 0xFF.
   auto* pixel = reinterpret_cast<std::uint32_t*>(decoded.memory.WritableBits());
   const std::size_t pixels = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height);
@@ -42,23 +49,30 @@ QImage DecodeIntoSurfaceForm(QImageReader& reader, const BmpLayout& layout, Surf
 
 }  // namespace
 
-QImage DecodeBmp(QIODevice& device, SurfaceForm* form) {
+QImage DecodeBmp(QIODevice& device, SurfaceForm* form, Refusal* refusal) {
+  Refusal unasked = Refusal::None;
+  Refusal& why = refusal != nullptr ? *refusal : unasked;
+  why = Refusal::None;
   const QByteArray head = device.peek(static_cast<qint64>(kBmpHeadBytes));
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size());
-  const std::optional<BmpLayout> layout = CheckBmpHeaders(bytes, static_cast<std::uint64_t>(device.size()));
+  const std::optional<BmpLayout> layout = CheckBmpHeaders(bytes, static_cast<std::uint64_t>(device.size()), &why);
   if (!layout) return {};
 
   QImageReader reader(&device, "bmp");
   reader.setAutoDetectImageFormat(false);
   reader.setAllocationLimit(kAllocationLimitMegabytes);
   const QImage::Format format = reader.imageFormat();
-  if (format == QImage::Format_Invalid) return {};
-  if (form != nullptr && format == QImage::Format_RGB32) return DecodeIntoSurfaceForm(reader, *layout, *form);
+  const auto refuse = [&why](Refusal reason) {
+    why = reason;
+    return QImage();
+  };
+  if (format == QImage::Format_Invalid) return refuse(Refusal::Unsupported);
+  if (form != nullptr && format == QImage::Format_RGB32) return DecodeIntoSurfaceForm(reader, *layout, *form, why);
 
   QImage picture(layout->width, layout->height, format);
-  if (picture.isNull()) return {};
+  if (picture.isNull()) return refuse(Refusal::TooLarge);
   picture.fill(0);
-  if (!ReadInto(reader, picture)) return {};
+  if (!ReadInto(reader, picture)) return refuse(Refusal::Unsupported);
   // A palette picture stays 8-bit: a quarter of the memory of its 32-bit form, which the surface it is
   // copied into gets straight from the indexes.
   if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB) {

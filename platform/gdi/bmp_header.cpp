@@ -44,11 +44,18 @@ bool SupportedDepth(int bits, std::uint32_t compression, std::uint32_t headerSiz
 
 }  // namespace
 
-std::optional<BmpLayout> CheckBmpHeaders(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
-  if (head.size() < 18 || head[0] != 'B' || head[1] != 'M') return std::nullopt;
+std::optional<BmpLayout> CheckBmpHeaders(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                         Refusal* refusal) {
+  const auto refuse = [refusal](Refusal why) -> std::optional<BmpLayout> {
+    if (refusal != nullptr) *refusal = why;
+    return std::nullopt;
+  };
+  if (head.size() < 2 || head[0] != 'B' || head[1] != 'M') return refuse(Refusal::None);
+  if (head.size() < 18) return refuse(Refusal::Truncated);
   const std::uint64_t pixelOffset = U32(head, 10);
   const std::uint32_t headerSize = U32(head, 14);
-  if (!KnownHeaderSize(headerSize) || head.size() < 14 + headerSize) return std::nullopt;
+  if (!KnownHeaderSize(headerSize)) return refuse(Refusal::Unsupported);
+  if (head.size() < 14 + headerSize) return refuse(Refusal::Truncated);
 
   std::int64_t width = 0;
   std::int64_t height = 0;
@@ -75,27 +82,31 @@ std::optional<BmpLayout> CheckBmpHeaders(std::span<const std::uint8_t> head, std
   BmpLayout layout;
   layout.topDown = height < 0;
   if (layout.topDown) height = -height;
-  if (planes != 1 || width <= 0 || height <= 0 || width > kMaxBmpSide || height > kMaxBmpSide) return std::nullopt;
-  if (!SupportedDepth(bits, compression, headerSize)) return std::nullopt;
+  if (planes != 1 || width <= 0 || height <= 0) return refuse(Refusal::Unsupported);
+  if (width > kMaxBmpSide || height > kMaxBmpSide) return refuse(Refusal::TooLarge);
+  if (!SupportedDepth(bits, compression, headerSize)) return refuse(Refusal::Unsupported);
   const bool runLength = compression == kBiRle8 || compression == kBiRle4;
-  if (runLength && layout.topDown) return std::nullopt;  // compressed pictures are stored bottom-up only
+  // Compressed pictures are stored bottom-up only.
+  if (runLength && layout.topDown) return refuse(Refusal::Unsupported);
 
   // Headers, colour masks and palette come before the pixels, inside the file.
   std::uint64_t headersEnd = 14 + headerSize;
   if (headerSize == 40 && compression == kBiBitfields) headersEnd += 12;
   if (bits <= 8) {
     const std::uint64_t maxColors = std::uint64_t{1} << bits;
-    if (colorsUsed > maxColors) return std::nullopt;
+    if (colorsUsed > maxColors) return refuse(Refusal::Unsupported);
     headersEnd += (colorsUsed == 0 ? maxColors : colorsUsed) * entrySize;
   }
-  if (pixelOffset < headersEnd || pixelOffset > fileSize) return std::nullopt;
+  if (pixelOffset < headersEnd) return refuse(Refusal::Unsupported);
+  if (pixelOffset > fileSize) return refuse(Refusal::Truncated);
 
   // The pixel data: every row of an uncompressed picture; the stated size of a compressed one.
   if (runLength) {
-    if (dataSize == 0 || pixelOffset + dataSize > fileSize) return std::nullopt;
+    if (dataSize == 0) return refuse(Refusal::Unsupported);
+    if (pixelOffset + dataSize > fileSize) return refuse(Refusal::Truncated);
   } else {
     const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
-    if (pixelOffset + rowBytes * static_cast<std::uint64_t>(height) > fileSize) return std::nullopt;
+    if (pixelOffset + rowBytes * static_cast<std::uint64_t>(height) > fileSize) return refuse(Refusal::Truncated);
   }
 
   layout.width = static_cast<int>(width);

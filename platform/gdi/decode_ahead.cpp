@@ -3,6 +3,7 @@
 // worker has started when it is asked for is decoded by the caller itself.
 #include "platform/gdi/decode_ahead.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::uint64_t g_smallSetBytes = kSmallSetBytes;
 class DecodeAhead {
  public:
   DecodeAhead(const std::vector<std::string>& paths, int workers) : m_window(static_cast<std::size_t>(workers)) {
-    for (const std::string& path : paths) m_files.push_back({path, nullptr, false});
+    for (const std::string& path : paths) m_files.push_back({path, {}, false});
     // Without a thread (the system refuses more) the files go to the workers there are, or to the caller.
     try {
       for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
@@ -68,51 +69,55 @@ class DecodeAhead {
     return found == m_files.end() || found->decoded || m_workers.empty();
   }
 
-  std::optional<std::unique_ptr<Bitmap>> Take(const char* path) {
+  std::optional<DecodedFile> Take(const char* path) {
     std::unique_lock lock(m_mutex);
     const auto found = std::find_if(m_files.begin() + static_cast<std::ptrdiff_t>(m_taken), m_files.end(),
                                     [path](const File& file) { return file.path == path; });
     if (found == m_files.end()) return std::nullopt;
     const auto index = static_cast<std::size_t>(found - m_files.begin());
     // Files passed over are dropped.
-    for (std::size_t i = m_taken; i < index; ++i) m_files[i].bitmap.reset();
+    for (std::size_t i = m_taken; i < index; ++i) m_files[i].bitmap = {};
     if (index >= m_next) {
       // No worker has started it: waiting for one to be scheduled would only be slower than decoding
-      // it here, and the files passed over need no worker either.
+      // it here, and the files passed over need no worker either. It is decoded as a worker does, so
+      // that the surface it goes into shares its memory instead of holding a second picture.
       m_next = index + 1;
       m_taken = index + 1;
       lock.unlock();
       m_workToDo.notify_all();
-      return std::make_unique<Bitmap>(DecodeBitmapFile(path));
+      return Decode(path);
     }
     m_taken = index;
     m_decoded.wait(lock, [&] { return m_files[index].decoded; });
-    std::unique_ptr<Bitmap> bitmap = std::move(m_files[index].bitmap);
+    DecodedFile decoded = std::move(m_files[index].bitmap);
     m_taken = index + 1;
     lock.unlock();
     m_workToDo.notify_one();  // the window moved on by one file
-    return bitmap;
+    return decoded;
   }
 
  private:
   struct File {
     std::string path;
-    std::unique_ptr<Bitmap> bitmap;
+    DecodedFile bitmap;
     bool decoded;
   };
 
   // The bitmap, not yet a handle, with its picture in surface form: a 32-bit picture is decoded
-  // straight into it, any other is copied into it, here, off the caller's thread. Without memory for
-  // that copy it stays as decoded.
-  static std::unique_ptr<Bitmap> Decode(const char* path) {
+  // straight into it, any other is copied into it. Without memory for that copy it stays as decoded.
+  static DecodedFile Decode(const char* path) {
     SurfaceForm form;
-    QImage picture = DecodeBitmapFile(path, &form);
-    if (form.memory) return std::make_unique<Bitmap>(std::move(form));
-    auto bitmap = std::make_unique<Bitmap>(std::move(picture));
-    if (bitmap->IsNull()) return bitmap;
-    SurfaceForm copied = SurfaceFormOf(bitmap->Pixels());
-    if (copied.memory) bitmap = std::make_unique<Bitmap>(std::move(copied));
-    return bitmap;
+    DecodedFile decoded;
+    QImage picture = DecodeBitmapFile(path, &form, &decoded.refusal);
+    if (form.memory) {
+      decoded.bitmap = std::make_unique<Bitmap>(std::move(form));
+      return decoded;
+    }
+    decoded.bitmap = std::make_unique<Bitmap>(std::move(picture));
+    if (decoded.bitmap->IsNull()) return decoded;
+    SurfaceForm copied = SurfaceFormOf(decoded.bitmap->Pixels());
+    if (copied.memory) decoded.bitmap = std::make_unique<Bitmap>(std::move(copied));
+    return decoded;
   }
 
   void Work() {
@@ -123,7 +128,7 @@ class DecodeAhead {
       const std::size_t index = m_next++;
       const std::string path = m_files[index].path;
       lock.unlock();
-      std::unique_ptr<Bitmap> bitmap = Decode(path.c_str());
+      DecodedFile bitmap = Decode(path.c_str());
       lock.lock();
       // A file passed over while it decoded keeps nothing.
       if (index >= m_taken) m_files[index].bitmap = std::move(bitmap);
@@ -161,7 +166,7 @@ std::unique_ptr<DecodeAhead>& Current() {
 
 }  // namespace
 
-std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path) {
+std::optional<DecodedFile> TakeDecodedAhead(const char* path) {
   if (!Current() || path == nullptr) return std::nullopt;
   return Current()->Take(path);
 }
@@ -182,7 +187,14 @@ bool BitmapDecodedAhead(const std::string& path) {
   return !platform::gdi::Current() || platform::gdi::Current()->Decoded(path);
 }
 
-void EndBitmapDecodeAhead() { platform::gdi::Current().reset(); }
+void EndBitmapDecodeAhead() {
+  if (!platform::gdi::Current()) return;
+  platform::gdi::Current().reset();
+  // Pictures a worker decoded were allocated in its own arena, and the surfaces they replaced went back
+  // to theirs when freed; each arena keeps such memory for itself, so that after many reloads the
+  // process held about twice its set. Given back to the system once the set is in.
+  malloc_trim(0);
+}
 
 void SetBitmapDecodeWorkers(int workers) { platform::gdi::g_workers = std::max(0, workers); }
 

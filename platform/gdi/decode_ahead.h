@@ -5,9 +5,9 @@
 // into such a surface shares that memory instead of writing its own (pixel_memory.h).
 // Pictures decoded and not yet taken are at most one per worker: memory grows with the workers, not
 // with the number of files. Files are taken in the order given; one passed over is dropped; one that no
-// worker has started yet is decoded by the caller. A set of less than 8 MB in all (a PNG counted by its
-// picture at 32 bits, as it is compressed) is not decoded ahead: handing such small files over costs
-// more than decoding them.
+// worker has started yet is decoded by the caller, laid out as a worker lays it out. A set of less than
+// 8 MB in all (a PNG counted by its picture at 32 bits, as it is compressed) is not decoded ahead:
+// handing such small files over costs more than decoding them.
 // GUI thread only (the workers decode, nothing else); one set at a time.
 #pragma once
 

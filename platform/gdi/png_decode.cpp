@@ -1,18 +1,22 @@
 // Decoding a whole PNG file, after its header has been checked: the common exported form the quick way
 // (png_quick_decode.h), any other with Qt's decoder, compositing a picture with transparency over
 // black while keeping its alpha; see png_decode.h.
-// In Qt's way an 8-bit picture with alpha is decoded straight into the memory it ends in and
-// premultiplied there; any other goes through a 32-bit or 64-bit copy.
+// In Qt's way an 8-bit picture is decoded straight into the memory it ends in, one with alpha
+// premultiplied there; any other is converted from Qt's picture into that memory a band of rows at a
+// time, so that besides Qt's picture only the one made is held.
 #include "platform/gdi/internal/png_decode.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QRgba64>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
 #include "platform/gdi/internal/bmp_header.h"
+#include "platform/gdi/internal/png_chunks.h"
 #include "platform/gdi/internal/png_header.h"
 #include "platform/gdi/internal/png_quick_decode.h"
 #include "platform/gdi/internal/premultiply.h"
@@ -35,32 +39,53 @@ std::uint32_t Premultiply16(std::uint32_t c, std::uint32_t a) {
   return static_cast<std::uint32_t>(std::uint64_t{c} * a * 255 / (kMax * kMax));
 }
 
-// Premultiplies `straight` (ARGB32 or RGBA64) into `out` (ARGB32 bits, the same size; for ARGB32 it
-// may be `straight` itself). True when every pixel is opaque.
-bool Composite(const QImage& straight, QImage& out) {
-  const bool wide = straight.depth() == 64;
+// Rows of another format are converted this many at a time, so that no converted copy of the whole
+// picture is held beside Qt's and the one made.
+constexpr int kBandRows = 64;
+
+// Premultiplies `straight` (any format with or without alpha; ARGB32, RGBA64 and RGBX64 are read as
+// they are, others a band of rows at a time converted to one of the first two) into `out` (ARGB32
+// bits, the same size; for ARGB32 it may be `straight` itself). Whether every pixel is opaque, or
+// nothing when there is no memory for a band.
+std::optional<bool> Composite(const QImage& straight, QImage& out) {
+  const bool wide = SixteenBit(straight);
+  const QImage::Format readFormat = wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
+  const bool asItIs = straight.format() == readFormat || (wide && straight.format() == QImage::Format_RGBX64);
   const int width = out.width();
   std::uint32_t alphas = 0xFFu;  // the AND of every alpha
-  for (int y = 0; y < out.height(); ++y) {
-    auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
-    if (wide) {
-      const auto* from = reinterpret_cast<const QRgba64*>(straight.constScanLine(y));
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t a = from[x].alpha();
-        const std::uint32_t a8 = Premultiply16(65535, a);
-        alphas &= a8;
-        to[x] = (a8 << 24) | (Premultiply16(from[x].red(), a) << 16) | (Premultiply16(from[x].green(), a) << 8) |
-                Premultiply16(from[x].blue(), a);
-      }
-    } else {
-      const auto* from = reinterpret_cast<const std::uint32_t*>(straight.constScanLine(y));
-      for (int x = 0; x < width; ++x) {
-        alphas &= from[x] >> 24;
-        to[x] = Premultiply8(from[x]);
+  for (int top = 0; top < out.height(); top += kBandRows) {
+    const int rows = std::min(kBandRows, out.height() - top);
+    const QImage band = asItIs ? QImage() : straight.copy(0, top, width, rows).convertToFormat(readFormat);
+    if (!asItIs && band.isNull()) return std::nullopt;
+    for (int y = top; y < top + rows; ++y) {
+      const uchar* const row = asItIs ? straight.constScanLine(y) : band.constScanLine(y - top);
+      auto* to = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+      if (wide) {
+        const auto* from = reinterpret_cast<const QRgba64*>(row);
+        for (int x = 0; x < width; ++x) {
+          const std::uint32_t a = from[x].alpha();
+          const std::uint32_t a8 = Premultiply16(65535, a);
+          alphas &= a8;
+          to[x] = (a8 << 24) | (Premultiply16(from[x].red(), a) << 16) | (Premultiply16(from[x].green(), a) << 8) |
+                  Premultiply16(from[x].blue(), a);
+        }
+      } else {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(row);
+        for (int x = 0; x < width; ++x) {
+          alphas &= from[x] >> 24;
+          to[x] = Premultiply8(from[x]);
+        }
       }
     }
   }
   return alphas == 0xFFu;
+}
+
+// A surface holds 0 in the unused top byte of an opaque picture, where Qt writes 0xFF.
+void ClearTopBytes(SurfaceForm& form) {
+  auto* pixel = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
+  const std::size_t pixels = static_cast<std::size_t>(form.width) * static_cast<std::size_t>(form.height);
+  for (std::size_t i = 0; i < pixels; ++i) pixel[i] &= 0x00FFFFFFu;
 }
 
 // A picture of this size and format, in new memory in surface form that goes to `decoded` when `form`
@@ -73,15 +98,43 @@ QImage NewPicture(int width, int height, QImage::Format format, const SurfaceFor
 }
 
 // The premultiplied picture in `picture`'s own bits, which `decoded` may hold; an opaque one becomes a
-// plain picture, copied into a surface as any other.
+// plain picture, copied into a surface as any other, or in surface form without its alpha.
 QImage Finish(QImage& picture, SurfaceForm& decoded, const QImage& straight, SurfaceForm* form) {
-  if (Composite(straight, picture)) return picture.convertToFormat(QImage::Format_RGB32);
-  picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-  if (form != nullptr) {
-    decoded.alpha = true;
-    *form = std::move(decoded);
+  const std::optional<bool> opaque = Composite(straight, picture);
+  if (!opaque) return {};
+  if (form == nullptr) {
+    if (*opaque) return picture.convertToFormat(QImage::Format_RGB32);
+    picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return picture;
   }
+  if (*opaque) {
+    ClearTopBytes(decoded);
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+  } else {
+    picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    decoded.alpha = true;
+  }
+  *form = std::move(decoded);
   return picture;
+}
+
+// An opaque picture of 8 bits a channel or fewer as XRGB8888 in new memory in surface form, which
+// goes to `form`, converted a band of rows at a time.
+QImage ConvertedIntoForm(const QImage& decoded, SurfaceForm& form) {
+  SurfaceForm made = AllocateSurfaceForm(decoded.width(), decoded.height());  // zeroed
+  if (!made.memory) return {};
+  const auto rowBytes = static_cast<std::size_t>(made.Pitch());
+  for (int top = 0; top < decoded.height(); top += kBandRows) {
+    const int rows = std::min(kBandRows, decoded.height() - top);
+    const QImage band = decoded.copy(0, top, decoded.width(), rows).convertToFormat(QImage::Format_RGB32);
+    if (band.isNull()) return {};
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(made.memory.WritableBits() + static_cast<std::size_t>(top + y) * rowBytes, band.constScanLine(y), rowBytes);
+    }
+  }
+  ClearTopBytes(made);
+  form = std::move(made);
+  return QImage(form.memory.WritableBits(), form.width, form.height, form.Pitch(), QImage::Format_RGB32);
 }
 
 // The picture as a bitmap holds it, from what Qt's decoder gave.
@@ -91,13 +144,13 @@ QImage AsBitmapPicture(const QImage& decoded, SurfaceForm* form) {
     if (decoded.format() == QImage::Format_Mono || decoded.format() == QImage::Format_MonoLSB) {
       return decoded.convertToFormat(QImage::Format_Indexed8);
     }
+    if (form != nullptr) return ConvertedIntoForm(decoded, *form);
     return decoded.convertToFormat(QImage::Format_RGB32);
   }
-  const QImage straight = decoded.convertToFormat(SixteenBit(decoded) ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
   SurfaceForm madeForm;
   QImage picture = NewPicture(decoded.width(), decoded.height(), QImage::Format_ARGB32, form, madeForm);
-  if (straight.isNull() || picture.isNull()) return {};
-  return Finish(picture, madeForm, straight, form);
+  if (picture.isNull()) return {};
+  return Finish(picture, madeForm, decoded, form);
 }
 
 // A 16-bit RGB file with a transparent colour (a tRNS chunk): Qt's decoder scrambles its pixels, so the
@@ -155,16 +208,20 @@ bool Read(QImageReader& reader, const PngLayout& layout, QImage& picture) {
 QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfaceForm* form) {
   QImageReader reader(&device, "png");
   Configure(reader);
-  if (reader.imageFormat() == QImage::Format_ARGB32) {
-    // Straight into the memory it ends in, premultiplied there.
+  const QImage::Format format = reader.imageFormat();
+  if (format == QImage::Format_ARGB32 || (format == QImage::Format_RGB32 && form != nullptr)) {
+    // Straight into the memory it ends in, premultiplied there, or an opaque one in surface form.
     SurfaceForm madeForm;
-    QImage picture = NewPicture(static_cast<int>(layout.width), static_cast<int>(layout.height), QImage::Format_ARGB32,
-                                form, madeForm);
+    QImage picture =
+        NewPicture(static_cast<int>(layout.width), static_cast<int>(layout.height), format, form, madeForm);
     if (picture.isNull()) return {};
     const uchar* const bits = picture.constBits();
     if (!Read(reader, layout, picture)) return {};
-    if (picture.constBits() != bits) return AsBitmapPicture(picture, form);  // Qt chose madeForm of its own
-    return Finish(picture, madeForm, picture, form);
+    if (picture.constBits() != bits) return AsBitmapPicture(picture, form);  // Qt chose memory of its own
+    if (format == QImage::Format_ARGB32) return Finish(picture, madeForm, picture, form);
+    ClearTopBytes(madeForm);
+    *form = std::move(madeForm);
+    return picture;
   }
   QImage decoded;
   if (!Read(reader, layout, decoded)) return {};
@@ -173,16 +230,29 @@ QImage DecodeWhole(QIODevice& device, const PngLayout& layout, SurfaceForm* form
 
 }  // namespace
 
-QImage DecodePng(QIODevice& device, SurfaceForm* form) {
+QImage DecodePng(QIODevice& device, SurfaceForm* form, Refusal* refusal) {
+  Refusal unasked = Refusal::None;
+  Refusal& why = refusal != nullptr ? *refusal : unasked;
+  const auto refuse = [&why](Refusal reason) {
+    why = reason;
+    return QImage();
+  };
+  why = Refusal::None;
   const QByteArray head = device.peek(static_cast<qint64>(kPngHeadBytes));
-  const std::optional<PngLayout> layout =
-      CheckPngHeader(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size()));
-  if (!layout || layout->width > static_cast<std::uint32_t>(kMaxBmpSide) ||
+  const auto headBytes = std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), head.size());
+  if (!HasPngSignature(headBytes)) return {};
+  if (headBytes.size() < kPngHeadBytes) return refuse(Refusal::Truncated);
+  const std::optional<PngLayout> layout = CheckPngHeader(headBytes);
+  if (!layout) return refuse(Refusal::Unsupported);
+  if (layout->width > static_cast<std::uint32_t>(kMaxBmpSide) ||
       layout->height > static_cast<std::uint32_t>(kMaxBmpSide)) {
-    return {};
+    return refuse(Refusal::TooLarge);
   }
+  if (const Refusal chunks = CheckPngChunks(device); chunks != Refusal::None) return refuse(chunks);
   if (std::optional<QImage> quick = DecodePngQuickly(device, *layout, form)) return std::move(*quick);
-  return DecodePngWithQt(device, *layout, form);
+  QImage picture = DecodePngWithQt(device, *layout, form);
+  if (picture.isNull()) return refuse(PngCriticalChecksumWrong(device) ? Refusal::Checksum : Refusal::Unsupported);
+  return picture;
 }
 
 QImage DecodePngWithQt(QIODevice& device, const PngLayout& layout, SurfaceForm* form) {

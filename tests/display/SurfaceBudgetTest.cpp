@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/decode_ahead.h"
 #include "platform/win32/internal/win32_testing.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -59,6 +62,27 @@ TEST(SurfaceBudgetTest, FilesCountWhatTheirHeadersAnnounceAndUnreadableOnesNothi
   // A 1 KB file that announces 16384 x 16384 pixels counts all of them.
   const std::string large = test_paths::SourceDir() + "/tests/data/large-rle8.bmp";
   EXPECT_EQ(SurfaceBytesOfFiles({large, large}, 32), std::uint64_t{2} << 30);
+}
+
+// A 16-bit PNG is decoded through a picture of 64 bits per pixel beside the one it ends in: the budget
+// counts that of the largest files decoded at once, one per worker and one for the caller.
+TEST(SurfaceBudgetTest, DecodingA16BitPngCountsItsWiderPictureForTheFilesDecodedAtOnce) {
+  QTemporaryDir folder;
+  const auto write16Bit = [&folder](const char* name, std::uint32_t side) {
+    png_bytes::Bytes file = png_bytes::PngStart(side, side);
+    file[24] = 16;  // the depth; the header check reads no checksum
+    png_bytes::PutChunk(file, "IEND", {});
+    const std::string path = folder.filePath(name).toStdString();
+    bmp_bytes::Write(path, file);
+    return path;
+  };
+  const std::string small = write16Bit("small.png", 100), large = write16Bit("large.png", 1000);
+  SetBitmapDecodeWorkers(1);
+  EXPECT_EQ(SurfaceBytesOfFiles({large}, 32), 1000u * 1000 * (4 + 8));
+  EXPECT_EQ(SurfaceBytesOfFiles({small, large, Sample(1)}, 32),
+            (1000u * 1000 + 100 * 100) * (4 + 8) + 9216);  // two decoded at once
+  EXPECT_EQ(SurfaceBytesOfFiles({small, small, large}, 32), 1000u * 1000 * (4 + 8) + 100 * 100 * (4 + 4 + 8));
+  SetBitmapDecodeWorkers(0);
 }
 
 TEST(SurfaceBudgetTest, TheLimitIsHalfOfTheMemoryAvailableAndAtMostFourGiB) {

@@ -12,13 +12,15 @@
 #include <QIODevice>
 #include <QImage>
 
+#include "platform/gdi/internal/decode_refusal.h"
 #include "platform/gdi/internal/pixel_memory.h"
 
 namespace platform::gdi {
 
 // The picture, or a null image when the device does not hold a whole, well-formed BMP within the limits.
 // Given `form`, a picture that decodes to XRGB8888 is decoded straight into new memory in surface form
-// (pixel_memory.h), which goes to `form`; the picture returned is then a view of that memory.
-QImage DecodeBmp(QIODevice& device, SurfaceForm* form = nullptr);
+// (pixel_memory.h), which goes to `form`; the picture returned is then a view of that memory. Given
+// `refusal`, it says why a null picture was given (None for a file that does not start as a BMP).
+QImage DecodeBmp(QIODevice& device, SurfaceForm* form = nullptr, Refusal* refusal = nullptr);
 
 }  // namespace platform::gdi

@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 
+#include "platform/gdi/internal/decode_refusal.h"
+
 namespace platform::gdi {
 
 // The longest side of a picture that is loaded. It keeps a picture within 1 GiB at 32 bits per pixel.
@@ -31,7 +33,9 @@ struct BmpLayout {
 
 // The picture's layout when the headers are consistent with each other and with fileSize: a known
 // header, one plane, a supported depth and compression, a size within the limits, a palette and pixel
-// data that lie inside the file. `head` is the start of the file (up to kBmpHeadBytes).
-std::optional<BmpLayout> CheckBmpHeaders(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+// data that lie inside the file. `head` is the start of the file (up to kBmpHeadBytes). Without a
+// layout, `refusal` (when given) says why: None when the file does not start as a BMP at all.
+std::optional<BmpLayout> CheckBmpHeaders(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                         Refusal* refusal = nullptr);
 
 }  // namespace platform::gdi

@@ -10,17 +10,24 @@
 #include <optional>
 
 #include "platform/gdi/internal/bmp_decode.h"
+#include "platform/gdi/internal/decode_refusal.h"
 #include "platform/gdi/internal/gdi_internal.h"
 
 namespace platform::gdi {
 
-// The bitmap of this file of the set being decoded ahead, its picture in surface form when a worker
-// decoded it (waiting for its worker when needed; a null picture when it failed to decode), or nothing when
-// the file is not among those still to be taken.
-std::optional<std::unique_ptr<Bitmap>> TakeDecodedAhead(const char* path);
+// A file's bitmap, a null picture when it failed to decode, and why a decoder refused it.
+struct DecodedFile {
+  std::unique_ptr<Bitmap> bitmap;
+  Refusal refusal = Refusal::None;
+};
+
+// This file of the set being decoded ahead, its picture in surface form (waiting for its worker when
+// needed, or decoded here when no worker has started it), or nothing when the file is not among those
+// still to be taken.
+std::optional<DecodedFile> TakeDecodedAhead(const char* path);
 
 // Reads and decodes a BMP or PNG file: a null picture when it is no regular file, or neither a BMP nor a
-// PNG within the limits. `form` as for DecodeBmp and DecodePng.
-QImage DecodeBitmapFile(const char* path, SurfaceForm* form = nullptr);
+// PNG within the limits. `form` and `refusal` as for DecodeBmp and DecodePng.
+QImage DecodeBitmapFile(const char* path, SurfaceForm* form = nullptr, Refusal* refusal = nullptr);
 
 }  // namespace platform::gdi

@@ -18,6 +18,7 @@
 #include <QIODevice>
 #include <QImage>
 
+#include "platform/gdi/internal/decode_refusal.h"
 #include "platform/gdi/internal/pixel_memory.h"
 #include "platform/gdi/internal/png_header.h"
 
@@ -26,8 +27,10 @@ namespace platform::gdi {
 // The picture, or a null image when the device does not hold a whole, well-formed PNG within the
 // loader's limits (bmp_header.h). Given `form`, a picture with transparency is made straight in new
 // memory in surface form (pixel_memory.h) with its alpha in the top byte, which goes to `form` (so is
-// any picture the quick way makes); the picture returned is then a view of that memory.
-QImage DecodePng(QIODevice& device, SurfaceForm* form = nullptr);
+// any picture the quick way makes); the picture returned is then a view of that memory. No decoder
+// sees a file whose chunks do not lie whole inside it (png_chunks.h). Given `refusal`, it says why a
+// null picture was given (None for a device that does not start with the PNG signature).
+QImage DecodePng(QIODevice& device, SurfaceForm* form = nullptr, Refusal* refusal = nullptr);
 
 // The same by Qt's decoder alone, for a file whose header chunk gave `layout`: what DecodePng falls
 // back on.

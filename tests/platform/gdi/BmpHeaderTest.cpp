@@ -1,4 +1,5 @@
-// The BMP header checks that run before any decoder: which headers are taken and which are refused.
+// The BMP header checks that run before any decoder: which headers are taken and which are refused,
+// and why.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace {
 
 using platform::gdi::BmpLayout;
 using platform::gdi::CheckBmpHeaders;
+using platform::gdi::Refusal;
 
 // The fields of a file header and a 40-byte (or other) info header; pixel data is not needed, the
 // file's size is given on its own.
@@ -52,43 +54,57 @@ struct Case {
   const char* name;
   Header header;
   std::uint64_t fileSize;
+  Refusal why;
 };
 
 // 8-bit pictures carry a 256-entry palette unless told otherwise: pixels from 54 + 1024.
 constexpr std::uint32_t kAfterPalette = 54 + 1024;
 
 const Case kRefused[] = {
-    {"wrong signature", {.signature = {'P', 'M'}}, kWholeFile},
-    {"one byte short of the pixel data", {}, kWholeFile - 1},
-    {"unknown info header size", {.headerSize = 41}, kWholeFile},
-    {"two planes", {.planes = 2}, kWholeFile},
-    {"zero width", {.width = 0}, kWholeFile},
-    {"negative width", {.width = -4}, kWholeFile},
-    {"zero height", {.height = 0}, kWholeFile},
-    {"wider than 16384", {.width = 16385, .height = 1}, 1u << 20},
-    {"taller than 16384", {.width = 1, .height = -16385}, 1u << 20},
-    {"3 bits per pixel", {.bits = 3}, kWholeFile},
-    {"JPEG inside", {.compression = 4, .dataSize = 10}, kWholeFile},
-    {"PNG inside", {.compression = 5, .dataSize = 10}, kWholeFile},
-    {"RLE8 at 24 bits", {.compression = 1, .dataSize = 10}, kWholeFile},
+    {"wrong signature", {.signature = {'P', 'M'}}, kWholeFile, Refusal::None},
+    {"one byte short of the pixel data", {}, kWholeFile - 1, Refusal::Truncated},
+    {"unknown info header size", {.headerSize = 41}, kWholeFile, Refusal::Unsupported},
+    {"two planes", {.planes = 2}, kWholeFile, Refusal::Unsupported},
+    {"zero width", {.width = 0}, kWholeFile, Refusal::Unsupported},
+    {"negative width", {.width = -4}, kWholeFile, Refusal::Unsupported},
+    {"zero height", {.height = 0}, kWholeFile, Refusal::Unsupported},
+    {"wider than 16384", {.width = 16385, .height = 1}, 1u << 20, Refusal::TooLarge},
+    {"taller than 16384", {.width = 1, .height = -16385}, 1u << 20, Refusal::TooLarge},
+    {"3 bits per pixel", {.bits = 3}, kWholeFile, Refusal::Unsupported},
+    {"JPEG inside", {.compression = 4, .dataSize = 10}, kWholeFile, Refusal::Unsupported},
+    {"PNG inside", {.compression = 5, .dataSize = 10}, kWholeFile, Refusal::Unsupported},
+    {"RLE8 at 24 bits", {.compression = 1, .dataSize = 10}, kWholeFile, Refusal::Unsupported},
     {"top-down RLE8",
      {.height = -2, .bits = 8, .compression = 1, .dataSize = 10, .pixelOffset = kAfterPalette},
-     kAfterPalette + 10},
+     kAfterPalette + 10,
+     Refusal::Unsupported},
     {"RLE8 data beyond the file",
      {.bits = 8, .compression = 1, .dataSize = 11, .pixelOffset = kAfterPalette},
-     kAfterPalette + 10},
-    {"RLE8 without a data size", {.bits = 8, .compression = 1, .pixelOffset = kAfterPalette}, kAfterPalette + 10},
-    {"more colours than 8 bits index", {.bits = 8, .colorsUsed = 257, .pixelOffset = 54 + 1028}, 4096},
-    {"palette running into the pixels", {.bits = 8, .pixelOffset = kAfterPalette - 4}, 4096},
-    {"bit-field masks missing", {.bits = 32, .compression = 3}, 4096},
-    {"pixel offset inside the headers", {.pixelOffset = 40}, kWholeFile},
-    {"pixel offset beyond the file", {.pixelOffset = 4096}, kWholeFile},
+     kAfterPalette + 10,
+     Refusal::Truncated},
+    {"RLE8 without a data size",
+     {.bits = 8, .compression = 1, .pixelOffset = kAfterPalette},
+     kAfterPalette + 10,
+     Refusal::Unsupported},
+    {"more colours than 8 bits index",
+     {.bits = 8, .colorsUsed = 257, .pixelOffset = 54 + 1028},
+     4096,
+     Refusal::Unsupported},
+    {"palette running into the pixels",
+     {.bits = 8, .pixelOffset = kAfterPalette - 4},
+     4096,
+     Refusal::Unsupported},
+    {"bit-field masks missing", {.bits = 32, .compression = 3}, 4096, Refusal::Unsupported},
+    {"pixel offset inside the headers", {.pixelOffset = 40}, kWholeFile, Refusal::Unsupported},
+    {"pixel offset beyond the file", {.pixelOffset = 4096}, kWholeFile, Refusal::Truncated},
 };
 
-TEST(BmpHeaderTest, RefusesHeadersThatDoNotFitTheFile) {
+TEST(BmpHeaderTest, RefusesHeadersThatDoNotFitTheFileAndSaysWhy) {
   for (const Case& c : kRefused) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(CheckBmpHeaders(c.header.Bytes(), c.fileSize).has_value());
+    Refusal why = Refusal::Checksum;  // never a BMP's reason
+    EXPECT_FALSE(CheckBmpHeaders(c.header.Bytes(), c.fileSize, &why).has_value());
+    EXPECT_EQ(why, c.why);
   }
 }
 
