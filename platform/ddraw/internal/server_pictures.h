@@ -9,8 +9,10 @@
 // same speed wherever it runs. Each picture is followed by a fence, and written again only once the
 // server has answered it. The window's backing store does not see these pictures: the handle keeps
 // the last one sent (`served`), and the client area paints it on an exposure.
-// On Wayland, offscreen, over a remote X connection, or for a window whose pixels are not 32-bit
-// XRGB, Next has nothing to give and presenting goes through the backing store as before.
+// The pictures' memory is the process's own, shared by file descriptor: nothing of it outlives the
+// process, however it ends. On Wayland, offscreen, over a remote X connection, on a server that takes
+// no descriptors (MIT-SHM before 1.2), or for a window whose pixels are not 32-bit XRGB, Next has
+// nothing to give and presenting goes through the backing store as before.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
@@ -45,7 +47,7 @@ class ServerPictures {
 
  private:
   struct Picture {
-    std::uint8_t* memory = nullptr;  // the segment, mapped here; null when none
+    std::uint8_t* memory = nullptr;  // the picture's memory, mapped here; null when none
     std::uint32_t seg = 0;           // the server's name for it
     QImage image;                    // over `memory`, which it unmaps once its last copy is gone
     ServerFence fence;               // after its last put
