@@ -1,10 +1,10 @@
-// Two pictures shared with the X server for large presentations (internal/server_pictures.h).
+// Two pictures shared with the X server for large presentations (internal/shm_pictures.h).
 // Each picture's memory is an anonymous file of this process (memfd), passed to the server as a file
 // descriptor (MIT-SHM 1.2) on Qt's own connection, so that the puts follow Qt's requests in the
 // server's order. Nothing of it has a name outside the two processes: it goes once both have let go,
 // however this one ends. A descriptor only crosses a local socket, so a server that lacks the version
 // or sits at the other end of a network connection takes every frame through the store.
-#include "platform/ddraw/internal/server_pictures.h"
+#include "platform/ddraw/x11/internal/shm_pictures.h"
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -14,7 +14,7 @@
 
 #include <cstdlib>
 
-namespace platform::ddraw {
+namespace platform::ddraw::x11 {
 namespace {
 
 // The window's pixels as RGB32 lays them out: 32 bits, red in bits 16-23, blue in 0-7, least
@@ -76,10 +76,10 @@ void Unmap(void* mapping) {
 
 }  // namespace
 
-ServerPictures::~ServerPictures() { ReleaseAll(); }
+ShmPictures::~ShmPictures() { ReleaseAll(); }
 
-bool ServerPictures::Bind(const QWindow& window) {
-  xcb_connection_t* connection = XServerConnection();
+bool ShmPictures::Bind(const QWindow& window) {
+  xcb_connection_t* connection = Connection();
   const auto id = static_cast<xcb_window_t>(window.winId());
   if (connection == m_connection && id == m_window) return m_usable;
   ReleaseAll();
@@ -99,7 +99,7 @@ bool ServerPictures::Bind(const QWindow& window) {
   return true;
 }
 
-bool ServerPictures::Make(Picture& picture, QSize size) {
+bool ShmPictures::Make(Picture& picture, QSize size) {
   Release(picture);
   const std::size_t bytes = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
   const int file = memfd_create("vanto-picture", MFD_CLOEXEC);
@@ -127,7 +127,7 @@ bool ServerPictures::Make(Picture& picture, QSize size) {
   return true;
 }
 
-std::uint8_t* ServerPictures::Next(const QWindow& window, QSize size) {
+std::uint8_t* ShmPictures::Next(const QWindow& window, QSize size) {
   if (!Bind(window)) return nullptr;
   Picture& picture = m_pictures[m_next];
   if (picture.memory != nullptr && picture.image.size() == size) {
@@ -140,7 +140,7 @@ std::uint8_t* ServerPictures::Next(const QWindow& window, QSize size) {
   return nullptr;
 }
 
-QImage ServerPictures::Send(QPoint at) {
+QImage ShmPictures::Send(QPoint at) {
   Picture& picture = m_pictures[m_next];
   const auto width = static_cast<std::uint16_t>(picture.image.width());
   const auto height = static_cast<std::uint16_t>(picture.image.height());
@@ -151,18 +151,18 @@ QImage ServerPictures::Send(QPoint at) {
   return picture.image;
 }
 
-void ServerPictures::Release(Picture& picture) {
+void ShmPictures::Release(Picture& picture) {
   // The connection is Qt's: once the application is gone, so is the server's side of the segment.
-  if (m_connection != nullptr && m_connection == XServerConnection()) {
+  if (m_connection != nullptr && m_connection == Connection()) {
     picture.fence.Wait();
     if (picture.seg != 0) xcb_shm_detach(m_connection, picture.seg);
   }
   picture = Picture{};  // the memory is unmapped here unless the handle still shows it
 }
 
-void ServerPictures::ReleaseAll() {
+void ShmPictures::ReleaseAll() {
   for (Picture& picture : m_pictures) Release(picture);
-  if (m_gc != 0 && m_connection != nullptr && m_connection == XServerConnection()) {
+  if (m_gc != 0 && m_connection != nullptr && m_connection == Connection()) {
     xcb_free_gc(m_connection, m_gc);
     xcb_flush(m_connection);
   }
@@ -171,4 +171,4 @@ void ServerPictures::ReleaseAll() {
   m_next = 0;
 }
 
-}  // namespace platform::ddraw
+}  // namespace platform::ddraw::x11
