@@ -34,7 +34,7 @@ class Stage {
   bool Open(int clientWidth, int clientHeight, int spriteWidth, int spriteHeight,
             const std::vector<std::uint32_t>& spritePixels) {
     handle.window = &window;
-    auto* client = new platform::ClientArea(&handle, &window);
+    auto* client = new platform::ClientArea(&window);
     handle.client = client;
     client->setGeometry(0, 0, clientWidth, clientHeight);
     window.resize(clientWidth, clientHeight);

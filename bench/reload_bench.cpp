@@ -30,6 +30,7 @@
 #include "app/VantoApp.h"
 #include "bench/chosen_names.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/ddraw/internal/presenter.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
 #include "tests/support/BmpBytes.h"
@@ -138,7 +139,7 @@ class KeyPresses {
 bool MiddleShows(QRgb colour) {
   const QWidget& client = *Frame()->m_hWnd->client;
   const QImage middle =
-      platform::PresentedPicture(*Frame()->m_hWnd, QRect(client.width() / 2, client.height() / 2, 1, 1));
+      platform::ddraw::PresentedPicture(Frame()->m_hWnd, QRect(client.width() / 2, client.height() / 2, 1, 1));
   return !middle.isNull() && (middle.pixel(0, 0) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
 }
 

@@ -11,6 +11,7 @@
 
 #include "display/DisplayScreen.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/ddraw/internal/presenter.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
 #include "tests/support/MessageBoxCapture.h"
@@ -100,7 +101,7 @@ TEST_F(DisplayScreenTest, WindowedSetUpMakesA640x480BackSurfaceAndShowsNothingYe
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(m_screen.m_clipper, nullptr);  // given up to the primary surface
   EXPECT_EQ(LiveDirectDrawClippers(), 1);
-  EXPECT_TRUE(platform::PresentedPicture(*m_window.handle()).isNull());
+  EXPECT_TRUE(platform::ddraw::PresentedPicture(m_window.handle()).isNull());
   EXPECT_EQ(m_window.Grab().pixel(kClientWidth / 2, kClientHeight / 2), qRgb(0, 0, 0));
 }
 
@@ -207,7 +208,7 @@ TEST_F(DisplayScreenTest, WhileEmptyEveryOperationDoesNothing) {
     EXPECT_EQ(screen->GetDirectDraw(), nullptr);
     EXPECT_EQ(screen->GetBackSurface(), nullptr);
   }
-  EXPECT_TRUE(platform::PresentedPicture(*m_window.handle()).isNull());
+  EXPECT_TRUE(platform::ddraw::PresentedPicture(m_window.handle()).isNull());
 }
 
 TEST_F(DisplayScreenTest, BltClippedCutsThePictureToTheDisplay) {
@@ -299,7 +300,7 @@ TEST_F(DisplayScreenTest, ALostDisplayIsRestoredByTheNextPresentOrFailedBlit) {
     m_screen.ClearBackSurface();  // the lock fails: nothing is written, nothing breaks
     if (recovery == Recovery::Present) {
       m_screen.Present();
-      EXPECT_TRUE(platform::PresentedPicture(*m_window.handle()).isNull());  // that frame is not shown
+      EXPECT_TRUE(platform::ddraw::PresentedPicture(m_window.handle()).isNull());  // that frame is not shown
     } else {
       m_screen.BltClipped(0, 0, picture, RECT{0, 0, 8, 8}, 0);
     }
@@ -313,7 +314,7 @@ TEST_F(DisplayScreenTest, ALostDisplayIsRestoredByTheNextPresentOrFailedBlit) {
     surface_pixels::Fill(picture, [](int x, int y) { return Encode(x, y); });
     m_screen.BltClipped(0, 0, picture, RECT{0, 0, 8, 8}, 0);
     m_screen.Present();
-    EXPECT_FALSE(platform::PresentedPicture(*m_window.handle()).isNull());
+    EXPECT_FALSE(platform::ddraw::PresentedPicture(m_window.handle()).isNull());
     EXPECT_EQ(Read().pixels, 64);
     m_screen.ReleaseAll();
   }

@@ -12,6 +12,7 @@
 
 #include <fstream>
 
+#include "platform/ddraw/internal/presenter.h"
 #include "platform/gdi/internal/gdi_internal.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "tests/viewer/ViewerTestSupport.h"
@@ -160,7 +161,7 @@ TEST_F(RenderFrameTest, TheWindowShowsThePaintersFrameScaledIntoTheClientArea) {
   QWidget* client = window->client;
   const int width = client->width();
   const int height = client->height();
-  const QImage presented = platform::PresentedPicture(*window);
+  const QImage presented = platform::ddraw::PresentedPicture(window);
   ASSERT_EQ(presented.size(), QSize(width, height));
   const QPoint at = client->mapTo(client->window(), QPoint(0, 0));
   const QImage shown = QGuiApplication::primaryScreen()

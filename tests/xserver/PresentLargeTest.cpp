@@ -3,7 +3,7 @@
 // presented last, and black around it. A pixel the doubling got wrong, a part left unwritten or not
 // sent, or a picture written while the server still read it would show another source pixel, an
 // earlier frame (which differs from it everywhere) or nothing. Pictures this large go out from the
-// window handle's own two pictures, which the store never sees: the window must still show the last
+// window's own two pictures, which the store never sees: the window must still show the last
 // frame after it has been covered and uncovered, and once a smaller window takes the frames through
 // the store again.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "display/DisplayScreen.h"
+#include "platform/ddraw/internal/presenter.h"
 #include "tests/platform/win32/TestWindow.h"
 #include "tests/xserver/XClient.h"
 
@@ -130,6 +131,12 @@ class PresentLargeTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Wrong(Shown()) == 0; }, 5000));
   }
 
+  // True while the last frame went out from the window's own pictures, not through the store.
+  bool SentFromOwnPictures() {
+    const platform::ddraw::Presenter* presenter = platform::ddraw::Presenter::Find(m_window.client());
+    return presenter != nullptr && presenter->SentFromOwnPictures();
+  }
+
   // The client area as the server holds it, once it has dealt with everything asked of it.
   QImage Shown() {
     QGuiApplication::sync();
@@ -145,11 +152,11 @@ class PresentLargeTest : public ::testing::Test {
 TEST_F(PresentLargeTest, EveryPixelAtTwiceTheSizeShowsTheLastFrame) {
   // Three frames: each of the two pictures written, and the first again once the server has read it.
   for (int frame = 0; frame < 3; ++frame) Present(frame);
-  EXPECT_FALSE(m_window.handle()->served.isNull()) << "the frames went through the store";
+  EXPECT_TRUE(SentFromOwnPictures()) << "the frames went through the store";
   std::string first;
   EXPECT_EQ(Wrong(Shown(), &first), 0) << first;
   // What the handle says the window shows is what the server shows.
-  EXPECT_EQ(Wrong(platform::PresentedPicture(*m_window.handle()), &first), 0) << first;
+  EXPECT_EQ(Wrong(platform::ddraw::PresentedPicture(m_window.handle()), &first), 0) << first;
 }
 
 TEST_F(PresentLargeTest, CoveredAndUncoveredTheWindowShowsTheLastFrameAgain) {
@@ -164,11 +171,11 @@ TEST_F(PresentLargeTest, FramesThroughTheStoreAgainAndBackKeepEveryPixel) {
   for (int frame = 0; frame < 2; ++frame) Present(frame);
   Resize(kSmall);
   Present(2);
-  EXPECT_TRUE(m_window.handle()->served.isNull());
+  EXPECT_FALSE(SentFromOwnPictures());
   EXPECT_EQ(Wrong(Shown(), &first), 0) << "small after large: " << first;
   Resize(kLarge);
   Present(3);
-  EXPECT_FALSE(m_window.handle()->served.isNull());
+  EXPECT_TRUE(SentFromOwnPictures());
   EXPECT_EQ(Wrong(Shown(), &first), 0) << "large after small: " << first;
   Resize(kSmall);
   Present(4);
@@ -178,14 +185,14 @@ TEST_F(PresentLargeTest, FramesThroughTheStoreAgainAndBackKeepEveryPixel) {
 TEST_F(PresentLargeTest, ASmallerPartPresentedAfterALargePictureKeepsTheRestOfIt) {
   std::string first;
   for (int frame = 0; frame < 2; ++frame) Present(frame);
-  PresentOnto(2, QRect(0, 0, kWidth, kHeight));  // too small to go out from the handle's own pictures
-  EXPECT_TRUE(m_window.handle()->served.isNull());
+  PresentOnto(2, QRect(0, 0, kWidth, kHeight));  // too small to go out from the window's own pictures
+  EXPECT_FALSE(SentFromOwnPictures());
   EXPECT_EQ(Wrong(Shown(), &first), 0) << first;
   CoverAndUncover();
   EXPECT_EQ(Wrong(Shown(), &first), 0) << "uncovered: " << first;
-  // And from the store to the handle's own pictures again, in the same window.
+  // And from the store to the window's own pictures again, in the same window.
   Present(3);
-  EXPECT_FALSE(m_window.handle()->served.isNull());
+  EXPECT_TRUE(SentFromOwnPictures());
   CoverAndUncover();
   EXPECT_EQ(Wrong(Shown(), &first), 0) << "large again, uncovered: " << first;
 }

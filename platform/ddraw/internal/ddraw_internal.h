@@ -3,7 +3,8 @@
 // reference counts only decide when they leave the registry early. Surfaces hold references on
 // each other (a flip chain's front on its back buffers) and on their clipper; those references are
 // dropped when a surface is released for the last time, never while the owner tears everything down.
-// No toolkit type appears here: the window side lives in present.cpp.
+// No toolkit type appears here: the window side lives in present.cpp and the window's presenter
+// (presenter.h).
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"

@@ -1,50 +1,58 @@
-// Inside the DirectDraw layer only: keeping pace with an X server that reads a window's picture in
-// place. Qt keeps a window's backing store in memory shared with the X server when MIT-SHM works; the
-// server then copies from that memory when it carries out a put, later than the flush that asked for
-// it. Writing the next picture before the server has read the last one would tear it, and not
-// waiting at all would let a server that falls behind collect any number of frames. So every picture
-// sent is followed by a fence (a request whose answer comes once the server has dealt with everything
-// before it), and the next write waits for that answer: a frame waits only while the previous one has
-// not been taken yet. Elsewhere (no X server, Wayland, offscreen) all of this does nothing.
+// Inside the DirectDraw layer only: what presenting asks of the display server that shows its
+// windows, whichever it is. Two drivers answer. An X server (x11/) reads a window's backing store in
+// place when MIT-SHM works, so a frame waits before writing only while the server has not yet taken
+// the previous one, and it takes a picture as large as a full screen from two pictures of the
+// window's own. Anywhere else (a Wayland compositor, the offscreen platform) the backing store hands
+// its pictures over as Qt sees fit: there is no pace to keep and no picture of a window's own
+// (display_server.cpp).
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
 #endif
 
-struct xcb_connection_t;
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QWindow>
+
+#include <cstdint>
+#include <memory>
 
 namespace platform::ddraw {
 
-// Qt's connection to the X server, or null off X.
-xcb_connection_t* XServerConnection();
-
-// The fence: a request whose answer comes once the server has dealt with everything sent before it.
-// Its answer is waited for only when needed, not when it is sent.
-class ServerFence {
+// Pictures of one window's own that go to the server without passing through its backing store,
+// written in turn.
+class ServerPictures {
  public:
-  // Sends a fresh fence after everything sent so far, and flushes; an earlier one's answer is dropped.
-  void Send(xcb_connection_t* connection);
-  // Returns once the last fence's answer is in; at once when none is out.
-  void Wait();
-  xcb_connection_t* Connection() const { return m_connection; }
+  virtual ~ServerPictures() = default;
 
- private:
-  xcb_connection_t* m_connection = nullptr;
-  unsigned int m_sequence = 0;
-  bool m_pending = false;  // sent, its answer not yet taken
+  // Where to write the next picture, `size` pixels of RGB32 in rows of size.width() * 4 bytes, once
+  // the server has read what was last sent from it; null when `window` can't take pictures this way
+  // (then nothing was waited for).
+  virtual std::uint8_t* Next(const QWindow& window, QSize size) = 0;
+  // Sends the picture Next gave to its window, its top left at `at` in the window. Returns it as an
+  // image that keeps its memory for as long as any copy of it is kept, however the pictures change
+  // after.
+  virtual QImage Send(QPoint at) = 0;
 };
 
-// True on an X server when `bits` lies in memory that this process shares (the server's MIT-SHM
-// segment, which it reads in place); false for memory of its own, and off X (a Wayland compositor's
-// shared buffers are Qt's to manage).
-bool ReadInPlaceByXServer(const void* bits);
+class DisplayServer {
+ public:
+  // True when `bits` lies in memory that the server reads in place (a backing store shared with it),
+  // where beginning a painted region would wait for the server to read what is there.
+  virtual bool ReadsInPlace(const void* bits) = 0;
+  // Returns once the server has taken the last picture sent from a backing store.
+  virtual void WaitUntilPictureTaken() = 0;
+  // Says that a picture was just sent from a backing store (flushed).
+  virtual void PictureSent() = 0;
+  // Pictures of a window's own for large presentations; null where the server takes none.
+  virtual std::unique_ptr<ServerPictures> MakePictures() = 0;
 
-// Follows a picture just handed to the X server with the fence.
-void FencePictureSent();
+ protected:
+  ~DisplayServer() = default;
+};
 
-// Returns once the server has dealt with the last fenced picture. When anything else went to the
-// server since the fence (the toolkit's own exposure flushes read the same memory), it waits for a
-// fresh fence instead.
-void WaitUntilPictureTaken();
+// The server Qt shows the windows on.
+DisplayServer& CurrentDisplayServer();
 
 }  // namespace platform::ddraw

@@ -46,7 +46,7 @@ class FrameWindow final : public QWidget {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (cs.hMenu != nullptr) layout->setMenuBar(BuildMenuBar(*cs.hMenu->resource));
-    auto* client = new ClientArea(&m_handle, this);
+    auto* client = new ClientArea(this);
     layout->addWidget(client, 1);
 
     m_handle.window = this;

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
+#include "platform/ddraw/internal/presenter.h"
 #include "tests/platform/ddraw/FlipChain.h"
 #include "tests/platform/ddraw/SurfacePixels.h"
 #include "tests/platform/win32/TestWindow.h"
@@ -176,7 +178,7 @@ TEST_F(PresentTest, ThePictureFollowsTheClientSize) {
   const QImage shown = window.Grab();
   ASSERT_EQ(shown.size(), QSize(80, 50));
   EXPECT_EQ(shown.pixel(79, 49), qRgb(0x20, 0x40, 0x60));
-  EXPECT_EQ(platform::PresentedPicture(*window.handle()).size(), QSize(80, 50));
+  EXPECT_EQ(platform::ddraw::PresentedPicture(window.handle()).size(), QSize(80, 50));
 }
 
 // Qt repaints the client area when the window is exposed, re-activated or a widget over it changes;
@@ -197,10 +199,10 @@ TEST_F(PresentTest, ARepaintShowsTheLastPictureUntilTheStoreIsMadeAnew) {
   const QImage shown = window.Grab();
   EXPECT_EQ(shown.pixel(0, 0), PositionRgb(0, 0));
   EXPECT_EQ(shown.pixel(99, 59), PositionRgb(99, 59));
-  const QImage picture = platform::PresentedPicture(*window.handle());
+  const QImage picture = platform::ddraw::PresentedPicture(window.handle());
   ASSERT_EQ(picture.size(), QSize(100, 60));
   EXPECT_EQ(picture.pixel(99, 59), PositionRgb(99, 59));
-  const QImage part = platform::PresentedPicture(*window.handle(), QRect(60, 30, 2, 2));
+  const QImage part = platform::ddraw::PresentedPicture(window.handle(), QRect(60, 30, 2, 2));
   ASSERT_EQ(part.size(), QSize(2, 2));
   EXPECT_EQ(part.pixel(1, 1), PositionRgb(61, 31));
 
@@ -209,7 +211,28 @@ TEST_F(PresentTest, ARepaintShowsTheLastPictureUntilTheStoreIsMadeAnew) {
   QCoreApplication::processEvents();
   window.client().repaint();
   EXPECT_EQ(window.Grab().pixel(50, 30), qRgb(0, 0, 0));
-  EXPECT_TRUE(platform::PresentedPicture(*window.handle()).isNull());
+  EXPECT_TRUE(platform::ddraw::PresentedPicture(window.handle()).isNull());
+}
+
+// What the window shows is kept by one presenter per window: none before the first presentation, the
+// same one for every frame after it, and gone with the window.
+TEST_F(PresentTest, AWindowsPresenterIsMadeAtItsFirstPresentationAndGoesWithIt) {
+  TestWindow window(40, 30);
+  IDirectDrawSurface* primary = WindowedPrimary(window);
+  IDirectDrawSurface* frame = MakeOffScreen(m_directDraw, 40, 30);
+  Fill(frame, Position);
+  EXPECT_EQ(platform::ddraw::Presenter::Find(window.client()), nullptr);
+  const RECT dest = ClientOnScreen(window, 40, 30);
+  ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  const QPointer<QObject> presenter = platform::ddraw::Presenter::Find(window.client());
+  ASSERT_NE(presenter, nullptr);
+  ASSERT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(platform::ddraw::Presenter::Find(window.client()), presenter);
+  EXPECT_EQ(window.client().children().size(), 1);  // that one alone
+  delete &window.client();
+  EXPECT_TRUE(presenter.isNull());
+  EXPECT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK);  // a window gone shows nothing
+  EXPECT_TRUE(platform::ddraw::PresentedPicture(window.handle()).isNull());
 }
 
 TEST_F(PresentTest, TheWindowedPrimaryNeedsAWindowAndAProperRectangle) {
@@ -224,7 +247,7 @@ TEST_F(PresentTest, TheWindowedPrimaryNeedsAWindowAndAProperRectangle) {
   RECT dest = ClientOnScreen(window, 10, 10);
   EXPECT_EQ(primary->Blt(&dest, frame, nullptr, DDBLT_WAIT, nullptr), DDERR_NOCLIPPERATTACHED);
   EXPECT_EQ(platform::testing::PresentedFrames(), 0);
-  EXPECT_TRUE(platform::PresentedPicture(*window.handle()).isNull());
+  EXPECT_TRUE(platform::ddraw::PresentedPicture(window.handle()).isNull());
 }
 
 TEST_F(PresentTest, AFlipShowsTheBackBufferAndRotatesTheChain) {

@@ -16,7 +16,7 @@ class TestWindow {
 
   TestWindow(int clientWidth, int clientHeight, QPoint position = {100, 80}) {
     m_handle.window = &m_top;
-    m_client = new platform::ClientArea(&m_handle, &m_top);
+    m_client = new platform::ClientArea(&m_top);
     m_client->setGeometry(0, kMenuHeight, clientWidth, clientHeight);
     m_handle.client = m_client;
     m_top.resize(clientWidth, clientHeight + kMenuHeight);
@@ -39,7 +39,7 @@ class TestWindow {
   }
 
  private:
-  HWND__ m_handle;  // outlives the widgets, which point at it
+  HWND__ m_handle;  // names the widgets below
   QWidget m_top;
   platform::ClientArea* m_client;  // owned by m_top
 };

@@ -1,5 +1,5 @@
-// Inside the DirectDraw layer only: large presentations sent to an X server from two pictures of our
-// own, in memory shared with it, written in turn.
+// Inside the DirectDraw layer's X11 driver only: large presentations sent to an X server from two
+// pictures of a window's own, in memory shared with it by MIT-SHM, written in turn.
 // A picture the size of a full screen is more than a core's caches hold. Written into the window's
 // one backing store picture, the server can only start reading it once it is whole, and the next
 // frame can only start writing once the server has read it all; when the server runs on a core that
@@ -7,10 +7,12 @@
 // two pictures, the next frame is written into one while the server still reads the other, and the
 // frames are written past the caches (straight to memory), from where the server reads them at the
 // same speed wherever it runs. Each picture is followed by a fence, and written again only once the
-// server has answered it. The window's backing store does not see these pictures: the handle keeps
-// the last one sent (`served`), and the client area paints it on an exposure.
-// On Wayland, offscreen, over a remote X connection, or for a window whose pixels are not 32-bit
-// XRGB, Next has nothing to give and presenting goes through the backing store as before.
+// server has answered it. The window's backing store does not see these pictures: the window's
+// presenter keeps the last one sent, and paints it on an exposure.
+// The pictures' memory is the process's own, shared by file descriptor: nothing of it outlives the
+// process, however it ends. Over a remote X connection, on a server that takes no descriptors
+// (MIT-SHM before 1.2), or for a window whose pixels are not 32-bit XRGB, Next has nothing to give and
+// presenting goes through the backing store as before.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
@@ -24,28 +26,24 @@
 #include <cstdint>
 
 #include "platform/ddraw/internal/display_server.h"
+#include "platform/ddraw/x11/internal/x_server.h"
 
-namespace platform::ddraw {
+namespace platform::ddraw::x11 {
 
-class ServerPictures {
+class ShmPictures final : public ServerPictures {
  public:
-  ServerPictures() = default;
-  ServerPictures(const ServerPictures&) = delete;
-  ServerPictures& operator=(const ServerPictures&) = delete;
-  ~ServerPictures();
+  ShmPictures() = default;
+  ShmPictures(const ShmPictures&) = delete;
+  ShmPictures& operator=(const ShmPictures&) = delete;
+  ~ShmPictures() override;
 
-  // Where to write the next picture, `size` pixels of RGB32 in rows of size.width() * 4 bytes, once
-  // the server has read what was last sent from it; null when `window`'s server can't take pictures
-  // this way (then nothing was waited for).
-  std::uint8_t* Next(const QWindow& window, QSize size);
-  // Sends the picture Next gave to its window, its top left at `at` in the window, and fences it.
-  // Returns it as an image that keeps its memory for as long as any copy of it is kept, however the
-  // pictures change after.
-  QImage Send(QPoint at);
+  std::uint8_t* Next(const QWindow& window, QSize size) override;
+  // Sends the picture and fences it.
+  QImage Send(QPoint at) override;
 
  private:
   struct Picture {
-    std::uint8_t* memory = nullptr;  // the segment, mapped here; null when none
+    std::uint8_t* memory = nullptr;  // the picture's memory, mapped here; null when none
     std::uint32_t seg = 0;           // the server's name for it
     QImage image;                    // over `memory`, which it unmaps once its last copy is gone
     ServerFence fence;               // after its last put
@@ -65,4 +63,4 @@ class ServerPictures {
   int m_next = 0;         // the one Next gives
 };
 
-}  // namespace platform::ddraw
+}  // namespace platform::ddraw::x11

@@ -1,17 +1,20 @@
-// Two pictures shared with the X server for large presentations (internal/server_pictures.h).
-// The segments are System V shared memory, attached on Qt's own connection, so that the puts follow
-// Qt's requests in the server's order; each is marked for removal as soon as the server has attached
-// it, so that nothing is left behind by a process that ends without releasing it.
-#include "platform/ddraw/internal/server_pictures.h"
+// Two pictures shared with the X server for large presentations (internal/shm_pictures.h).
+// Each picture's memory is an anonymous file of this process (memfd), passed to the server as a file
+// descriptor (MIT-SHM 1.2) on Qt's own connection, so that the puts follow Qt's requests in the
+// server's order. Nothing of it has a name outside the two processes: it goes once both have let go,
+// however this one ends. A descriptor only crosses a local socket, so a server that lacks the version
+// or sits at the other end of a network connection takes every frame through the store.
+#include "platform/ddraw/x11/internal/shm_pictures.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
-namespace platform::ddraw {
+namespace platform::ddraw::x11 {
 namespace {
 
 // The window's pixels as RGB32 lays them out: 32 bits, red in bits 16-23, blue in 0-7, least
@@ -41,20 +44,48 @@ bool TakesRgb32(xcb_connection_t* connection, xcb_window_t window, std::uint8_t 
   return false;
 }
 
+// The server takes memory as a file descriptor (MIT-SHM 1.2) over this connection. Descriptors pass
+// over a local socket only: sent over a network connection, they would break it.
+bool TakesMemoryAsDescriptor(xcb_connection_t* connection) {
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+  if (shm == nullptr || shm->present == 0) return false;
+  xcb_shm_query_version_reply_t* version =
+      xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+  if (version == nullptr) return false;
+  const bool passesDescriptors =
+      version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2);
+  std::free(version);
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return passesDescriptors &&
+         getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+         address.ss_family == AF_UNIX;
+}
+
+// A picture's memory as this process maps it, unmapped with the last image over it.
+struct Mapping {
+  void* address;
+  std::size_t bytes;
+};
+
+void Unmap(void* mapping) {
+  const auto* mapped = static_cast<Mapping*>(mapping);
+  munmap(mapped->address, mapped->bytes);
+  delete mapped;
+}
+
 }  // namespace
 
-ServerPictures::~ServerPictures() { ReleaseAll(); }
+ShmPictures::~ShmPictures() { ReleaseAll(); }
 
-bool ServerPictures::Bind(const QWindow& window) {
-  xcb_connection_t* connection = XServerConnection();
+bool ShmPictures::Bind(const QWindow& window) {
+  xcb_connection_t* connection = Connection();
   const auto id = static_cast<xcb_window_t>(window.winId());
   if (connection == m_connection && id == m_window) return m_usable;
   ReleaseAll();
   m_connection = connection;
   m_window = id;
-  if (connection == nullptr || id == 0) return false;
-  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
-  if (shm == nullptr || shm->present == 0) return false;
+  if (connection == nullptr || id == 0 || !TakesMemoryAsDescriptor(connection)) return false;
   xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
   if (geometry == nullptr) return false;
   m_depth = geometry->depth;
@@ -68,24 +99,27 @@ bool ServerPictures::Bind(const QWindow& window) {
   return true;
 }
 
-bool ServerPictures::Make(Picture& picture, QSize size) {
+bool ShmPictures::Make(Picture& picture, QSize size) {
   Release(picture);
   const std::size_t bytes = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
-  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (id < 0) return false;
-  void* memory = shmat(id, nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1)) {
-    shmctl(id, IPC_RMID, nullptr);
+  const int file = memfd_create("vanto-picture", MFD_CLOEXEC);
+  if (file < 0) return false;
+  void* memory = ftruncate(file, static_cast<off_t>(bytes)) == 0
+                     ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
+                     : MAP_FAILED;
+  if (memory == MAP_FAILED) {
+    close(file);
     return false;
   }
   picture.memory = static_cast<std::uint8_t*>(memory);
-  picture.image = QImage(picture.memory, size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
-                         [](void* mapped) { shmdt(mapped); }, memory);
+  picture.image = QImage(picture.memory, size.width(), size.height(), size.width() * 4, QImage::Format_RGB32, Unmap,
+                         new Mapping{memory, bytes});
   picture.seg = xcb_generate_id(m_connection);
-  xcb_generic_error_t* error = xcb_request_check(m_connection, xcb_shm_attach_checked(m_connection, picture.seg, id, 1));
-  shmctl(id, IPC_RMID, nullptr);  // gone once both sides have let go
+  // The connection closes the descriptor once it has passed it on; the mapping keeps the memory.
+  xcb_generic_error_t* error =
+      xcb_request_check(m_connection, xcb_shm_attach_fd_checked(m_connection, picture.seg, file, 1));
   if (error != nullptr) {
-    std::free(error);  // a server on another machine, or one that may not read our memory
+    std::free(error);  // a server that may not map our memory
     picture.seg = 0;
     Release(picture);
     return false;
@@ -93,7 +127,7 @@ bool ServerPictures::Make(Picture& picture, QSize size) {
   return true;
 }
 
-std::uint8_t* ServerPictures::Next(const QWindow& window, QSize size) {
+std::uint8_t* ShmPictures::Next(const QWindow& window, QSize size) {
   if (!Bind(window)) return nullptr;
   Picture& picture = m_pictures[m_next];
   if (picture.memory != nullptr && picture.image.size() == size) {
@@ -106,7 +140,7 @@ std::uint8_t* ServerPictures::Next(const QWindow& window, QSize size) {
   return nullptr;
 }
 
-QImage ServerPictures::Send(QPoint at) {
+QImage ShmPictures::Send(QPoint at) {
   Picture& picture = m_pictures[m_next];
   const auto width = static_cast<std::uint16_t>(picture.image.width());
   const auto height = static_cast<std::uint16_t>(picture.image.height());
@@ -117,18 +151,18 @@ QImage ServerPictures::Send(QPoint at) {
   return picture.image;
 }
 
-void ServerPictures::Release(Picture& picture) {
+void ShmPictures::Release(Picture& picture) {
   // The connection is Qt's: once the application is gone, so is the server's side of the segment.
-  if (m_connection != nullptr && m_connection == XServerConnection()) {
+  if (m_connection != nullptr && m_connection == Connection()) {
     picture.fence.Wait();
     if (picture.seg != 0) xcb_shm_detach(m_connection, picture.seg);
   }
   picture = Picture{};  // the memory is unmapped here unless the handle still shows it
 }
 
-void ServerPictures::ReleaseAll() {
+void ShmPictures::ReleaseAll() {
   for (Picture& picture : m_pictures) Release(picture);
-  if (m_gc != 0 && m_connection != nullptr && m_connection == XServerConnection()) {
+  if (m_gc != 0 && m_connection != nullptr && m_connection == Connection()) {
     xcb_free_gc(m_connection, m_gc);
     xcb_flush(m_connection);
   }
@@ -137,4 +171,4 @@ void ServerPictures::ReleaseAll() {
   m_next = 0;
 }
 
-}  // namespace platform::ddraw
+}  // namespace platform::ddraw::x11
