@@ -3,13 +3,17 @@
 // that fit the memory budget are handed to the decode-ahead workers together, and each decoded one is
 // put in its row, one a frame and in row order, so that keys and menus never wait for a decode. Nothing
 // changes while the application is inactive: the watch is held then (the kernel keeps its
-// notifications), and all that changed meanwhile comes once it is active again. A row whose file
+// notifications), and all that changed meanwhile is on the first frame once it is active again, which
+// waits a little for those decodes. A row whose file
 // can't be loaded now, or whose new picture would take the set over its budget, keeps its picture
 // until a later change loads; the first refusal for memory of a set says so.
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "display/SurfaceBudget.h"
@@ -21,6 +25,8 @@ namespace {
 
 // Long enough for a writer's burst to end, short enough that a saved frame shows at once.
 constexpr DWORD kSettleMilliseconds = 50;
+// How long the first frame after a hold may wait for the decodes of what changed meanwhile.
+constexpr std::chrono::milliseconds kCatchUpWait{40};
 
 constexpr char kReloadCaption[] = "화일열기";
 constexpr char kReloadTooLargeFormat[] =
@@ -40,9 +46,15 @@ void CVantoView::WatchSpriteFiles() {
   });
 }
 
+void CVantoView::HoldSpriteWatch() {
+  HoldFileWatch(m_spriteWatch, TRUE);
+  m_spriteWatchHeld = m_spriteWatch != nullptr ? 1 : 0;
+}
+
 void CVantoView::StopWatchingSpriteFiles() {
   CloseFileWatch(m_spriteWatch);
   m_spriteWatch = nullptr;
+  m_spriteWatchHeld = 0;
   for (LONG& changed : m_changedRows) changed = 0;
   if (!m_reloadRows.empty()) EndBitmapDecodeAhead();
   m_reloadRows.clear();
@@ -50,16 +62,32 @@ void CVantoView::StopWatchingSpriteFiles() {
 }
 
 void CVantoView::ReloadChangedSprites() {
+  // Resuming reports at once what has settled meanwhile.
   HoldFileWatch(m_spriteWatch, FALSE);
+  if (std::exchange(m_spriteWatchHeld, 0) == 1) {
+    CatchUpReloads();
+    return;
+  }
   if (!m_reloadRows.empty()) {
     PutBackNextReload();
     return;
   }
-  for (LONG i = 0; i < m_fileCount; ++i) {
-    if (m_changedRows[i] != 0) {
+  if (HasChangedRows()) BeginReloads();
+}
+
+BOOL CVantoView::HasChangedRows() const {
+  return std::any_of(m_changedRows, m_changedRows + m_fileCount, [](LONG changed) { return changed != 0; });
+}
+
+void CVantoView::CatchUpReloads() {
+  const auto deadline = std::chrono::steady_clock::now() + kCatchUpWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (m_reloadRows.empty()) {
+      if (!HasChangedRows()) return;
       BeginReloads();
-      return;
+      if (m_reloadRows.empty()) return;  // none fits the budget
     }
+    if (!PutBackNextReload()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
@@ -100,12 +128,13 @@ void CVantoView::BeginReloads() {
   }
 }
 
-void CVantoView::PutBackNextReload() {
+BOOL CVantoView::PutBackNextReload() {
   SpriteEntry& row = m_sprites[m_reloadRows[m_reloadsDone]];
-  if (!BitmapDecodedAhead(row.name)) return;
+  if (!BitmapDecodedAhead(row.name)) return FALSE;
   LoadSpriteRow(row);
-  if (++m_reloadsDone < m_reloadRows.size()) return;
+  if (++m_reloadsDone < m_reloadRows.size()) return TRUE;
   EndBitmapDecodeAhead();
   m_reloadRows.clear();
   m_reloadsDone = 0;
+  return TRUE;
 }

@@ -67,7 +67,7 @@ LONG CVantoView::RenderFrame() {
   CMainFrame* frame = MainFrame();
   if (frame == nullptr) return 0;
   if (frame->m_appActive == 0) {
-    HoldFileWatch(m_spriteWatch, TRUE);
+    HoldSpriteWatch();
     return 0;
   }
   ComposeFrame();

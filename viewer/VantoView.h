@@ -59,9 +59,11 @@ class CVantoView : public CView, public CAnimationState {
 
   // Following the loaded set's files (FrameReloading.cpp): the rows whose files changed and settled
   // are decoded again on the decode-ahead workers, and each is put in its row before a frame is
-  // composed once it is ready, which happens only while the application is active.
+  // composed once it is ready, which happens only while the application is active. The first frame
+  // after a hold waits a little for all of them.
   void WatchSpriteFiles();  // the rows that hold a name; an earlier watch ends
   void StopWatchingSpriteFiles();  // also drops the reloads under way
+  void HoldSpriteWatch();   // nothing followed until the next frame
   void ReloadChangedSprites();
 
   // The artist's view: a key of its table acts on the settings or the main frame's windows.
@@ -76,6 +78,7 @@ class CVantoView : public CView, public CAnimationState {
   CSurfaceLoader m_loader;
   CViewSettings m_view;
   HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
+  LONG m_spriteWatchHeld = 0;            // 1 while the watch is held
   LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and its reload has not begun
   std::vector<LONG> m_reloadRows;        // the rows being decoded again, in the order they are put back
   std::size_t m_reloadsDone = 0;         // of m_reloadRows
@@ -102,10 +105,14 @@ class CVantoView : public CView, public CAnimationState {
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.
   DWORD SpriteBitsPerPixel() const;
-  // The changed rows handed to the workers, those that fit the memory budget; the next ready one put
-  // in its row.
+  // The changed rows handed to the workers, those that fit the memory budget; the next one put in its
+  // row: TRUE, or FALSE while it is not decoded yet.
+  BOOL HasChangedRows() const;
   void BeginReloads();
-  void PutBackNextReload();
+  BOOL PutBackNextReload();
+  // Back from a hold: every reload put in its row as soon as it is decoded, for a few tens of
+  // milliseconds at most.
+  void CatchUpReloads();
   // The main frame when it is there: the application's main window, else the frame holding the view.
   CMainFrame* MainFrame() const;
 
