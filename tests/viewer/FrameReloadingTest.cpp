@@ -260,7 +260,7 @@ TEST_F(FrameReloadingTest, AChangeWhileInactiveIsOnTheFirstFramesAfterTheActivat
       .Pause(kQuietMs)
       .Then([&] {
         // Not even marked: the kernel keeps the notification until the program is active again.
-        markedWhileInactive = View()->m_changedRows[0] != 0;
+        markedWhileInactive = View()->m_reloads.m_changedRows[0] != 0;
         oldWhileInactive = Read(View()->m_sprites[0].surface).values == old.values && Shows(old);
         presentedWhileInactive = test_app::PresentedSinceMark();
         test_app::AnnounceActivation(true);
@@ -281,7 +281,7 @@ TEST_F(FrameReloadingTest, AChangeWhileInactiveIsOnTheFirstFramesAfterTheActivat
 
 // Frames saved while another application was active, one of them shown: the very first picture after
 // the activation shows the saved file, and every row holds its new picture by then.
-TEST_F(FrameReloadingTest, TheFirstPictureAfterTheActivationShowsTheFramesSavedWhileInactive) {
+TEST_F(FrameReloadingTest, TheFirstPictureAfterTheActivationHasTheReloadsOfWhatWasSavedWhileInactive) {
   std::vector<std::string> names;
   for (int i = 0; i < 3; ++i) {
     names.push_back(PathOf("frame" + std::to_string(i) + ".bmp"));
@@ -372,9 +372,9 @@ TEST_F(FrameReloadingTest, AReloadIsDecodedOffTheFrameThatFindsIt) {
   CVantoView& view = *View();
   const LPDIRECTDRAWSURFACE old = view.m_sprites[0].surface;
   WriteBmp(path, 40, 30, kNewBlue);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_changedRows[0] == 1; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_reloads.m_changedRows[0] == 1; }, 10000));
   EXPECT_EQ(view.RenderFrame(), 1);
-  EXPECT_EQ(view.m_changedRows[0], 0);
+  EXPECT_EQ(view.m_reloads.m_changedRows[0], 0);
   EXPECT_EQ(view.m_sprites[0].surface, old);
   EXPECT_EQ(view.m_sprites[0].width, 48);
   EXPECT_TRUE(ShownSoon(PictureOf(40, 30, kNewBlue)));
@@ -395,7 +395,7 @@ TEST_F(FrameReloadingTest, ANewOpenOrAResetWhileReloadsAreDecodedDropsThem) {
     SCOPED_TRACE(reset ? "a reset" : "a new open");
     LoadNames(names);
     for (const std::string& name : names) WriteBmp(name, 200, 100, kNewBlue);
-    ASSERT_TRUE(QTest::qWaitFor([] { return View()->m_changedRows[19] == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return View()->m_reloads.m_changedRows[19] == 1; }, 10000));
     View()->RenderFrame();  // the reloads begin
     View()->RenderFrame();
     if (reset) {
@@ -428,10 +428,10 @@ TEST_F(FrameReloadingTest, AReloadThatWouldTakeTheSetOverItsBudgetKeepsTheOldPic
   CVantoView& view = *View();
   auto settled = [&] {
     FramesForAWhile();
-    for (LONG changed : view.m_changedRows) {
+    for (LONG changed : view.m_reloads.m_changedRows) {
       if (changed != 0) return false;
     }
-    return view.m_reloadRows.empty();
+    return view.m_reloads.m_reloadRows.empty();
   };
   auto setBytes = [&] {
     std::uint64_t bytes = 0;

@@ -1,12 +1,7 @@
-// Reloading changed frames: the loaded set's files are watched on disk, and a file that changed and
-// has been quiet for the settle time marks its row. Just before a frame is composed, the marked rows
-// that fit the memory budget are handed to the decode-ahead workers together, and each decoded one is
-// put in its row, one a frame and in row order, so that keys and menus never wait for a decode. Nothing
-// changes while the application is inactive: the watch is held then (the kernel keeps its
-// notifications), and all that changed meanwhile is on the first frame once it is active again, which
-// waits a little for those decodes. A row whose file
-// can't be loaded now, or whose new picture would take the set over its budget, keeps its picture
-// until a later change loads; the first refusal for memory of a set says so.
+// CFrameReloads: the watch over the set's files, the rows it marks, and their reloads through the
+// decode-ahead workers within the memory budget.
+#include "viewer/FrameReloads.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -14,12 +9,11 @@
 #include <string>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "display/SurfaceBudget.h"
+#include "platform/framework/windows/wnd.h"
 #include "platform/gdi/bitmap_file_info.h"
 #include "platform/gdi/decode_ahead.h"
-#include "viewer/VantoView.h"
 
 namespace {
 
@@ -35,37 +29,45 @@ constexpr char kReloadTooLargeFormat[] =
 
 }  // namespace
 
-void CVantoView::WatchSpriteFiles() {
-  StopWatchingSpriteFiles();
+CFrameReloads::CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel)
+    : m_owner(owner), m_loadRow(std::move(loadRow)), m_bitsPerPixel(std::move(bitsPerPixel)) {}
+
+void CFrameReloads::Follow(SpriteEntry* rows, LONG count) {
+  Stop();
+  m_rows = rows;
+  m_count = count;
+  m_saidTooLarge = 0;
   std::vector<std::string> names;
-  for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
-  m_spriteWatch = CreateFileWatch(names, kSettleMilliseconds, [this](const std::string& path) {
-    for (LONG i = 0; i < m_fileCount; ++i) {
-      if (m_sprites[i].name == path) m_changedRows[i] = 1;
+  for (LONG i = 0; i < m_count; ++i) names.push_back(m_rows[i].name);
+  m_watch = CreateFileWatch(names, kSettleMilliseconds, [this](const std::string& path) {
+    for (LONG i = 0; i < m_count; ++i) {
+      if (m_rows[i].name == path) m_changedRows[i] = 1;
     }
   });
 }
 
-void CVantoView::HoldSpriteWatch() {
-  HoldFileWatch(m_spriteWatch, TRUE);
-  m_spriteWatchHeld = m_spriteWatch != nullptr ? 1 : 0;
-}
-
-void CVantoView::StopWatchingSpriteFiles() {
-  CloseFileWatch(m_spriteWatch);
-  m_spriteWatch = nullptr;
-  m_spriteWatchHeld = 0;
+void CFrameReloads::Stop() {
+  CloseFileWatch(m_watch);
+  m_watch = nullptr;
+  m_held = 0;
   for (LONG& changed : m_changedRows) changed = 0;
   if (!m_reloadRows.empty()) EndBitmapDecodeAhead();
   m_reloadRows.clear();
   m_reloadsDone = 0;
 }
 
-void CVantoView::ReloadChangedSprites() {
+void CFrameReloads::Hold() {
+  HoldFileWatch(m_watch, TRUE);
+  m_held = m_watch != nullptr ? 1 : 0;
+}
+
+int CFrameReloads::SlowFiles() const { return FileWatchSlowNames(m_watch); }
+
+void CFrameReloads::Reload() {
   // Resuming reports at once what has settled meanwhile.
-  HoldFileWatch(m_spriteWatch, FALSE);
-  if (std::exchange(m_spriteWatchHeld, 0) == 1) {
-    CatchUpReloads();
+  HoldFileWatch(m_watch, FALSE);
+  if (std::exchange(m_held, 0) == 1) {
+    CatchUp();
     return;
   }
   if (!m_reloadRows.empty()) {
@@ -75,11 +77,11 @@ void CVantoView::ReloadChangedSprites() {
   if (HasChangedRows()) BeginReloads();
 }
 
-BOOL CVantoView::HasChangedRows() const {
-  return std::any_of(m_changedRows, m_changedRows + m_fileCount, [](LONG changed) { return changed != 0; });
+BOOL CFrameReloads::HasChangedRows() const {
+  return std::any_of(m_changedRows, m_changedRows + m_count, [](LONG changed) { return changed != 0; });
 }
 
-void CVantoView::CatchUpReloads() {
+void CFrameReloads::CatchUp() {
   const auto deadline = std::chrono::steady_clock::now() + kCatchUpWait;
   while (std::chrono::steady_clock::now() < deadline) {
     if (m_reloadRows.empty()) {
@@ -91,20 +93,20 @@ void CVantoView::CatchUpReloads() {
   }
 }
 
-void CVantoView::BeginReloads() {
-  const DWORD bitsPerPixel = SpriteBitsPerPixel();
+void CFrameReloads::BeginReloads() {
+  const DWORD bitsPerPixel = m_bitsPerPixel();
   auto bytesOfRow = [bitsPerPixel](const SpriteEntry& row) {
     return row.surface != nullptr ? SurfaceBytes(row.width, row.height, bitsPerPixel) : 0;
   };
   std::uint64_t setBytes = 0;
-  for (LONG i = 0; i < m_fileCount; ++i) setBytes += bytesOfRow(m_sprites[i]);
+  for (LONG i = 0; i < m_count; ++i) setBytes += bytesOfRow(m_rows[i]);
   const std::uint64_t limit = SurfaceBudgetLimit();
   std::uint64_t refusedNeeding = 0;
   std::vector<std::string> names;
-  for (LONG i = 0; i < m_fileCount; ++i) {
+  for (LONG i = 0; i < m_count; ++i) {
     if (m_changedRows[i] == 0) continue;
     m_changedRows[i] = 0;
-    const SpriteEntry& row = m_sprites[i];
+    const SpriteEntry& row = m_rows[i];
     LONG width = 0;
     LONG height = 0;
     // A file whose headers can't be read now will not load either: it costs nothing.
@@ -120,18 +122,18 @@ void CVantoView::BeginReloads() {
     names.push_back(row.name);
   }
   if (!names.empty()) BeginBitmapDecodeAhead(names, true);
-  if (refusedNeeding > 0 && m_saidReloadTooLarge == 0) {
-    m_saidReloadTooLarge = 1;
+  if (refusedNeeding > 0 && m_saidTooLarge == 0) {
+    m_saidTooLarge = 1;
     char text[sizeof kReloadTooLargeFormat + 64];
     std::snprintf(text, sizeof text, kReloadTooLargeFormat, MegabytesUp(refusedNeeding), limit >> 20);
-    MessageBox(text, kReloadCaption, MB_OK | MB_ICONEXCLAMATION);
+    m_owner.MessageBox(text, kReloadCaption, MB_OK | MB_ICONEXCLAMATION);
   }
 }
 
-BOOL CVantoView::PutBackNextReload() {
-  SpriteEntry& row = m_sprites[m_reloadRows[m_reloadsDone]];
+BOOL CFrameReloads::PutBackNextReload() {
+  SpriteEntry& row = m_rows[m_reloadRows[m_reloadsDone]];
   if (!BitmapDecodedAhead(row.name)) return FALSE;
-  LoadSpriteRow(row);
+  m_loadRow(row);
   if (++m_reloadsDone < m_reloadRows.size()) return TRUE;
   EndBitmapDecodeAhead();
   m_reloadRows.clear();
