@@ -66,7 +66,7 @@ LONG CVantoView::RenderFrame() {
   CMainFrame* frame = MainFrame();
   if (frame == nullptr) return 0;
   if (frame->m_appActive == 0) {
-    HoldFileWatch(m_spriteWatch, TRUE);
+    m_reloads.Hold();
     return 0;
   }
   ComposeFrame();
@@ -75,7 +75,7 @@ LONG CVantoView::RenderFrame() {
 
 void CVantoView::ComposeFrame() {
   CDisplayScreen& screen = MainFrame()->m_screen;
-  ReloadChangedSprites();
+  m_reloads.Reload();
 
   if (m_view.m_background == Background::Black) {
     screen.ClearBackSurface();

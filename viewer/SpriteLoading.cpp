@@ -122,8 +122,7 @@ LONG CVantoView::LoadSprites() {
   }
 
   // Followed from before the first file is read, so that a save during the load is not lost.
-  WatchSpriteFiles();
-  m_saidReloadTooLarge = 0;
+  m_reloads.Follow(m_sprites, m_fileCount);
   {
     CWaitCursor waitCursor;
     std::vector<std::string> names;
@@ -152,7 +151,7 @@ LONG CVantoView::LoadSprites() {
     }
   }
   m_loaded = 1;
-  if (FileWatchSlowNames(m_spriteWatch) > 0 && m_saidChangesShowSlowly == 0) {
+  if (m_reloads.SlowFiles() > 0 && m_saidChangesShowSlowly == 0) {
     m_saidChangesShowSlowly = 1;
     MessageBox(kChangesShowSlowlyText, kOpenCaption, MB_OK | MB_ICONINFORMATION);
   }

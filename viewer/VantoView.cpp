@@ -29,7 +29,8 @@ constexpr LONG kFontHeight = 16;
 
 }  // namespace
 
-CVantoView::CVantoView() = default;
+CVantoView::CVantoView()
+    : m_reloads(*this, [this](SpriteEntry& row) { LoadSpriteRow(row); }, [this] { return SpriteBitsPerPixel(); }) {}
 
 // Releasing is ReleaseResources' job, run before the view goes.
 CVantoView::~CVantoView() = default;
@@ -46,7 +47,7 @@ void CVantoView::OnInitialUpdate() {
 void CVantoView::OnDraw(CDC*) {}
 
 void CVantoView::ReleaseResources() {
-  StopWatchingSpriteFiles();
+  m_reloads.Stop();
   ResetAnimationState();
   m_font.DeleteOverlayFont();
 }
@@ -65,7 +66,7 @@ void CVantoView::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
 }
 
 void CVantoView::OnFuncReset() {
-  StopWatchingSpriteFiles();
+  m_reloads.Stop();
   ResetAnimationState();
 }
 

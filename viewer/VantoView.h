@@ -1,7 +1,7 @@
 // CVantoView: the single view. Holds the animation state (sprite table, play list, delay, flags), the
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
-// chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), reloads the files that change on
-// disk (FrameReloading.cpp) and handles the animation keys, the artist's view's keys and mouse
+// chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), has the files that change on disk
+// reloaded (its CFrameReloads) and handles the animation keys, the artist's view's keys and mouse
 // (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It
 // owns its font, every surface in its table and the watch over the set's files and releases them
 // explicitly, never in its destructor. It reaches the main frame as the application's main window.
@@ -13,8 +13,8 @@
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
 #include "platform/framework/document/view.h"
-#include "platform/win32/file_watch.h"
 #include "viewer/AnimationState.h"
+#include "viewer/FrameReloads.h"
 #include "viewer/ViewSettings.h"
 
 class CDisplayScreen;
@@ -57,13 +57,6 @@ class CVantoView : public CView, public CAnimationState {
   // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
   void OpenFilesAndFolders(const std::vector<std::string>& paths);
 
-  // Following the loaded set's files (FrameReloading.cpp): the rows whose files changed and settled
-  // are decoded again on the decode-ahead workers, and each is put in its row before a frame is
-  // composed once it is ready, which happens only while the application is active.
-  void WatchSpriteFiles();  // the rows that hold a name; an earlier watch ends
-  void StopWatchingSpriteFiles();  // also drops the reloads under way
-  void ReloadChangedSprites();
-
   // The artist's view: a key of its table acts on the settings or the main frame's windows.
   void ApplyViewKey(UINT key);
   void ZoomBy(LONG steps);  // one step in (positive) or out
@@ -75,12 +68,8 @@ class CVantoView : public CView, public CAnimationState {
   COverlayFont m_font;
   CSurfaceLoader m_loader;
   CViewSettings m_view;
-  HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
-  LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and its reload has not begun
-  std::vector<LONG> m_reloadRows;        // the rows being decoded again, in the order they are put back
-  std::size_t m_reloadsDone = 0;         // of m_reloadRows
-  LONG m_saidReloadTooLarge = 0;         // 1 once the set's reloads were refused for memory
-  LONG m_saidChangesShowSlowly = 0;      // 1 once the program said that files are checked slowly
+  CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
+  LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
 
   // Command handlers. A command that runs a dialog is defined beside that dialog, in
   // dialogs/<Name>Command.cpp; the others in viewer/.
@@ -102,10 +91,6 @@ class CVantoView : public CView, public CAnimationState {
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.
   DWORD SpriteBitsPerPixel() const;
-  // The changed rows handed to the workers, those that fit the memory budget; the next ready one put
-  // in its row.
-  void BeginReloads();
-  void PutBackNextReload();
   // The main frame when it is there: the application's main window, else the frame holding the view.
   CMainFrame* MainFrame() const;
 

@@ -1,10 +1,10 @@
 // File-change notifications on inotify, read through a socket notifier on the GUI thread. Each name
-// has up to three marks: its file (whatever the name leads to now), the nearest existing folder on the
-// way to it (its own folder while that exists) and, for a symlink, the folder of the file it leads to.
-// Any notification that may concern a name (an event of its file, or of an entry of a marked folder
-// on the way to it) follows the name again: marks whose file or folder is no longer what the name
-// leads to are given back and new ones taken, and the name counts as changed when what stat tells of
-// it (identity, size, times, existence) differs from what it told last.
+// has marks on its file (whatever the name leads to now), on the nearest existing folder on the way to
+// that file (the file's own folder while that exists) and on the folder of each symlink met on the way
+// to it, the name's own or a folder's. Any notification that may concern a name (an event of its file,
+// or of the entry of a marked folder that the way goes through) follows the name again: marks whose
+// file or folder is no longer on its way are given back and new ones taken, and the name counts as
+// changed when what stat tells of it (identity, size, times, existence) differs from what it told last.
 #include "platform/win32/file_watch.h"
 #include "platform/win32/internal/win32_testing.h"
 
@@ -14,16 +14,20 @@
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,14 +62,18 @@ FileState StateOf(const std::string& path) {
   return {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim), true};
 }
 
+// Whether nothing has written to the file or changed it for this long (by its own times, which the
+// kernel keeps on the real-time clock). A file whose times lie ahead of the clock never has.
+bool LeftAloneFor(const FileState& state, int milliseconds) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return state.exists && Nanoseconds(now) - std::max(state.modified, state.changed) >=
+                             static_cast<std::int64_t>(milliseconds) * 1000000;
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsLink(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 // The folder part of a path, spelled as in it ("/" for the root's entries, "." for a bare name).
@@ -81,10 +89,82 @@ std::string EntryBelow(const std::string& folder, const std::string& path) {
   return path.substr(start, path.find('/', start) - start);
 }
 
+// A folder on the way to a file and the entry of it that the way goes through.
+struct Passage {
+  std::string folder;  // spelled without symlinks
+  std::string entry;
+};
+
+// Where a path leads, found as the kernel finds it: each symlink met on the way (one that holds the
+// next symlink included) as the folder that holds it and the link's entry, and the path of the file
+// it all leads to, spelled without symlinks. A relative path starts from the working folder.
+struct Way {
+  std::vector<Passage> links;
+  std::string file;
+};
+
+Way WayTo(const std::string& path) {
+  constexpr int kMostLinks = 40;  // as many as the kernel follows
+  Way way;
+  std::string done;  // the part walked, without symlinks; empty for the root
+  if (!path.starts_with('/')) {
+    if (char* working = ::getcwd(nullptr, 0)) {
+      done = working;
+      std::free(working);
+    }
+    if (done == "/") done.clear();
+  }
+  std::vector<std::string> ahead;  // the entries still to walk, the next one last
+  auto prepend = [&ahead](const std::string& spelled) {
+    std::vector<std::string> entries;
+    for (std::size_t start = 0; start <= spelled.size();) {
+      const std::size_t end = std::min(spelled.find('/', start), spelled.size());
+      entries.push_back(spelled.substr(start, end - start));
+      start = end + 1;
+    }
+    ahead.insert(ahead.end(), entries.rbegin(), entries.rend());
+  };
+  prepend(path);
+  std::array<char, 4096> target;
+  while (!ahead.empty()) {
+    const std::string entry = std::move(ahead.back());
+    ahead.pop_back();
+    if (entry.empty() || entry == ".") continue;
+    if (entry == "..") {
+      done.resize(std::min(done.size(), done.rfind('/')));
+      continue;
+    }
+    const std::string next = done + "/" + entry;
+    const ssize_t length = static_cast<int>(way.links.size()) < kMostLinks
+                               ? ::readlink(next.c_str(), target.data(), target.size())
+                               : -1;
+    if (length <= 0) {
+      done = next;
+      continue;
+    }
+    way.links.push_back({done.empty() ? "/" : done, entry});
+    const std::string leadsTo(target.data(), static_cast<std::size_t>(length));
+    if (leadsTo.starts_with('/')) done.clear();
+    prepend(leadsTo);
+  }
+  way.file = done.empty() ? "/" : done;
+  return way;
+}
+
 // A kernel mark on a file or folder, given back when nothing uses it any more.
 struct Mark {
   int descriptor = -1;
   FileState on;  // what it was taken on
+};
+
+// A mark on a folder of a name's way, which concerns the name through one entry.
+struct FolderMark {
+  Mark mark;
+  std::string entry;
+
+  bool Concerns(const inotify_event& event, const std::string& name) const {
+    return mark.descriptor == event.wd && (name.empty() || name == entry);
+  }
 };
 
 // One name and the marks that follow it.
@@ -92,11 +172,9 @@ struct WatchedFile {
   std::string path;
   FileState last;
   Mark file;
-  Mark folder;  // the nearest existing folder on the way to the name's own
-  std::string folderEntry;
-  Mark target;  // a symlink's: the folder of the file it leads to
-  std::string targetEntry;
-  bool slow = false;  // some mark could not be taken: checked by change time
+  FolderMark folder;              // the nearest existing folder on the way to the file it leads to
+  std::vector<FolderMark> links;  // the folder of each symlink on the way, through the link's entry
+  bool slow = false;              // some mark could not be taken: checked by change time
   std::unique_ptr<QTimer> settle;
 };
 
@@ -169,37 +247,39 @@ struct HFILEWATCH__ {
     ::inotify_rm_watch(instance, descriptor);
   }
 
-  // The marks on what the name leads to now: folder first, then the file, so that nothing made in
+  // The marks on what the name leads to now: folders first, then the file, so that nothing made in
   // between goes unseen.
   void Follow(WatchedFile& file) {
     file.slow = false;
-    std::string folder = FolderOf(file.path);
+    const Way way = WayTo(file.path);
+    while (file.links.size() > way.links.size()) {
+      GiveBack(file.links.back().mark);
+      file.links.pop_back();
+    }
+    file.links.resize(way.links.size());
+    for (std::size_t i = 0; i < way.links.size(); ++i) {
+      Take(file.links[i].mark, way.links[i].folder, kFolderEvents, file);
+      file.links[i].entry = way.links[i].entry;
+    }
+    std::string folder = FolderOf(way.file);
     while (!IsFolder(folder) && folder != "/" && folder != ".") folder = FolderOf(folder);
-    Take(file.folder, folder, kFolderEvents, file);
-    file.folderEntry = EntryBelow(folder, file.path);
-    std::string target;
-    if (IsLink(file.path)) {
-      if (char* resolved = ::realpath(file.path.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved);
-      }
-    }
-    if (target.empty()) {
-      GiveBack(file.target);
-      file.targetEntry.clear();
-    } else {
-      Take(file.target, FolderOf(target), kFolderEvents, file);
-      file.targetEntry = EntryBelow(FolderOf(target), target);
-    }
+    Take(file.folder.mark, folder, kFolderEvents, file);
+    file.folder.entry = EntryBelow(folder, way.file);
     Take(file.file, file.path, kFileEvents, file);
   }
 
-  // Followed again; when it changed, quiet for the settle time from now.
-  void Check(WatchedFile& file, bool touched) {
+  // Followed again; when it changed, quiet for the settle time from now. On resuming, a change that
+  // has been left alone for the settle time already is reported at once.
+  void Check(WatchedFile& file, bool touched, bool resuming) {
     Follow(file);
     const FileState now = StateOf(file.path);
     if (!touched && now == file.last) return;
     file.last = now;
+    if (resuming && LeftAloneFor(now, file.settle->interval())) {
+      file.settle->stop();
+      onChange(file.path);
+      return;
+    }
     file.settle->start();
   }
 
@@ -209,7 +289,7 @@ struct HFILEWATCH__ {
     if (file.last.exists) onChange(file.path);
   }
 
-  void ReadNotifications() {
+  void ReadNotifications(bool resuming) {
     // Each name once, however many notifications concern it.
     std::vector<char> concerned(files.size(), 0);  // 2: an event of its own file
     alignas(inotify_event) std::array<char, 16 * 1024> buffer;
@@ -223,7 +303,7 @@ struct HFILEWATCH__ {
       }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-      if (concerned[i] != 0) Check(files[i], concerned[i] == 2);
+      if (concerned[i] != 0) Check(files[i], concerned[i] == 2, resuming);
     }
   }
 
@@ -236,26 +316,28 @@ struct HFILEWATCH__ {
       WatchedFile& file = files[i];
       bool lost = false;
       if (gone) {
-        for (Mark* mark : {&file.file, &file.folder, &file.target}) {
+        std::vector<Mark*> marks{&file.file, &file.folder.mark};
+        for (FolderMark& link : file.links) marks.push_back(&link.mark);
+        for (Mark* mark : marks) {
           if (mark->descriptor == event.wd) {
             mark->descriptor = -1;
             lost = true;
           }
         }
       }
+      const auto throughLink = [&](const FolderMark& link) { return link.Concerns(event, entry); };
       if (!overflow && file.file.descriptor == event.wd) {
         concerned[i] = 2;
-      } else if (overflow || lost ||
-                 (file.folder.descriptor == event.wd && (entry.empty() || entry == file.folderEntry)) ||
-                 (file.target.descriptor == event.wd && (entry.empty() || entry == file.targetEntry))) {
+      } else if (overflow || lost || file.folder.Concerns(event, entry) ||
+                 std::any_of(file.links.begin(), file.links.end(), throughLink)) {
         concerned[i] = std::max<char>(concerned[i], 1);
       }
     }
   }
 
-  void CheckSlowNames() {
+  void CheckSlowNames(bool resuming) {
     for (WatchedFile& file : files) {
-      if (file.slow) Check(file, false);
+      if (file.slow) Check(file, false, resuming);
     }
   }
 
@@ -272,7 +354,9 @@ struct HFILEWATCH__ {
       slowCheck.stop();
       return;
     }
-    CheckSlowNames();
+    // What the kernel kept and what the slow names show, at once: the caller's next picture has it.
+    ReadNotifications(true);
+    CheckSlowNames(true);
     if (SlowNames() > 0) slowCheck.start();
   }
 };
@@ -284,7 +368,7 @@ HFILEWATCH CreateFileWatch(const std::vector<std::string>& paths, DWORD settleMi
   std::unordered_set<std::string> seen;
   for (const std::string& path : paths) {
     if (!seen.insert(path).second) continue;
-    WatchedFile file{path, {}, {}, {}, {}, {}, {}, false, std::make_unique<QTimer>()};
+    WatchedFile file{path, {}, {}, {}, {}, false, std::make_unique<QTimer>()};
     file.settle->setSingleShot(true);
     file.settle->setInterval(static_cast<int>(settleMilliseconds));
     watch->files.push_back(std::move(file));
@@ -299,10 +383,10 @@ HFILEWATCH CreateFileWatch(const std::vector<std::string>& paths, DWORD settleMi
   if (watch->instance >= 0) {
     watch->notifier = std::make_unique<QSocketNotifier>(watch->instance, QSocketNotifier::Read);
     QObject::connect(watch->notifier.get(), &QSocketNotifier::activated, &watch->receiver,
-                     [self] { self->ReadNotifications(); });
+                     [self] { self->ReadNotifications(false); });
   }
   watch->slowCheck.setInterval(kSlowCheckMilliseconds);
-  QObject::connect(&watch->slowCheck, &QTimer::timeout, &watch->receiver, [self] { self->CheckSlowNames(); });
+  QObject::connect(&watch->slowCheck, &QTimer::timeout, &watch->receiver, [self] { self->CheckSlowNames(false); });
   if (watch->SlowNames() > 0) watch->slowCheck.start();
   ++g_liveWatches;
   return watch.release();

@@ -2,9 +2,10 @@
 // is saved shows on the next frames with the row, the play list, the cursor, the delay and the
 // animation as they were; a file that can't be loaded keeps the picture; a row that failed at the
 // open gets its picture; a burst of 100; a change while inactive waits for the activation and costs
-// nothing meanwhile; a save during the load; reloads decoded off the frame, within the memory budget,
-// dropped by a new open; no kernel watches left; a reset or a new open stops the watch. Each checks
-// the live surfaces: every old one released exactly once.
+// nothing meanwhile, and the first picture after it shows every save; a save during the load; reloads
+// decoded off the frame, within the memory budget, dropped by a new open; a re-pointed folder link; no
+// kernel watches left; a reset or a new open stops the watch. Each checks the live surfaces: every
+// old one released exactly once.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -259,7 +260,7 @@ TEST_F(FrameReloadingTest, AChangeWhileInactiveIsOnTheFirstFramesAfterTheActivat
       .Pause(kQuietMs)
       .Then([&] {
         // Not even marked: the kernel keeps the notification until the program is active again.
-        markedWhileInactive = View()->m_changedRows[0] != 0;
+        markedWhileInactive = View()->m_reloads.m_changedRows[0] != 0;
         oldWhileInactive = Read(View()->m_sprites[0].surface).values == old.values && Shows(old);
         presentedWhileInactive = test_app::PresentedSinceMark();
         test_app::AnnounceActivation(true);
@@ -276,6 +277,34 @@ TEST_F(FrameReloadingTest, AChangeWhileInactiveIsOnTheFirstFramesAfterTheActivat
   EXPECT_TRUE(oldWhileInactive);
   EXPECT_FALSE(presentedWhileInactive);
   EXPECT_TRUE(oldAtActivation);
+}
+
+// Frames saved while another application was active, one of them shown: the very first picture after
+// the activation shows the saved file, and every row holds its new picture by then.
+TEST_F(FrameReloadingTest, TheFirstPictureAfterTheActivationHasTheReloadsOfWhatWasSavedWhileInactive) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    names.push_back(PathOf("frame" + std::to_string(i) + ".bmp"));
+    WriteBmp(names.back(), 48, 48, kOldBlue);
+  }
+  ASSERT_TRUE(StartActive());
+  LoadNames(names);
+  CVantoView& view = *View();
+  view.ApplyKey(VK_RIGHT);
+  ASSERT_TRUE(ShownSoon(PictureOf(48, 48, kOldBlue)));
+  test_app::AnnounceActivation(false);
+  ASSERT_EQ(view.RenderFrame(), 0);
+  for (int i = 0; i < 3; ++i) WriteBmp(names[i], 40 - i, 30 + i, kNewBlue);
+  QTest::qWait(kQuietMs);
+  test_app::AnnounceActivation(true);
+  ASSERT_EQ(view.RenderFrame(), 1);
+  EXPECT_TRUE(Shows(PictureOf(39, 31, kNewBlue)));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(view.m_sprites[i].width, 40 - i) << i;
+    EXPECT_EQ(Read(view.m_sprites[i].surface).values, PictureOf(40 - i, 30 + i, kNewBlue).values) << i;
+  }
+  EXPECT_EQ(view.m_playList.cursor, 1);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
 }
 
 // Another program makes and removes files beside the set's for a while: while the application is
@@ -343,9 +372,9 @@ TEST_F(FrameReloadingTest, AReloadIsDecodedOffTheFrameThatFindsIt) {
   CVantoView& view = *View();
   const LPDIRECTDRAWSURFACE old = view.m_sprites[0].surface;
   WriteBmp(path, 40, 30, kNewBlue);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_changedRows[0] == 1; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.m_reloads.m_changedRows[0] == 1; }, 10000));
   EXPECT_EQ(view.RenderFrame(), 1);
-  EXPECT_EQ(view.m_changedRows[0], 0);
+  EXPECT_EQ(view.m_reloads.m_changedRows[0], 0);
   EXPECT_EQ(view.m_sprites[0].surface, old);
   EXPECT_EQ(view.m_sprites[0].width, 48);
   EXPECT_TRUE(ShownSoon(PictureOf(40, 30, kNewBlue)));
@@ -366,7 +395,7 @@ TEST_F(FrameReloadingTest, ANewOpenOrAResetWhileReloadsAreDecodedDropsThem) {
     SCOPED_TRACE(reset ? "a reset" : "a new open");
     LoadNames(names);
     for (const std::string& name : names) WriteBmp(name, 200, 100, kNewBlue);
-    ASSERT_TRUE(QTest::qWaitFor([] { return View()->m_changedRows[19] == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return View()->m_reloads.m_changedRows[19] == 1; }, 10000));
     View()->RenderFrame();  // the reloads begin
     View()->RenderFrame();
     if (reset) {
@@ -399,10 +428,10 @@ TEST_F(FrameReloadingTest, AReloadThatWouldTakeTheSetOverItsBudgetKeepsTheOldPic
   CVantoView& view = *View();
   auto settled = [&] {
     FramesForAWhile();
-    for (LONG changed : view.m_changedRows) {
+    for (LONG changed : view.m_reloads.m_changedRows) {
       if (changed != 0) return false;
     }
-    return view.m_reloadRows.empty();
+    return view.m_reloads.m_reloadRows.empty();
   };
   auto setBytes = [&] {
     std::uint64_t bytes = 0;
@@ -431,6 +460,48 @@ TEST_F(FrameReloadingTest, AReloadThatWouldTakeTheSetOverItsBudgetKeepsTheOldPic
   ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && view.m_sprites[last].width == 20; }, 10000));
   EXPECT_EQ(boxes.size(), 1u);
   platform::testing::SetMemInfoPath(std::nullopt);
+}
+
+// A render published by switching the folder link that the set was opened through: the frames reload
+// from the new target, and a later save in the old one changes nothing on screen.
+TEST_F(FrameReloadingTest, ARePointedFolderLinkReloadsTheFramesFromItsNewTargetOnly) {
+  const std::string real1 = PathOf("real1");
+  const std::string real2 = PathOf("real2");
+  const std::string current = PathOf("current");
+  std::filesystem::create_directory(real1);
+  std::filesystem::create_directory(real2);
+  std::vector<std::string> names;
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "frame" + std::to_string(i) + ".bmp";
+    WriteBmp(real1 + "/" + name, 48, 48, kOldBlue);
+    WriteBmp(real2 + "/" + name, 40, 30 + i, kNewBlue);
+    names.push_back(current + "/" + name);
+  }
+  std::filesystem::create_directory_symlink("real1", current);
+  ASSERT_TRUE(StartActive());
+  LoadNames(names);
+  CVantoView& view = *View();
+  view.ApplyKey(VK_RIGHT);
+  ASSERT_TRUE(ShownSoon(PictureOf(48, 48, kOldBlue)));
+
+  // As `ln -sfn real2 current` does it: a new link renamed over the old one.
+  std::filesystem::create_directory_symlink("real2", current + ".new");
+  Rename(current + ".new", current);
+  const Pixels fromNewTarget = PictureOf(40, 31, kNewBlue);
+  EXPECT_TRUE(ShownSoon(fromNewTarget));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        view.RenderFrame();
+        return view.m_sprites[0].width == 40;
+      },
+      10000));
+
+  WriteBmp(real1 + "/frame1.bmp", 20, 20, kOldBlue);
+  FramesForAWhile();
+  EXPECT_TRUE(Shows(fromNewTarget));
+  EXPECT_EQ(view.m_sprites[1].width, 40);
+  EXPECT_EQ(view.m_sprites[1].name, names[1]);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
 }
 
 // A name that is not valid UTF-8 is the file's own bytes: it loads, and a save reloads it. A named pipe

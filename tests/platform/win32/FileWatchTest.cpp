@@ -2,8 +2,9 @@
 // change once the file is quiet, a removal is no change until the file is back, files of the same
 // folder that are not watched are never reported, and a closed watch reports nothing, also when
 // another watch follows it. Names are followed through folders made again or moved aside, symlinks
-// re-pointed and files replaced while the old one lives on; names need not be UTF-8; a held watch
-// reports nothing until it resumes; names the kernel can't watch are checked by change time.
+// re-pointed, symlinked folders on the way re-pointed and files replaced while the old one lives on;
+// names need not be UTF-8; a held watch reports nothing until it resumes, and on resuming at once
+// what has settled; names the kernel can't watch are checked by change time.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -306,6 +307,52 @@ TEST_F(FileWatchTest, ANameWhoseFileChangesIdentityIsFollowedToTheNewFileOnly) {
   }
 }
 
+// A render is published by switching a folder link: the names lead through the link's new target
+// from then on, and its old target's files are nobody's.
+TEST_F(FileWatchTest, NamesAreFollowedThroughASymlinkedFolderOnTheWayWhenItIsRePointed) {
+  struct Case {
+    const char* way;
+    const char* makeLinks;  // run in the test's folder, where real1 and real2 hold the frames' folder
+    const char* repoint;
+    const char* frames;  // the frames' folder below the name's link and below each target
+  };
+  const Case cases[] = {
+      {"the frames' own folder, switched by ln -sfn", "ln -s real1 current", "ln -sfn real2 current", ""},
+      {"a folder further up", "ln -s real1 current", "ln -sfn real2 current", "sub/"},
+      {"removed and linked again", "ln -s real1 current", "rm current && ln -s real2 current", ""},
+      {"to an absolute target", "ln -s \"$PWD/real1\" current", "ln -sfn \"$PWD/real2\" current", ""},
+      {"through a link to a link, the second one switched", "ln -s real1 next && ln -s next current",
+       "ln -sfn real2 next", ""},
+  };
+  const std::string root = folder.path().toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const std::string frames = c.frames;
+    Shell("cd '" + root + "' && rm -rf current next real1 real2 && mkdir -p real1/" + frames + " real2/" + frames +
+          " && " + c.makeLinks);
+    for (const char* target : {"real1/", "real2/"}) {
+      for (const char* name : {"a.bmp", "b.bmp"}) Write(PathOf((target + frames + name).c_str()), target);
+    }
+    const std::string a = PathOf(("current/" + frames + "a.bmp").c_str());
+    const std::string b = PathOf(("current/" + frames + "b.bmp").c_str());
+    Watch({a, b});
+    Shell("cd '" + root + "' && " + c.repoint);
+    SettleOn(2);
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(reports, (std::vector<std::string>{a, b}));
+    reports.clear();
+    WriteInPlace(PathOf(("real1/" + frames + "a.bmp").c_str()), "old target");
+    QTest::qWait(kQuietMs);
+    EXPECT_TRUE(reports.empty());
+    WriteInPlace(PathOf(("real2/" + frames + "a.bmp").c_str()), "new target");
+    SettleOn(1);
+    EXPECT_EQ(reports, std::vector<std::string>{a});
+    CloseFileWatch(watch);
+    watch = nullptr;
+    reports.clear();
+  }
+}
+
 TEST_F(FileWatchTest, ANameThatIsNotUtf8IsWatchedByItsBytes) {
   const std::string path = PathOf("\xff\xfe-bad.bmp");
   Write(path, "old");
@@ -329,6 +376,24 @@ TEST_F(FileWatchTest, AHeldWatchReportsNothingUntilItResumesAndThenEachChangeOnc
   HoldFileWatch(watch, FALSE);
   SettleOn(1);
   EXPECT_EQ(reports, std::vector<std::string>{path});
+}
+
+// The caller draws right after resuming: what changed while the watch was held and has been quiet
+// since is reported before HoldFileWatch returns; a file written just before is not, until it is quiet.
+TEST_F(FileWatchTest, OnResumingWhatSettledWhileHeldIsReportedAtOnceAndWhatWasJustWrittenOnceQuiet) {
+  const std::string settled = PathOf("a.bmp");
+  const std::string fresh = PathOf("b.bmp");
+  Write(settled, "old");
+  Write(fresh, "old");
+  Watch({settled, fresh});
+  HoldFileWatch(watch, TRUE);
+  Write(settled, "saved while held");
+  QTest::qWait(kQuietMs);
+  Write(fresh, "saved just before");
+  HoldFileWatch(watch, FALSE);
+  EXPECT_EQ(reports, std::vector<std::string>{settled});
+  SettleOn(2);
+  EXPECT_EQ(reports, (std::vector<std::string>{settled, fresh}));
 }
 
 TEST_F(FileWatchTest, NamesTheKernelCannotWatchAreCheckedByChangeTimeWhileRunningAndOnResuming) {

@@ -1,0 +1,68 @@
+// The loaded set's files followed on disk, and the reloads of the rows whose files changed: a file
+// that changed and has been quiet for the settle time marks its row; just before a frame is composed
+// the marked rows that fit the memory budget go to the decode-ahead workers together, and each decoded
+// one is put in its row, one a frame and in row order, so that keys and menus never wait for a decode.
+// While the application is inactive the watch is held (the kernel keeps its notifications); the first
+// frame after that shows all that changed meanwhile, waiting a few tens of milliseconds at most for
+// those decodes. A row whose file can't be loaded now, or whose new picture would take the set over its
+// budget, keeps its picture until a later change loads; the first refusal for memory of a set says so.
+// Each file of the set is one row, in the table's order. Like everything the view owns, the watch is
+// given back explicitly (Stop), never in the destructor.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "platform/win32/file_watch.h"
+#include "viewer/AnimationState.h"
+
+class CWnd;
+
+class CFrameReloads {
+ public:
+  // Loads a row again as the open command loads its file; the row untouched when it can't be.
+  using RowLoader = std::function<void(SpriteEntry& row)>;
+  // The bits per pixel of the rows' surfaces, by which their pictures count against the budget.
+  using BitsPerPixel = std::function<DWORD()>;
+
+  // `owner` says a refusal for memory; `loadRow` puts a decoded file in its row.
+  CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel);
+  CFrameReloads(const CFrameReloads&) = delete;
+  CFrameReloads& operator=(const CFrameReloads&) = delete;
+
+  // Follows the files named by the first `count` rows from now on, a new set: an earlier watch ends
+  // with its reloads, and the set's first refusal for memory will be said.
+  void Follow(SpriteEntry* rows, LONG count);
+  // Follows nothing any more; also drops the reloads under way. A second run does nothing.
+  void Stop();
+  // Nothing followed until the next Reload.
+  void Hold();
+  // Before a frame is composed: the next decoded reload put in its row, or the changed rows handed to
+  // the workers; after a hold, all of them.
+  void Reload();
+  // How many of the set's files are checked by change time, not told by the kernel.
+  int SlowFiles() const;
+
+  LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and its reload has not begun
+  std::vector<LONG> m_reloadRows;        // the rows being decoded again, in the order they are put back
+  std::size_t m_reloadsDone = 0;         // of m_reloadRows
+  LONG m_saidTooLarge = 0;               // 1 once the set's reloads were refused for memory
+
+ private:
+  BOOL HasChangedRows() const;
+  // The changed rows handed to the workers, those that fit the memory budget.
+  void BeginReloads();
+  // The next one put in its row: TRUE, or FALSE while it is not decoded yet.
+  BOOL PutBackNextReload();
+  // Every reload put in its row as soon as it is decoded, for a few tens of milliseconds at most.
+  void CatchUp();
+
+  CWnd& m_owner;
+  RowLoader m_loadRow;
+  BitsPerPixel m_bitsPerPixel;
+  SpriteEntry* m_rows = nullptr;
+  LONG m_count = 0;
+  HFILEWATCH m_watch = nullptr;  // owned; null while no set is followed
+  LONG m_held = 0;               // 1 while the watch is held
+};
