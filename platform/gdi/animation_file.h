@@ -4,7 +4,8 @@
 // frame has transparency, in surface form, so that a whole copy into a 32-bit surface shares it.
 // Opening reads the file and its headers but decodes nothing and sets aside no picture memory, so that
 // the canvas and the number of frames can be reckoned against a memory budget first; each frame is
-// decoded when it is read. A file that loses its way part-way keeps the frames read before.
+// decoded when it is read. A GIF or WebP file damaged part-way keeps the frames read before it; an
+// animated PNG shows its default picture instead (ANIMATIONINFO::defaultPicture).
 // Frames are bitmap handles: GUI thread only.
 #pragma once
 
