@@ -1,0 +1,51 @@
+// Inside the drawing services only: the canvas that a GIF's or an animated PNG's frames are composed
+// on, premultiplied ARGB8888 (alpha in the top byte), with the disposals the formats share: clearing a
+// rectangle to transparent black, and putting back the canvas as it was before a frame was drawn.
+// Plain C++.
+#pragma once
+#ifndef VANTO_INSIDE_PLATFORM
+#error "an internal header of the platform: the system's code includes the public headers only"
+#endif
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/internal/pixel_memory.h"
+
+namespace platform::gdi {
+
+// A frame's place on the canvas, inside it.
+struct CanvasRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class FrameCanvas {
+ public:
+  // Transparent black of this size; false when there is no memory for it.
+  [[nodiscard]] bool Allocate(int width, int height);
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
+
+  // Disposals: the rectangle becomes transparent black; or the canvas as Keep last found it.
+  void Clear(const CanvasRect& rect);
+  [[nodiscard]] bool Keep();
+  void PutBack();
+
+  // The canvas as a frame: premultiplied ARGB with its alpha when any pixel is not opaque, else
+  // XRGB8888 with 0 in the top byte. No memory when there is not enough.
+  SurfaceForm Snapshot() const;
+
+ private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<std::uint32_t> m_pixels;
+  std::vector<std::uint32_t> m_kept;
+};
+
+}  // namespace platform::gdi
