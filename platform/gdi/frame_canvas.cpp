@@ -39,7 +39,7 @@ SurfaceForm FrameCanvas::Snapshot() const {
   std::uint32_t alphas = 0xFFu;  // the AND of every alpha
   for (const std::uint32_t pixel : m_pixels) alphas &= pixel >> 24;
   form.alpha = alphas != 0xFFu;
-  auto* to = reinterpret_cast<std::uint32_t*>(form.memory.Bits());
+  auto* to = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
   if (form.alpha) {
     std::memcpy(to, m_pixels.data(), m_pixels.size() * sizeof(std::uint32_t));
   } else {

@@ -42,8 +42,8 @@ class WebPDecoder final : public AnimationDecoder {
                          static_cast<unsigned>(std::max(endsAt - m_endOfLast, 0))};
     if (!frame.picture.memory) return Refuse(reason, "finds no memory");
     m_endOfLast = endsAt;
-    std::memcpy(frame.picture.memory.Bits(), canvas, frame.picture.memory.Bytes());
-    auto* pixels = reinterpret_cast<std::uint32_t*>(frame.picture.memory.Bits());
+    std::memcpy(frame.picture.memory.WritableBits(), canvas, frame.picture.memory.Bytes());
+    auto* pixels = reinterpret_cast<std::uint32_t*>(frame.picture.memory.WritableBits());
     const std::size_t count = frame.picture.memory.Bytes() / 4;
     std::uint32_t alphas = 0xFFu;
     for (std::size_t i = 0; i < count; ++i) alphas &= pixels[i] >> 24;
