@@ -22,7 +22,19 @@ LPDIRECTDRAWSURFACE CSurfaceLoader::CreateSurfaceFromBitmap(LPDIRECTDRAW directD
         LoadImageA(nullptr, name, IMAGE_BITMAP, width, height, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
   }
   if (bitmap == nullptr) return nullptr;
+  LPDIRECTDRAWSURFACE surface = SurfaceOfBitmap(directDraw, bitmap);
+  DeleteObject(bitmap);
+  return surface;
+}
 
+LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurface(LPDIRECTDRAW directDraw, HBITMAP bitmap) {
+  if (bitmap == nullptr) return nullptr;
+  LPDIRECTDRAWSURFACE surface = SurfaceOfBitmap(directDraw, bitmap);
+  if (surface != nullptr) SetSourceColorKey(surface, m_colorKey);
+  return surface;
+}
+
+LPDIRECTDRAWSURFACE CSurfaceLoader::SurfaceOfBitmap(LPDIRECTDRAW directDraw, HBITMAP bitmap) {
   BITMAP info{};
   GetObjectA(bitmap, sizeof info, &info);
 
@@ -31,12 +43,9 @@ LPDIRECTDRAWSURFACE CSurfaceLoader::CreateSurfaceFromBitmap(LPDIRECTDRAW directD
   // Without a DirectDraw object (the display was never set up) no surface can be made either.
   if (directDraw == nullptr || FAILED(directDraw->CreateSurface(&desc, &surface, nullptr))) {
     OutputDebugStringA("CreateSurface failed");
-    DeleteObject(bitmap);
     return nullptr;
   }
-
   CopyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
-  DeleteObject(bitmap);
   return surface;
 }
 

@@ -15,6 +15,10 @@ class CSurfaceLoader {
   // A new surface holding the named bitmap, keyed on m_colorKey; null when either step fails.
   LPDIRECTDRAWSURFACE LoadSurface(LPDIRECTDRAW directDraw, LPCSTR name);
 
+  // A new surface holding a copy of the bitmap, which stays the caller's, keyed on m_colorKey; null
+  // when either is missing.
+  LPDIRECTDRAWSURFACE LoadSurface(LPDIRECTDRAW directDraw, HBITMAP bitmap);
+
   // A new surface holding the bitmap stretched to width x height (0 = the bitmap's own), no colour key.
   LPDIRECTDRAWSURFACE CreateSurfaceFromBitmap(LPDIRECTDRAW directDraw, LPCSTR name, LONG width, LONG height);
 
@@ -40,4 +44,8 @@ class CSurfaceLoader {
 
   DDSURFACEDESC m_lockDesc{};
   COLORREF m_colorKey = RGB(0, 0, 0);
+
+ private:
+  // A new surface of the bitmap's size holding a whole copy of it; the bitmap stays the caller's.
+  LPDIRECTDRAWSURFACE SurfaceOfBitmap(LPDIRECTDRAW directDraw, HBITMAP bitmap);
 };
