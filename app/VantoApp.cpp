@@ -28,9 +28,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The set's paths are made full, as the dialog and a drop give them.
+// The set's paths are made full, as the dialog and a drop give them. A delay is chosen for the set
+// opened here, so it comes after the opening.
 void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
-  if (options.m_frameDelay != 0) view.m_frameDelay = options.m_frameDelay;
   std::vector<std::string> paths;
   for (const std::string& path : options.m_openPaths) {
     std::error_code error;
@@ -41,6 +41,7 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
     paths.push_back(std::filesystem::absolute(path, error).string());
   }
   if (!paths.empty()) view.OpenFilesAndFolders(paths);
+  if (options.m_frameDelay != 0) view.ChooseFrameDelay(options.m_frameDelay);
   if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
 }
 

@@ -1,5 +1,6 @@
-// The view's delay command: the dialog shows the current frame delay, and a confirmed value, capped
-// at 1000 ms, becomes the new one. The animation is neither paused nor moved.
+// The view's delay command: the dialog shows the current frame's delay, and a confirmed value, capped
+// at 1000 ms, becomes the delay of every frame until the next set. The animation is neither paused
+// nor moved.
 #include "dialogs/DelayDlg.h"
 #include "viewer/VantoView.h"
 
@@ -12,7 +13,7 @@ constexpr int kMaxFrameDelay = 1000;
 
 void CVantoView::OnFuncDelay() {
   CDelayDlg dialog;
-  dialog.m_delay = m_frameDelay;
+  dialog.m_delay = CurrentFrameDelay();
   if (dialog.DoModal() != IDOK) return;
-  m_frameDelay = dialog.m_delay > kMaxFrameDelay ? kMaxFrameDelay : dialog.m_delay;
+  ChooseFrameDelay(dialog.m_delay > kMaxFrameDelay ? kMaxFrameDelay : dialog.m_delay);
 }

@@ -1,10 +1,13 @@
 // The animation's state: the sprite rows, the play list and its cursor, the frame delay and whether it
-// plays; emptying it releases every row's surface, and the arrow keys step through the play list only
+// plays, each frame for its own duration where it has one; emptying it releases every row's surface, and the arrow keys step through the play list only
 // while paused.
 #include "viewer/AnimationState.h"
 
+#include <algorithm>
+
 void CAnimationState::EmptyState() {
   m_frameDelay = kInitialFrameDelay;
+  m_delayChosen = 0;
   m_fileCount = 0;
   m_loaded = 0;
   m_animating = 0;
@@ -14,6 +17,8 @@ void CAnimationState::EmptyState() {
     row.width = 0;
     row.height = 0;
     row.name.clear();
+    row.source = FrameSource{};
+    row.duration = 0;
     if (row.surface != nullptr) {
       row.surface->Release();
       row.surface = nullptr;
@@ -52,9 +57,27 @@ void CAnimationState::ApplyKey(UINT virtualKey) {
 }
 
 void CAnimationState::AdvanceAnimation() {
-  const LONG rate = (1000 / m_frameDelay) * 1000;
+  // The frame delay keeps the rate it always had (whole frames a second); a frame's own duration, up
+  // to ten seconds, is timed to the millisecond.
+  const LONG own = OwnDuration();
+  const LONG rate = own > 0 ? 1000000 / own : (1000 / m_frameDelay) * 1000;
   if (m_timer.CheckGate(kAnimationSlot, rate) == 0) return;
   m_playList.cursor = m_playOrder.Next(m_playList.cursor, m_playList.count);
+}
+
+void CAnimationState::ChooseFrameDelay(LONG delay) {
+  m_frameDelay = delay;
+  m_delayChosen = 1;
+}
+
+LONG CAnimationState::CurrentFrameDelay() const {
+  const LONG own = OwnDuration();
+  return own > 0 ? own : m_frameDelay;
+}
+
+LONG CAnimationState::OwnDuration() const {
+  const LONG own = CurrentSprite().duration;
+  return m_delayChosen == 0 && own > 0 ? std::min(own, kMaxFrameDuration) : 0;
 }
 
 void CAnimationState::StepTo(LONG position) {

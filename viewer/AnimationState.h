@@ -1,5 +1,6 @@
 // The animation viewer's state: the 100-row sprite table, the play list, the frame delay and the two
-// flags, with the reset, the key rules and the advance rule in its play order (forward unless the view
+// flags, each row's own duration where the set carries them (each frame then plays for its own
+// duration until a delay is chosen for the set), with the reset, the key rules and the advance rule in its play order (forward unless the view
 // asks for another; a reset keeps it). Plain logic: surfaces are only released.
 // The view holds this state as its own members.
 #pragma once
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "display/FrameTimer.h"
+#include "viewer/FrameSource.h"
 #include "viewer/PlayOrder.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/win32/win32_types.h"
@@ -18,6 +20,8 @@ struct SpriteEntry {
   LONG width = 0;
   LONG height = 0;
   std::string name;                      // full path; empty while the row is free
+  FrameSource source;                    // which part of the file the frame is
+  LONG duration = 0;                     // milliseconds the frame shows; 0: the set's frame delay
   IDirectDrawSurface* surface = nullptr;  // owned; released exactly once
 };
 
@@ -31,6 +35,8 @@ class CAnimationState {
  public:
   static constexpr LONG kInitialFrameDelay = 30;
   static constexpr LONG kAnimationSlot = 98;
+  // The longest a frame's own duration plays; sources clamp theirs to 1 to this many milliseconds.
+  static constexpr LONG kMaxFrameDuration = 10000;
 
   void InitAnimationState();
   // Releases every surface found in all 100 rows and returns to the empty state.
@@ -38,8 +44,13 @@ class CAnimationState {
   // Space toggles; Left and Right step with wrap-around while paused. Other keys do nothing.
   void ApplyKey(UINT virtualKey);
   // One tick of a running animation: the cursor moves to the play order's next position when the
-  // delay gate opens.
+  // current frame's delay gate opens.
   void AdvanceAnimation();
+  // The delay every frame plays at from now until the next set is opened, its own durations aside.
+  void ChooseFrameDelay(LONG delay);
+  // How long the current frame shows: its own duration, unless a delay was chosen for the set or the
+  // row has none; then the frame delay.
+  LONG CurrentFrameDelay() const;
   // While paused: the cursor to this position of the play list (nothing when it has none).
   void StepTo(LONG position);
   // The sprite-table row of the current frame, kept inside the table whatever the cursor holds.
@@ -49,6 +60,7 @@ class CAnimationState {
 
   CFrameTimer m_timer;
   LONG m_frameDelay = kInitialFrameDelay;
+  LONG m_delayChosen = 0;  // 1 from a chosen delay until the next set: rows' durations not used
   LONG m_fileCount = 0;
   LONG m_loaded = 0;
   LONG m_animating = 0;
@@ -58,5 +70,7 @@ class CAnimationState {
 
  private:
   void EmptyState();
+  // The current row's duration where it is played (at most kMaxFrameDuration), else 0.
+  LONG OwnDuration() const;
   const SpriteEntry& RowAt(LONG position) const;
 };

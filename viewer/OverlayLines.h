@@ -16,7 +16,7 @@ enum class OverlayValue {
   FrameNumber,     // the current row's index
   SpriteCount,     // the play list's length
   SpriteNumber,    // the play list's cursor
-  FrameDelay,      // the frame delay
+  FrameDelay,      // the current frame's delay: its own duration or the frame delay
   Fps,             // the FPS text
   AnimationHint,   // kAnimationOnHint or kAnimationOffHint
   NothingLoaded,   // the line's own text, only while nothing is loaded

@@ -47,7 +47,7 @@ const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
     case OverlayValue::SpriteNumber:
       return Decimal(view.m_playList.cursor);
     case OverlayValue::FrameDelay:
-      return Decimal(view.m_frameDelay);
+      return Decimal(view.CurrentFrameDelay());
     case OverlayValue::Fps:
       return g_fpsText;
     case OverlayValue::AnimationHint:

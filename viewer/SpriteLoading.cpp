@@ -5,6 +5,7 @@
 // loaded keeps its row with size 0 and is never drawn. While a set loads, its files are decoded ahead
 // on all cores; the rows are still filled one after the other, in order. Dropped files and reloaded
 // rows come through here too.
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -80,7 +81,11 @@ LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
   if (!SpriteSetFitsMemory(names)) return 0;
 
   m_fileCount = 0;
-  for (SpriteEntry& row : m_sprites) row.name.clear();
+  for (SpriteEntry& row : m_sprites) {
+    row.name.clear();
+    row.source = FrameSource{};
+    row.duration = 0;
+  }
   for (const std::string& name : names) {
     m_sprites[m_fileCount].name = name;
     ++m_fileCount;
@@ -112,14 +117,14 @@ void CVantoView::OpenSpriteFiles(const std::vector<std::string>& names) {
 
 LONG CVantoView::LoadSprites() {
   m_animating = 0;
+  m_delayChosen = 0;
   m_playList.cursor = 0;
   m_playList.count = m_fileCount;
 
-  for (LONG a = 0; a + 1 < m_fileCount; ++a) {
-    for (LONG j = a + 1; j < m_fileCount; ++j) {
-      if (ComesAfter(m_sprites[a].name, m_sprites[j].name)) m_sprites[a].name.swap(m_sprites[j].name);
-    }
-  }
+  // The rows of one file keep their order; a row's source and duration go with its name.
+  std::stable_sort(m_sprites, m_sprites + m_fileCount, [](const SpriteEntry& a, const SpriteEntry& b) {
+    return ComesAfter(b.name, a.name);
+  });
 
   // Followed from before the first file is read, so that a save during the load is not lost.
   m_reloads.Follow(m_sprites, m_fileCount);

@@ -97,6 +97,7 @@ TEST_P(StartOptionsTest, TakesEffectOnceTheWindowIsUp) {
   EXPECT_EQ(view.m_playList.count, static_cast<LONG>(expected.size()));
   EXPECT_EQ(view.m_playList.cursor, 0);
   EXPECT_EQ(view.m_frameDelay, c.delay);
+  EXPECT_EQ(view.m_delayChosen, c.delay != 30 ? 1 : 0);  // --delay holds for the set it opens
   EXPECT_EQ(view.m_animating, c.animating);
   for (int i = 0; i < view.m_fileCount; ++i) EXPECT_NE(view.m_sprites[i].surface, nullptr) << names[i];
 }

@@ -122,6 +122,27 @@ TEST_F(DelayDlgTest, ConfirmingChangesOnlyTheSpeed) {
   EXPECT_EQ(PlayList(), (std::vector<int>{0, 1, 2}));
 }
 
+// A set with its own durations: the dialog shows the current frame's, and a confirmed delay plays
+// every frame until the next set.
+TEST_F(DelayDlgTest, OnFramesWithOwnDurationsShowsTheCurrentOneAndConfirmingPlaysEveryFrameAtTheDelay) {
+  Load(3, {0, 1, 2});
+  for (int row = 0; row < 3; ++row) view->m_sprites[row].duration = 100 * (row + 1);
+  Command(ID_FUNC_DELAY, [](QWidget* dialog) {
+    EXPECT_EQ(Control<QLineEdit>(dialog, IDC_DELAY_VALUE)->text(), "200");
+    QTest::keyClicks(QApplication::focusWidget(), "45");
+    Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(view->m_frameDelay, 45);
+  for (LONG cursor = 0; cursor < 3; ++cursor) {
+    view->m_playList.cursor = cursor;
+    EXPECT_EQ(view->CurrentFrameDelay(), 45);
+  }
+  Command(ID_FUNC_DELAY, [](QWidget* dialog) {
+    EXPECT_EQ(Control<QLineEdit>(dialog, IDC_DELAY_VALUE)->text(), "45");
+    Press(Qt::Key_Escape);
+  });
+}
+
 // The real box over the dialog: the application's name, the exclamation icon, OK; once it is closed
 // the dialog is active again with the whole field selected.
 TEST_F(DelayDlgTest, RefusedValueShowsARealWarningBoxAndGivesTheFieldBack) {

@@ -1,5 +1,5 @@
 // The animation state without a window: the empty start, the reset, the keys, the advance through
-// the play list on the delay gate and the current sprite.
+// the play list on the delay gate, each frame's own duration and a chosen delay, and the current sprite.
 #include "viewer/AnimationState.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +131,65 @@ TEST_F(AnimationStateTest, FirstTickAfterALongPauseAdvancesAtOnce) {
   EXPECT_EQ(state.m_playList.cursor, 1);
   state.AdvanceAnimation();
   EXPECT_EQ(state.m_playList.cursor, 1);
+}
+
+// The counter reading, in ticks, at which a frame that opened its gate at 0 is still showing, and
+// the first at which the next one shows is 4 ticks later: a delay of d ms at the rate 1,000,000 div d
+// is 250 d units of 4 ticks.
+constexpr std::int64_t LastTickOf(std::int64_t milliseconds) { return milliseconds * 250 * 4; }
+
+TEST_F(AnimationStateTest, EachFrameShowsForItsOwnDurationUntilADelayIsChosen) {
+  Load(3);
+  const LONG durations[] = {40, 250, 10000};
+  for (int i = 0; i < 3; ++i) state.m_sprites[i].duration = durations[i];
+  state.m_animating = 1;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(state.CurrentFrameDelay(), durations[i]);
+    state.m_timer.m_last[CAnimationState::kAnimationSlot] = 0;
+    platform::testing::SetPerformanceCounter(LastTickOf(durations[i]));
+    state.AdvanceAnimation();
+    EXPECT_EQ(state.m_playList.cursor, i) << "duration " << durations[i];
+    platform::testing::SetPerformanceCounter(LastTickOf(durations[i]) + 4);
+    state.AdvanceAnimation();
+    EXPECT_EQ(state.m_playList.cursor, (i + 1) % 3) << "duration " << durations[i];
+  }
+
+  // A chosen delay: every frame at it, at the rate a frame delay always had (1000 div 100 frames a
+  // second, 25,000 units).
+  state.ChooseFrameDelay(100);
+  state.m_playList.cursor = 1;
+  EXPECT_EQ(state.CurrentFrameDelay(), 100);
+  state.m_timer.m_last[CAnimationState::kAnimationSlot] = 0;
+  platform::testing::SetPerformanceCounter(std::int64_t{25001} * 4);
+  state.AdvanceAnimation();
+  EXPECT_EQ(state.m_playList.cursor, 2);
+  EXPECT_EQ(state.CurrentFrameDelay(), 100);
+
+  // The reset forgets the choice with the set.
+  state.ResetAnimationState();
+  EXPECT_EQ(state.m_delayChosen, 0);
+  EXPECT_EQ(state.m_frameDelay, 30);
+  for (const SpriteEntry& row : state.m_sprites) {
+    EXPECT_EQ(row.duration, 0);
+    EXPECT_EQ(row.source.kind, FrameSourceKind::WholeFile);
+  }
+}
+
+TEST_F(AnimationStateTest, RowsWithoutADurationPlayAtTheFrameDelay) {
+  Load(2);
+  state.m_sprites[1].duration = 500;  // a set may mix them: the row without one plays at the delay
+  state.m_frameDelay = 70;
+  EXPECT_EQ(state.CurrentFrameDelay(), 70);
+  state.m_animating = 1;
+  state.m_timer.m_last[CAnimationState::kAnimationSlot] = 0;
+  // 1000 div 70 is 14 frames a second: 17,857 units, not the 17,500 of 70 ms exactly.
+  platform::testing::SetPerformanceCounter(std::int64_t{17857} * 4);
+  state.AdvanceAnimation();
+  EXPECT_EQ(state.m_playList.cursor, 0);
+  platform::testing::SetPerformanceCounter(std::int64_t{17858} * 4);
+  state.AdvanceAnimation();
+  EXPECT_EQ(state.m_playList.cursor, 1);
+  EXPECT_EQ(state.CurrentFrameDelay(), 500);
 }
 
 TEST_F(AnimationStateTest, CurrentSpriteStaysInsideTheTable) {

@@ -51,6 +51,22 @@ TEST_F(RenderFrameTest, ALoadedSetShowsTheCurrentRowsValuesAndItsSpriteCentred) 
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), {row.surface, 320 - 24, 240 - 24})));
 }
 
+TEST_F(RenderFrameTest, TheFrameDelayLineShowsTheCurrentFramesOwnDurationUntilADelayIsChosen) {
+  ASSERT_TRUE(StartActive());
+  LoadSamples(3);
+  for (int i = 0; i < 3; ++i) View()->m_sprites[i].duration = 80 + 40 * i;
+  View()->ApplyKey(VK_RIGHT);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  const SpriteEntry& row = View()->m_sprites[1];
+  OverlayValues values{row.name, 48, 48, 3, 1, 3, 1, 120, "", false, true};
+  const Placed sprite{row.surface, 320 - 24, 240 - 24};
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), sprite)));
+  View()->ChooseFrameDelay(250);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  values.delay = 250;
+  EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), sprite)));
+}
+
 TEST_F(RenderFrameTest, TheFpsFigureIsTheCountOfTheLastCompletedSecond) {
   ASSERT_TRUE(StartActive(0));
   for (int i = 0; i < 4; ++i) ASSERT_EQ(View()->RenderFrame(), 1);
