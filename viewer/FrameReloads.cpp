@@ -46,10 +46,21 @@ void CFrameReloads::Follow(SpriteEntry* rows, LONG count) {
   });
 }
 
+void CFrameReloads::FollowSet(const std::vector<std::string>& files, std::function<void()> loadSet) {
+  Stop();
+  m_rows = nullptr;
+  m_count = 0;
+  m_saidTooLarge = 0;
+  m_loadSet = std::move(loadSet);
+  m_watch = CreateFileWatch(files, kSettleMilliseconds, [this](const std::string&) { m_setChanged = 1; });
+}
+
 void CFrameReloads::Stop() {
   CloseFileWatch(m_watch);
   m_watch = nullptr;
   m_held = 0;
+  m_setChanged = 0;
+  m_loadSet = nullptr;
   for (LONG& changed : m_changedRows) changed = 0;
   if (!m_reloadRows.empty()) EndBitmapDecodeAhead();
   m_reloadRows.clear();
@@ -66,6 +77,13 @@ int CFrameReloads::SlowFiles() const { return FileWatchSlowNames(m_watch); }
 void CFrameReloads::Reload() {
   // Resuming reports at once what has settled meanwhile.
   HoldFileWatch(m_watch, FALSE);
+  if (std::exchange(m_setChanged, 0) == 1) {
+    m_held = 0;
+    // Loading the set follows it anew: the function is kept out of the way of that.
+    const std::function<void()> loadSet = m_loadSet;
+    loadSet();
+    return;
+  }
   if (std::exchange(m_held, 0) == 1) {
     CatchUp();
     return;

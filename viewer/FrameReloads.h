@@ -6,12 +6,14 @@
 // frame after that shows all that changed meanwhile, waiting a few tens of milliseconds at most for
 // those decodes. A row whose file can't be loaded now, or whose new picture would take the set over its
 // budget, keeps its picture until a later change loads; the first refusal for memory of a set says so.
-// Each file of the set is one row, in the table's order. Like everything the view owns, the watch is
+// Each file of the set is one row, in the table's order; or else the set's files are followed as one
+// (an atlas's JSON and picture), and a change to any of them loads the whole set again. Like everything the view owns, the watch is
 // given back explicitly (Stop), never in the destructor.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/win32/file_watch.h"
@@ -34,6 +36,9 @@ class CFrameReloads {
   // Follows the files named by the first `count` rows from now on, a new set: an earlier watch ends
   // with its reloads, and the set's first refusal for memory will be said.
   void Follow(SpriteEntry* rows, LONG count);
+  // Follows these files as one set from now on: once one of them changed and has been quiet for the
+  // settle time, `loadSet` loads the whole set again (the next Reload calls it, and nothing else).
+  void FollowSet(const std::vector<std::string>& files, std::function<void()> loadSet);
   // Follows nothing any more; also drops the reloads under way. A second run does nothing.
   void Stop();
   // Nothing followed until the next Reload.
@@ -48,6 +53,7 @@ class CFrameReloads {
   std::vector<LONG> m_reloadRows;        // the rows being decoded again, in the order they are put back
   std::size_t m_reloadsDone = 0;         // of m_reloadRows
   LONG m_saidTooLarge = 0;               // 1 once the set's reloads were refused for memory
+  LONG m_setChanged = 0;                 // 1 where a file of a set followed as one changed
 
  private:
   BOOL HasChangedRows() const;
@@ -65,4 +71,5 @@ class CFrameReloads {
   LONG m_count = 0;
   HFILEWATCH m_watch = nullptr;  // owned; null while no set is followed
   LONG m_held = 0;               // 1 while the watch is held
+  std::function<void()> m_loadSet;  // a set followed as one: what loads it again
 };

@@ -9,6 +9,7 @@ enum class FrameSourceKind {
   WholeFile,       // the file is one picture, the frame (a BMP or PNG frame file)
   AnimationFrame,  // frame `frame` of a GIF, WebP or animated PNG file, the whole canvas
   SheetCell,       // the rectangle `cell` of a sprite sheet's picture
+  AtlasFrame,      // frame `frame` of the view's atlas (its JSON file the row's name), cut from its picture
 };
 
 struct FrameSource {

@@ -34,6 +34,11 @@ void CPlayOrder::CycleMode() {
   }
 }
 
+void CPlayOrder::SetMode(PlayMode mode) {
+  m_mode = mode;
+  m_step = 1;
+}
+
 const char* CPlayOrder::Name() const {
   switch (m_mode) {
     case PlayMode::PingPong:

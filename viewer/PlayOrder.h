@@ -15,6 +15,8 @@ class CPlayOrder {
   LONG Next(LONG cursor, LONG count);
   // Forward, ping-pong, backward, forward again.
   void CycleMode();
+  // This mode from the start of the play list.
+  void SetMode(PlayMode mode);
   PlayMode Mode() const { return m_mode; }
   // "ping-pong" or "backward"; null for forward.
   const char* Name() const;

@@ -55,7 +55,7 @@ const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
     case OverlayValue::NothingLoaded:
       return view.m_loaded == 0 ? line.text : nullptr;
     case OverlayValue::View:
-      return view.m_view.Describe(view.m_playOrder, g_viewText, sizeof g_viewText);
+      return view.m_view.Describe(view.m_playOrder, g_viewText, sizeof g_viewText, view.m_atlasSet.PlayingName());
   }
   return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -42,6 +43,17 @@ constexpr char kChangesShowSlowlyText[] =
 // standard string order, whose character traits compare char as unsigned char.
 bool ComesAfter(const std::string& a, const std::string& b) { return a.compare(b) > 0; }
 
+// A JSON file, which stands for an atlas: ".json" in any case.
+bool IsAtlasName(const std::string& name) {
+  constexpr std::string_view kEnding = ".json";
+  if (name.size() < kEnding.size()) return false;
+  for (std::size_t i = 0; i < kEnding.size(); ++i) {
+    const char c = name[name.size() - kEnding.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kEnding[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CVantoView::OnFileLoad() {
@@ -73,6 +85,7 @@ LONG CVantoView::ChooseSpriteFiles() {
 }
 
 LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
+  if (names.size() == 1 && IsAtlasName(names.front())) return TakeAtlas(names.front());
   // The table holds 100 rows: a larger selection changes nothing, as a cancel would.
   if (names.size() > static_cast<std::size_t>(kMaxSprites)) {
     MessageBox(kTooManyFilesText, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -80,6 +93,7 @@ LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
   }
   if (!SpriteSetFitsMemory(names)) return 0;
 
+  ForgetAtlas();
   m_fileCount = 0;
   for (SpriteEntry& row : m_sprites) {
     row.name.clear();
@@ -102,7 +116,10 @@ DWORD CVantoView::SpriteBitsPerPixel() const {
 }
 
 BOOL CVantoView::SpriteSetFitsMemory(const std::vector<std::string>& names) {
-  const std::uint64_t needed = SurfaceBytesOfFiles(names, SpriteBitsPerPixel());
+  return BytesFitMemory(SurfaceBytesOfFiles(names, SpriteBitsPerPixel()));
+}
+
+BOOL CVantoView::BytesFitMemory(std::uint64_t needed) {
   const std::uint64_t limit = SurfaceBudgetLimit();
   if (needed <= limit) return TRUE;
   char text[sizeof kTooLargeFormat + 64];
@@ -127,11 +144,16 @@ LONG CVantoView::LoadSprites() {
   });
 
   // Followed from before the first file is read, so that a save during the load is not lost.
-  m_reloads.Follow(m_sprites, m_fileCount);
+  std::vector<std::string> names;
+  if (m_atlasSet.Active()) {
+    // One picture for all the rows, decoded when the atlas was taken; the JSON and it are the set's files.
+    m_reloads.FollowSet({m_sprites[0].name, m_atlasSet.Description().picture}, [this] { ReloadAtlas(); });
+  } else {
+    for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
+    m_reloads.Follow(m_sprites, m_fileCount);
+  }
   {
     CWaitCursor waitCursor;
-    std::vector<std::string> names;
-    for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
     // The workers start on the new set while the earlier one is given back.
     CBitmapDecodeAhead decodeAhead(names);
 
@@ -155,6 +177,8 @@ LONG CVantoView::LoadSprites() {
       progress.SetProgress(i + 1);
     }
   }
+  if (m_atlasPicture != nullptr) DeleteObject(m_atlasPicture);
+  m_atlasPicture = nullptr;
   m_loaded = 1;
   if (m_reloads.SlowFiles() > 0 && m_saidChangesShowSlowly == 0) {
     m_saidChangesShowSlowly = 1;
@@ -164,6 +188,7 @@ LONG CVantoView::LoadSprites() {
 }
 
 LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
+  if (row.source.kind == FrameSourceKind::AtlasFrame) return LoadAtlasRow(row);
   LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
   LPDIRECTDRAWSURFACE surface = directDraw != nullptr ? m_loader.LoadSurface(directDraw, row.name.c_str()) : nullptr;
   if (surface == nullptr) return 0;

@@ -48,6 +48,7 @@ void CVantoView::OnDraw(CDC*) {}
 
 void CVantoView::ReleaseResources() {
   m_reloads.Stop();
+  ForgetAtlas();
   ResetAnimationState();
   m_font.DeleteOverlayFont();
 }
@@ -67,6 +68,7 @@ void CVantoView::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
 
 void CVantoView::OnFuncReset() {
   m_reloads.Stop();
+  ForgetAtlas();
   ResetAnimationState();
 }
 

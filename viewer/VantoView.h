@@ -7,6 +7,7 @@
 // explicitly, never in its destructor. It reaches the main frame as the application's main window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "display/SurfaceLoader.h"
 #include "platform/framework/document/view.h"
 #include "viewer/AnimationState.h"
+#include "viewer/AtlasSet.h"
 #include "viewer/FrameReloads.h"
 #include "viewer/ViewSettings.h"
 
@@ -52,6 +54,19 @@ class CVantoView : public CView, public CAnimationState {
   // The row's file loaded as the open command loads each file: 1 when its new surface, width and
   // height replaced the row's (the old surface released); 0, the row untouched, when it can't be.
   LONG LoadSpriteRow(SpriteEntry& row);
+  // An atlas's JSON file into the table, as TakeSpriteNames takes names: a row for each of its frames
+  // (AtlasLoading.cpp). 1; or 0, with a message and nothing changed, when the file is no atlas, its
+  // picture can't be read, no frame is left or the set would not fit the memory budget.
+  LONG TakeAtlas(const std::string& jsonPath);
+  // The row's frame cut out of the atlas's picture into a new surface, as LoadSpriteRow loads a file.
+  LONG LoadAtlasRow(SpriteEntry& row);
+  // The atlas read again after its JSON or picture changed, at the same frame and tag where they are
+  // still there; the earlier set kept when it no longer reads.
+  void ReloadAtlas();
+  // The T key: the next of an atlas's play lists (all frames, each tag).
+  void StepAtlasTag();
+  // No atlas any more: the play order a tag set goes back to what it was.
+  void ForgetAtlas();
   // Takes the names and, when they are taken, loads them: the open command after its dialog.
   void OpenSpriteFiles(const std::vector<std::string>& names);
   // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
@@ -69,6 +84,9 @@ class CVantoView : public CView, public CAnimationState {
   CSurfaceLoader m_loader;
   CViewSettings m_view;
   CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
+  CAtlasSet m_atlasSet;                // the loaded set's atlas, when it comes from one
+  HBITMAP m_atlasPicture = nullptr;    // owned, from taking an atlas to the end of its rows' load
+  PlayMode m_modeBeforeTags = PlayMode::Forward;  // the play order to go back to after the tags
   LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
 
   // Command handlers. A command that runs a dialog is defined beside that dialog, in
@@ -89,6 +107,10 @@ class CVantoView : public CView, public CAnimationState {
   LONG PicturePerWindowPixel() const;
   // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
+  // TRUE when this many bytes fit the memory budget; else FALSE after saying so.
+  BOOL BytesFitMemory(std::uint64_t needed);
+  // The play list the atlas set plays (all frames or its tag), from its start.
+  void ShowAtlasPlayList();
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.
   DWORD SpriteBitsPerPixel() const;
   // The main frame when it is there: the application's main window, else the frame holding the view.

@@ -42,7 +42,8 @@ class CViewSettings {
   LONG ShowsSpriteAsIs() const;
   // The overlay's view line for these settings and this play order ("View        zoom 4x, checker,
   // onion, ping-pong"), written into `text`; null when all of them are at their defaults.
-  const char* Describe(const CPlayOrder& order, char* text, std::size_t size) const;
+  // `playing` names the play list when it is not all frames (an atlas's tag).
+  const char* Describe(const CPlayOrder& order, char* text, std::size_t size, const char* playing = nullptr) const;
 
   LONG m_zoomStep = 0;  // index into kZoomFactors
   POINT m_pan{};        // screen pixels the sprite is moved from the centre
