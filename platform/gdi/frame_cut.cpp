@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gdi/internal/bmp_header.h"
 #include "platform/gdi/internal/gdi_internal.h"
 #include "platform/gdi/internal/pixel_memory.h"
 
@@ -29,8 +30,8 @@ HBITMAP CutFrameBitmap(HBITMAP picture, const FRAMECUT& cut) {
   // The frame's sides once turned back.
   const LONG frameWidth = cut.turnedClockwise ? cut.height : cut.width;
   const LONG frameHeight = cut.turnedClockwise ? cut.width : cut.height;
-  if (cut.placeX < 0 || cut.placeY < 0 || cut.placeX + frameWidth > cut.canvasWidth ||
-      cut.placeY + frameHeight > cut.canvasHeight) {
+  if (cut.canvasWidth > kMaxBmpSide || cut.canvasHeight > kMaxBmpSide || cut.placeX < 0 || cut.placeY < 0 ||
+      cut.placeX + frameWidth > cut.canvasWidth || cut.placeY + frameHeight > cut.canvasHeight) {
     return nullptr;
   }
 

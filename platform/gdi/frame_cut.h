@@ -19,6 +19,6 @@ struct FRAMECUT {
 
 // A new bitmap of the canvas's size, as LoadImageA gives one in surface form: premultiplied ARGB with
 // its alpha when any pixel is not opaque, else XRGB8888. Null when the picture is no bitmap, the
-// rectangle is empty or not inside it, the frame does not fit the canvas at its place, or there is no
-// memory.
+// rectangle is empty or not inside it, the frame does not fit the canvas at its place, the canvas is
+// beyond the loader's limits (as LoadImageA refuses a picture) or there is no memory.
 HBITMAP CutFrameBitmap(HBITMAP picture, const FRAMECUT& cut);

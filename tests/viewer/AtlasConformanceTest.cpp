@@ -117,10 +117,11 @@ TEST(AtlasConformanceTest, ACutOutsideThePictureOrItsCanvasGivesNoBitmap) {
       {0, 20, 10, 10, FALSE, 10, 10, 0, 0},    // past the bottom (29 high)
       {0, 0, 0, 10, FALSE, 10, 10, 0, 0},      // empty
       {0, 0, 10, 5, FALSE, 10, 10, 1, 0},      // off its canvas
+      {0, 0, 10, 5, FALSE, 16385, 10, 0, 0},   // a canvas wider than any picture loads
       {0, 0, 10, 5, TRUE, 10, 10, 0, 0},       // turned: 5 wide, 10 high, fits; see below
   };
   for (std::size_t i = 0; i + 1 < std::size(cuts); ++i) EXPECT_EQ(CutFrameBitmap(picture, cuts[i]), nullptr) << i;
-  const HBITMAP turned = CutFrameBitmap(picture, cuts[4]);
+  const HBITMAP turned = CutFrameBitmap(picture, cuts[std::size(cuts) - 1]);
   EXPECT_NE(turned, nullptr);
   DeleteObject(turned);
   DeleteObject(picture);
