@@ -111,7 +111,7 @@ LONG CVantoView::TakeAtlas(const std::string& jsonPath) {
                MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  if (m_atlasPicture != nullptr) DeleteObject(m_atlasPicture);
+  ReleaseAtlasPicture();
   m_atlasPicture = picture;
 
   const std::string remarks = Remarks(atlas);
@@ -214,4 +214,9 @@ void CVantoView::ShowAtlasPlayList() {
 void CVantoView::ForgetAtlas() {
   if (m_atlasSet.PlayingTag() != nullptr) m_playOrder.SetMode(m_modeBeforeTags);
   m_atlasSet.Clear();
+}
+
+void CVantoView::ReleaseAtlasPicture() {
+  if (m_atlasPicture != nullptr) DeleteObject(m_atlasPicture);
+  m_atlasPicture = nullptr;
 }

@@ -177,8 +177,7 @@ LONG CVantoView::LoadSprites() {
       progress.SetProgress(i + 1);
     }
   }
-  if (m_atlasPicture != nullptr) DeleteObject(m_atlasPicture);
-  m_atlasPicture = nullptr;
+  ReleaseAtlasPicture();
   m_loaded = 1;
   if (m_reloads.SlowFiles() > 0 && m_saidChangesShowSlowly == 0) {
     m_saidChangesShowSlowly = 1;

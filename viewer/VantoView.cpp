@@ -49,6 +49,7 @@ void CVantoView::OnDraw(CDC*) {}
 void CVantoView::ReleaseResources() {
   m_reloads.Stop();
   ForgetAtlas();
+  ReleaseAtlasPicture();
   ResetAnimationState();
   m_font.DeleteOverlayFont();
 }

@@ -67,6 +67,8 @@ class CVantoView : public CView, public CAnimationState {
   void StepAtlasTag();
   // No atlas any more: the play order a tag set goes back to what it was.
   void ForgetAtlas();
+  // The atlas's decoded picture given back once its rows are loaded (or the view goes).
+  void ReleaseAtlasPicture();
   // Takes the names and, when they are taken, loads them: the open command after its dialog.
   void OpenSpriteFiles(const std::vector<std::string>& names);
   // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).

@@ -1,5 +1,5 @@
-// Cuts a frame out of a bitmap's picture into fresh surface form, one pixel at a time: a turned frame
-// reads its rectangle down the columns, and an atlas's frames are small.
+// Cuts a frame out of a bitmap's picture into fresh surface form: a frame as it is packed row by row,
+// a turned one, which reads its rectangle down the columns, one pixel at a time.
 #include "platform/gdi/frame_cut.h"
 
 #include <cstdint>
@@ -39,8 +39,19 @@ HBITMAP CutFrameBitmap(HBITMAP picture, const FRAMECUT& cut) {
   if (!form.memory) return nullptr;
   auto* canvas = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
   std::uint32_t alphas = frameWidth == cut.canvasWidth && frameHeight == cut.canvasHeight ? 0xFFu : 0u;
+  const bool rowsAsTheyAre = !cut.turnedClockwise && pixels.bitsPerPixel == 32;
   for (LONG y = 0; y < frameHeight; ++y) {
     std::uint32_t* row = canvas + static_cast<std::size_t>(cut.placeY + y) * cut.canvasWidth + cut.placeX;
+    if (rowsAsTheyAre) {
+      // The common frame: its rows copied whole, an opaque picture's top byte made its alpha.
+      const auto* from = reinterpret_cast<const std::uint32_t*>(pixels.Row(cut.y + y)) + cut.x;
+      const std::uint32_t opaque = pixels.alpha ? 0u : 0xFF000000u;
+      for (LONG x = 0; x < frameWidth; ++x) {
+        row[x] = from[x] | opaque;
+        alphas &= row[x] >> 24;
+      }
+      continue;
+    }
     for (LONG x = 0; x < frameWidth; ++x) {
       // Turned clockwise, the frame's column x is the rectangle's row x, its row y the rectangle's
       // column counted from the right.
