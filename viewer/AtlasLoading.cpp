@@ -114,7 +114,9 @@ LONG CVantoView::TakeAtlas(const std::string& jsonPath) {
   ReleaseAtlasPicture();
   m_atlasPicture = picture;
 
-  const std::string remarks = Remarks(atlas);
+  // Said once for a set: reloading the same atlas with the same faults says nothing again.
+  const bool reloading = m_atlasSet.Active() && m_fileCount > 0 && m_sprites[0].name == jsonPath;
+  const std::string earlierRemarks = m_atlasSet.Remarks();
   ForgetAtlas();
   m_fileCount = 0;
   for (SpriteEntry& row : m_sprites) {
@@ -131,7 +133,11 @@ LONG CVantoView::TakeAtlas(const std::string& jsonPath) {
     ++m_fileCount;
   }
   m_atlasSet.Take(std::move(atlas));
-  if (!remarks.empty()) MessageBox(remarks.c_str(), kAtlasCaption, MB_OK | MB_ICONINFORMATION);
+  const std::string remarks = Remarks(m_atlasSet.Description());
+  m_atlasSet.Said(remarks);
+  if (!remarks.empty() && !(reloading && remarks == earlierRemarks)) {
+    MessageBox(remarks.c_str(), kAtlasCaption, MB_OK | MB_ICONINFORMATION);
+  }
   return 1;
 }
 

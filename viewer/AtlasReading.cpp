@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "viewer/JsonReading.h"
 #include "viewer/NumberedNameOrder.h"
@@ -73,7 +74,7 @@ bool ReadFrame(const JsonValue& record, AtlasFrame* frame, bool* clamped) {
 std::vector<std::pair<std::string, const JsonValue*>> FrameRecords(const JsonValue& frames) {
   std::vector<std::pair<std::string, const JsonValue*>> records;
   if (frames.kind == JsonValue::Kind::Object) {
-    for (const auto& [name, record] : frames.members) records.emplace_back(name, &record);
+    for (const JsonMember& member : frames.members) records.emplace_back(member.name, &member.value);
   } else {
     for (const JsonValue& record : frames.items) {
       const JsonValue* name = record.Find("filename");

@@ -5,6 +5,7 @@
 
 void CAtlasSet::Take(AtlasDescription atlas) {
   m_atlas = std::move(atlas);
+  m_remarks.clear();
   m_active = true;
   m_choice = kAllFrames;
   m_tags.clear();
@@ -26,6 +27,7 @@ void CAtlasSet::Take(AtlasDescription atlas) {
 void CAtlasSet::Clear() {
   m_active = false;
   m_atlas = AtlasDescription();
+  m_remarks.clear();
   m_tags.clear();
   m_choice = kAllFrames;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "viewer/AtlasReading.h"
@@ -14,6 +15,8 @@ class CAtlasSet {
   // This atlas from now on, all frames playing: each tag that has frames among the loaded ones keeps
   // its play list, the others join the atlas's left-out tags.
   void Take(AtlasDescription atlas);
+  // What was said of the atlas's faults when it was taken, so that a reload with the same says nothing.
+  void Said(std::string remarks) { m_remarks = std::move(remarks); }
   // No atlas any more.
   void Clear();
   bool Active() const { return m_active; }
@@ -29,6 +32,7 @@ class CAtlasSet {
   LONG TagCount() const { return static_cast<LONG>(m_tags.size()); }
 
   const AtlasDescription& Description() const { return m_atlas; }
+  const std::string& Remarks() const { return m_remarks; }
 
  private:
   struct Tag {
@@ -38,6 +42,7 @@ class CAtlasSet {
 
   bool m_active = false;
   AtlasDescription m_atlas;
+  std::string m_remarks;
   std::vector<Tag> m_tags;
   LONG m_choice = kAllFrames;
 };

@@ -5,8 +5,9 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -16,11 +17,16 @@ struct JsonValue {
   double number = 0;
   std::string text;                                          // a string, as UTF-8
   std::vector<JsonValue> items;                              // an array
-  std::vector<std::pair<std::string, JsonValue>> members;   // an object, in the file's order
+  std::vector<JsonMember> members;                           // an object, in the file's order
 
   // The first member of that name; null when this is no object or has none.
   const JsonValue* Find(std::string_view key) const;
   bool IsNumber() const { return kind == Kind::Number; }
+};
+
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 // Where a text stops being JSON: 1-based, the column counted in bytes.

@@ -177,6 +177,28 @@ TEST_F(AtlasLoadingTest, BadFramesDurationsAndTagsAreSaidOnceAndTheRestLoads) {
   EXPECT_EQ(View()->m_fileCount, 4);
   EXPECT_EQ(View()->m_sprites[3].duration, 1);
   EXPECT_EQ(View()->m_atlasSet.TagCount(), 1);
+
+  // Saved again with the same faults: reloaded, nothing said again.
+  text.replace(text.find("\"duration\": 100"), 15, "\"duration\": 120");
+  WriteText(json, text);
+  ASSERT_TRUE(QTest::qWaitFor([] { return View()->RenderFrame() == 1 && View()->m_sprites[0].duration == 120; }, 10000));
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(AtlasLoadingTest, MoreThanAHundredFramesLoadTheFirstHundredAndSaySo) {
+  std::string frames;
+  for (int i = 0; i < 120; ++i) {
+    frames += std::string(i == 0 ? "" : ",") + "{\"filename\": \"f" + std::to_string(i) +
+              "\", \"frame\": {\"x\":0,\"y\":0,\"w\":2,\"h\":2}}";
+  }
+  WriteText(json, "{\"frames\": [" + frames + "], \"meta\": {\"image\": \"hero.png\"}}");
+  MessageBoxCapture boxes;
+  ASSERT_TRUE(StartActive());
+  View()->OpenFilesAndFolders({json});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("프레임이 120개라 처음 100개만 읽었습니다"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(View()->m_fileCount, 100);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 100 + kScreenSurfaces);
 }
 
 TEST_F(AtlasLoadingTest, ARewrittenJsonOrPictureReloadsTheSetAtTheSameFrame) {

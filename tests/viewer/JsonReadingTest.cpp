@@ -13,14 +13,14 @@ TEST(JsonReadingTest, KeepsTheMembersInTheFileOrder) {
   ASSERT_TRUE(ReadJson(R"({"zeta": 1, "alpha": [true, false, null], "mid": {"b": -2.5e1, "a": "x\u00e9\ud83d\ude00"}})",
                        &value, nullptr));
   ASSERT_EQ(value.members.size(), 3u);
-  EXPECT_EQ(value.members[0].first, "zeta");
-  EXPECT_EQ(value.members[1].first, "alpha");
-  EXPECT_EQ(value.members[2].first, "mid");
+  EXPECT_EQ(value.members[0].name, "zeta");
+  EXPECT_EQ(value.members[1].name, "alpha");
+  EXPECT_EQ(value.members[2].name, "mid");
   EXPECT_EQ(value.Find("zeta")->number, 1);
   EXPECT_TRUE(value.Find("alpha")->items[0].boolean);
   EXPECT_EQ(value.Find("alpha")->items[2].kind, JsonValue::Kind::Null);
   const JsonValue* mid = value.Find("mid");
-  EXPECT_EQ(mid->members[0].first, "b");
+  EXPECT_EQ(mid->members[0].name, "b");
   EXPECT_EQ(mid->Find("b")->number, -25);
   EXPECT_EQ(mid->Find("a")->text, "x\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(value.Find("none"), nullptr);
