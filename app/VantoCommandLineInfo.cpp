@@ -52,7 +52,8 @@ const std::vector<VantoOption> kVantoOptions = {
     {"-h, --help", "Displays this help and ends."},
     {"-v, --version", "Displays the version and ends."},
     {"-o, --open PATH...",
-     "Loads these files and folders as the set at start, as a drop on the window loads them."},
+     "Loads these files and folders as the set at start, as a drop on the window loads them; a GIF, WebP or "
+     "animated PNG file gives its frames."},
     {"-d, --delay MS", "Starts with a frame delay of MS milliseconds, 1 to 1000 (30 when not given)."},
     {"-p, --play", "Starts playing the loaded set instead of paused."},
     {"--", "Ends the options: every argument after it is a name, even one that begins with '-'."},

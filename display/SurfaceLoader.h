@@ -15,6 +15,10 @@ class CSurfaceLoader {
   // A new surface holding the named bitmap, keyed on m_colorKey; null when either step fails.
   LPDIRECTDRAWSURFACE LoadSurface(LPDIRECTDRAW directDraw, LPCSTR name);
 
+  // A new surface of the part of the bitmap (all of it when the part is empty), keyed on m_colorKey;
+  // null when it can't be made. The bitmap stays the caller's.
+  LPDIRECTDRAWSURFACE LoadSurfaceFromBitmap(LPDIRECTDRAW directDraw, HBITMAP bitmap, const RECT& part);
+
   // A new surface holding the bitmap stretched to width x height (0 = the bitmap's own), no colour key.
   LPDIRECTDRAWSURFACE CreateSurfaceFromBitmap(LPDIRECTDRAW directDraw, LPCSTR name, LONG width, LONG height);
 

@@ -29,8 +29,11 @@ constexpr char kReloadTooLargeFormat[] =
 
 }  // namespace
 
-CFrameReloads::CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel)
-    : m_owner(owner), m_loadRow(std::move(loadRow)), m_bitsPerPixel(std::move(bitsPerPixel)) {}
+CFrameReloads::CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel, SetLoader loadSet)
+    : m_owner(owner),
+      m_loadRow(std::move(loadRow)),
+      m_bitsPerPixel(std::move(bitsPerPixel)),
+      m_loadSet(std::move(loadSet)) {}
 
 void CFrameReloads::Follow(SpriteEntry* rows, LONG count) {
   Stop();
@@ -94,6 +97,17 @@ void CFrameReloads::CatchUp() {
 }
 
 void CFrameReloads::BeginReloads() {
+  bool wholeSet = false;
+  for (LONG i = 0; i < m_count; ++i) {
+    if (m_changedRows[i] != 0 && m_rows[i].source.kind != FrameSourceKind::WholeFile && m_loadSet) {
+      m_changedRows[i] = 0;  // a refused set is not tried again until its file changes again
+      wholeSet = true;
+    }
+  }
+  if (wholeSet) {
+    m_loadSet();  // which follows the set anew
+    return;
+  }
   const DWORD bitsPerPixel = m_bitsPerPixel();
   auto bytesOfRow = [bitsPerPixel](const SpriteEntry& row) {
     return row.surface != nullptr ? SurfaceBytes(row.width, row.height, bitsPerPixel) : 0;

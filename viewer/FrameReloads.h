@@ -6,7 +6,8 @@
 // frame after that shows all that changed meanwhile, waiting a few tens of milliseconds at most for
 // those decodes. A row whose file can't be loaded now, or whose new picture would take the set over its
 // budget, keeps its picture until a later change loads; the first refusal for memory of a set says so.
-// Each file of the set is one row, in the table's order. Like everything the view owns, the watch is
+// A file of frame files is one row; a file that gives several rows (an animated file) changing loads
+// the whole set again instead. Like everything the view owns, the watch is
 // given back explicitly (Stop), never in the destructor.
 #pragma once
 
@@ -25,9 +26,12 @@ class CFrameReloads {
   using RowLoader = std::function<void(SpriteEntry& row)>;
   // The bits per pixel of the rows' surfaces, by which their pictures count against the budget.
   using BitsPerPixel = std::function<DWORD()>;
+  // Loads the whole set again from its files, following it anew.
+  using SetLoader = std::function<void()>;
 
-  // `owner` says a refusal for memory; `loadRow` puts a decoded file in its row.
-  CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel);
+  // `owner` says a refusal for memory; `loadRow` puts a decoded file in its row; `loadSet`, when
+  // given, takes over when a file of more than one row changed.
+  CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel, SetLoader loadSet = nullptr);
   CFrameReloads(const CFrameReloads&) = delete;
   CFrameReloads& operator=(const CFrameReloads&) = delete;
 
@@ -51,7 +55,8 @@ class CFrameReloads {
 
  private:
   BOOL HasChangedRows() const;
-  // The changed rows handed to the workers, those that fit the memory budget.
+  // The changed rows handed to the workers, those that fit the memory budget; or the whole set loaded
+  // again when one of them is not a whole file.
   void BeginReloads();
   // The next one put in its row: TRUE, or FALSE while it is not decoded yet.
   BOOL PutBackNextReload();
@@ -61,6 +66,7 @@ class CFrameReloads {
   CWnd& m_owner;
   RowLoader m_loadRow;
   BitsPerPixel m_bitsPerPixel;
+  SetLoader m_loadSet;
   SpriteEntry* m_rows = nullptr;
   LONG m_count = 0;
   HFILEWATCH m_watch = nullptr;  // owned; null while no set is followed

@@ -1,12 +1,16 @@
 // The open command: the multi-select file dialog, the checks on the chosen set, the byte-wise sort of
-// the chosen paths and the loading of each file into its own surface. A set is at most 100 files, and
-// its surfaces must fit the memory budget: a set that fails either is refused as a whole, before the
-// earlier set is touched. The earlier set's surfaces go before the new set loads; a file that can't be
-// loaded keeps its row with size 0 and is never drawn. While a set loads, its files are decoded ahead
+// the chosen paths and the loading of each row into its own surface: a frame file's picture, or a
+// frame of an animated file with its duration (FrameSetRows.h). A set is at most 100 files, and its
+// surfaces must fit the memory budget: a set that fails either is refused as a whole, before the
+// earlier set is touched; an animated file's frames past the 100 rows are left out, and the user told.
+// The earlier set's surfaces go before the new set loads; a file that can't be loaded keeps its row
+// with size 0 and is never drawn, while an animated file keeps the frames before a damage (an
+// animated PNG its default picture instead). While a set loads, its files are decoded ahead
 // on all cores; the rows are still filled one after the other, in order. Dropped files and reloaded
 // rows come through here too.
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -18,13 +22,17 @@
 #include "platform/framework/dialogs/progress_window.h"
 #include "platform/framework/windows/wait_cursor.h"
 #include "platform/gdi/decode_ahead.h"
+#include "viewer/AnimationFrames.h"
+#include "viewer/FrameSetRows.h"
 #include "viewer/VantoView.h"
 
 namespace {
 
 constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
-// Three entries, each text and pattern zero-ended, and one more zero (the literal's own) at the end.
-constexpr char kFilter[] = "BMP File(*.bmp)\0*.bmp\0All File(*.*)\0*.*\0PNG File(*.png)\0*.png\0";
+// Five entries, each text and pattern zero-ended, and one more zero (the literal's own) at the end.
+constexpr char kFilter[] =
+    "BMP File(*.bmp)\0*.bmp\0All File(*.*)\0*.*\0PNG File(*.png)\0*.png\0GIF File(*.gif)\0*.gif\0"
+    "WebP File(*.webp)\0*.webp\0";
 constexpr DWORD kFileBufferSize = 4000;
 
 constexpr char kOpenCaption[] = "화일열기";
@@ -34,6 +42,8 @@ constexpr char kNamesTooLongText[] =
 constexpr char kTooLargeFormat[] =
     "고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다. 필요한 메모리 %" PRIu64 " MB, 한도 %" PRIu64
     " MB. 더 적게 골라 주십시오.";
+constexpr char kFirstFramesFormat[] =
+    "한 번에 100개의 프레임까지 담을 수 있습니다. 처음 100개를 읽고 나머지 %" PRIu64 "개는 뺍니다.";
 constexpr char kLoadingText[] = "화일을 읽는 중입니다.";
 constexpr char kChangesShowSlowlyText[] =
     "이 컴퓨터의 화일 감시 한도가 다 찼습니다. 디스크에서 바뀐 그림은 1초쯤 늦게 보입니다.";
@@ -78,7 +88,8 @@ LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
     MessageBox(kTooManyFilesText, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  if (!SpriteSetFitsMemory(names)) return 0;
+  const FrameSetRows set = RowsOfFiles(names, SpriteBitsPerPixel());
+  if (!SpriteSetFitsMemory(set.surfaceBytes)) return 0;
 
   m_fileCount = 0;
   for (SpriteEntry& row : m_sprites) {
@@ -86,9 +97,15 @@ LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
     row.source = FrameSource{};
     row.duration = 0;
   }
-  for (const std::string& name : names) {
-    m_sprites[m_fileCount].name = name;
+  for (const FrameSetRow& row : set.rows) {
+    m_sprites[m_fileCount].name = row.name;
+    m_sprites[m_fileCount].source = row.source;
     ++m_fileCount;
+  }
+  if (set.framesLeftOut > 0) {
+    char text[sizeof kFirstFramesFormat + 32];
+    std::snprintf(text, sizeof text, kFirstFramesFormat, set.framesLeftOut);
+    MessageBox(text, kOpenCaption, MB_OK | MB_ICONINFORMATION);
   }
   return 1;
 }
@@ -101,8 +118,7 @@ DWORD CVantoView::SpriteBitsPerPixel() const {
   return 32;
 }
 
-BOOL CVantoView::SpriteSetFitsMemory(const std::vector<std::string>& names) {
-  const std::uint64_t needed = SurfaceBytesOfFiles(names, SpriteBitsPerPixel());
+BOOL CVantoView::SpriteSetFitsMemory(std::uint64_t needed) {
   const std::uint64_t limit = SurfaceBudgetLimit();
   if (needed <= limit) return TRUE;
   char text[sizeof kTooLargeFormat + 64];
@@ -131,7 +147,9 @@ LONG CVantoView::LoadSprites() {
   {
     CWaitCursor waitCursor;
     std::vector<std::string> names;
-    for (LONG i = 0; i < m_fileCount; ++i) names.push_back(m_sprites[i].name);
+    for (LONG i = 0; i < m_fileCount; ++i) {
+      if (m_sprites[i].source.kind == FrameSourceKind::WholeFile) names.push_back(m_sprites[i].name);
+    }
     // The workers start on the new set while the earlier one is given back.
     CBitmapDecodeAhead decodeAhead(names);
 
@@ -154,6 +172,8 @@ LONG CVantoView::LoadSprites() {
       m_playList.entries[i] = row.index;
       progress.SetProgress(i + 1);
     }
+    m_animationFrames.Close();
+    KeepReadableFrames();
   }
   m_loaded = 1;
   if (m_reloads.SlowFiles() > 0 && m_saidChangesShowSlowly == 0) {
@@ -165,11 +185,85 @@ LONG CVantoView::LoadSprites() {
 
 LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
   LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
-  LPDIRECTDRAWSURFACE surface = directDraw != nullptr ? m_loader.LoadSurface(directDraw, row.name.c_str()) : nullptr;
+  if (directDraw == nullptr) return 0;
+  LPDIRECTDRAWSURFACE surface = nullptr;
+  switch (row.source.kind) {
+    case FrameSourceKind::WholeFile:
+      surface = m_loader.LoadSurface(directDraw, row.name.c_str());
+      break;
+    case FrameSourceKind::AnimationFrame: {
+      UINT milliseconds = 0;
+      HBITMAP bitmap = m_animationFrames.Read(row.name, row.source.frame, &milliseconds);
+      if (bitmap == nullptr) return 0;
+      surface = m_loader.LoadSurfaceFromBitmap(directDraw, bitmap, RECT{});
+      DeleteObject(bitmap);
+      row.duration = static_cast<LONG>(std::clamp<UINT>(milliseconds, 1, static_cast<UINT>(kMaxFrameDuration)));
+      break;
+    }
+    case FrameSourceKind::SheetCell:
+      break;
+  }
   if (surface == nullptr) return 0;
   if (row.surface != nullptr) row.surface->Release();
   row.surface = surface;
   row.width = m_loader.GetSurfaceWidth(surface);
   row.height = m_loader.GetSurfaceHeight(surface);
   return 1;
+}
+
+void CVantoView::ReloadSet() {
+  // A file's rows are next to each other in the sorted table.
+  std::vector<std::string> names;
+  for (LONG i = 0; i < m_fileCount; ++i) {
+    if (names.empty() || names.back() != m_sprites[i].name) names.push_back(m_sprites[i].name);
+  }
+  const LONG cursor = m_playList.cursor;
+  const LONG animating = m_animating;
+  const LONG delayChosen = m_delayChosen;
+  if (TakeSpriteNames(names) == 0) return;
+  LoadSprites();
+  m_animating = animating;
+  m_delayChosen = delayChosen;
+  if (cursor < m_playList.count) m_playList.cursor = cursor;
+}
+
+void CVantoView::KeepReadableFrames() {
+  std::set<std::string> damaged;
+  for (LONG i = 0; i < m_fileCount; ++i) {
+    const SpriteEntry& row = m_sprites[i];
+    if (row.source.kind == FrameSourceKind::AnimationFrame && row.surface == nullptr) damaged.insert(row.name);
+  }
+  if (damaged.empty()) return;
+  std::set<std::string> defaultPictures;
+  for (const std::string& name : damaged) {
+    if (ShowsDefaultPictureWhenDamaged(name)) defaultPictures.insert(name);
+  }
+
+  LONG kept = 0;
+  for (LONG i = 0; i < m_fileCount; ++i) {
+    SpriteEntry& row = m_sprites[i];
+    const bool asPicture = defaultPictures.contains(row.name);
+    const bool firstOfFile = kept == 0 || m_sprites[kept - 1].name != row.name;
+    if (asPicture && firstOfFile) {
+      // Its rows become one: the file's default picture, as LoadImageA reads it.
+      if (row.surface != nullptr) row.surface->Release();
+      row.surface = nullptr;
+      row.source = FrameSource{};
+      row.duration = 0;
+      row.width = 0;
+      row.height = 0;
+      LoadSpriteRow(row);
+    } else if (asPicture || (row.source.kind == FrameSourceKind::AnimationFrame && row.surface == nullptr)) {
+      if (row.surface != nullptr) row.surface->Release();
+      row = SpriteEntry{};
+      continue;
+    }
+    if (kept != i) std::swap(m_sprites[kept], row);
+    m_sprites[kept].index = kept;
+    m_playList.entries[kept] = kept;
+    ++kept;
+  }
+  m_fileCount = kept;
+  m_playList.count = kept;
+  m_reloads.Follow(m_sprites, m_fileCount);
 }

@@ -30,7 +30,9 @@ constexpr LONG kFontHeight = 16;
 }  // namespace
 
 CVantoView::CVantoView()
-    : m_reloads(*this, [this](SpriteEntry& row) { LoadSpriteRow(row); }, [this] { return SpriteBitsPerPixel(); }) {}
+    : m_reloads(
+          *this, [this](SpriteEntry& row) { LoadSpriteRow(row); }, [this] { return SpriteBitsPerPixel(); },
+          [this] { ReloadSet(); }) {}
 
 // Releasing is ReleaseResources' job, run before the view goes.
 CVantoView::~CVantoView() = default;

@@ -7,12 +7,14 @@
 // explicitly, never in its destructor. It reaches the main frame as the application's main window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
 #include "platform/framework/document/view.h"
+#include "viewer/AnimationFrames.h"
 #include "viewer/AnimationState.h"
 #include "viewer/FrameReloads.h"
 #include "viewer/ViewSettings.h"
@@ -52,6 +54,9 @@ class CVantoView : public CView, public CAnimationState {
   // The row's file loaded as the open command loads each file: 1 when its new surface, width and
   // height replaced the row's (the old surface released); 0, the row untouched, when it can't be.
   LONG LoadSpriteRow(SpriteEntry& row);
+  // The set loaded again from its files, as when a file of several rows changed: the position and
+  // whether it plays kept, as far as the new set has it; nothing changes when it is refused.
+  void ReloadSet();
   // Takes the names and, when they are taken, loads them: the open command after its dialog.
   void OpenSpriteFiles(const std::vector<std::string>& names);
   // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
@@ -67,6 +72,7 @@ class CVantoView : public CView, public CAnimationState {
 
   COverlayFont m_font;
   CSurfaceLoader m_loader;
+  CAnimationFrames m_animationFrames;  // the animated file being read while a set loads
   CViewSettings m_view;
   CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
   LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
@@ -87,8 +93,11 @@ class CVantoView : public CView, public CAnimationState {
   // The help panel: every key of the view's table with its text, over the picture.
   void DrawHelpPanel(CDisplayScreen& screen);
   LONG PicturePerWindowPixel() const;
-  // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
-  BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
+  // TRUE when surfaces of this many bytes fit the memory budget; else FALSE after saying so.
+  BOOL SpriteSetFitsMemory(std::uint64_t needed);
+  // After a load: the rows of an animated file whose frames could not all be read go, or become its
+  // default picture, one row, for an animated PNG; the rows after them move up.
+  void KeepReadableFrames();
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.
   DWORD SpriteBitsPerPixel() const;
   // The main frame when it is there: the application's main window, else the frame holding the view.

@@ -135,7 +135,7 @@ TEST_F(PngFramesTest, ASavedPngFrameShowsItsNewPictureWithItsAlpha) {
   EXPECT_EQ(look.pixels.values, (std::vector<std::uint32_t>{0xFFFF0000u, 0x80808080u, 0x00000000u}));
 }
 
-TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
+TEST_F(PngFramesTest, TheOpenDialogOffersPngGifAndWebPAfterItsTwoEntriesWithBmpInEffect) {
   ASSERT_TRUE(StartActive());
   QStringList entries;
   QString inEffect;
@@ -149,7 +149,8 @@ TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
     dialog->reject();
   });
   test_app::Frame()->SendMessage(WM_COMMAND, ID_FILE_LOAD);
-  EXPECT_EQ(entries, (QStringList{"BMP File(*.bmp)", "All File(*.*)", "PNG File(*.png)"}));
+  EXPECT_EQ(entries, (QStringList{"BMP File(*.bmp)", "All File(*.*)", "PNG File(*.png)", "GIF File(*.gif)",
+                                  "WebP File(*.webp)"}));
   EXPECT_TRUE(inEffect.startsWith("BMP File(*.bmp)")) << inEffect.toStdString();
 }
 

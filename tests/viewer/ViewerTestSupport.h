@@ -52,7 +52,11 @@ inline bool StartActive(std::int64_t counter = 0) {
 inline void LoadNames(const std::vector<std::string>& names) {
   CVantoView& view = *test_app::View();
   view.m_fileCount = 0;
-  for (SpriteEntry& row : view.m_sprites) row.name.clear();
+  for (SpriteEntry& row : view.m_sprites) {
+    row.name.clear();
+    row.source = FrameSource{};
+    row.duration = 0;
+  }
   for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
   view.LoadSprites();
 }

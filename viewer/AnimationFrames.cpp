@@ -1,0 +1,44 @@
+// Animated files' frames in order for the set's rows: one open file, read forward, skipped frames
+// decoded and let go.
+#include "viewer/AnimationFrames.h"
+
+#include "viewer/AnimationState.h"
+
+HBITMAP CAnimationFrames::Read(const std::string& path, LONG frame, UINT* milliseconds) {
+  if (m_file == nullptr || m_path != path || frame < m_next) {
+    Close();
+    ANIMATIONINFO info;
+    BOOL still = FALSE;
+    std::string reason;
+    m_file = OpenAnimationFile(path.c_str(), kMaxSprites, &info, &still, &reason);
+    if (m_file == nullptr) return nullptr;
+    m_path = path;
+    m_next = 0;
+  }
+  std::string reason;
+  for (; m_next < frame; ++m_next) {
+    UINT skipped = 0;
+    HBITMAP bitmap = ReadAnimationFrame(m_file, &skipped, &reason);
+    if (bitmap == nullptr) return nullptr;
+    DeleteObject(bitmap);
+  }
+  HBITMAP bitmap = ReadAnimationFrame(m_file, milliseconds, &reason);
+  if (bitmap != nullptr) ++m_next;
+  return bitmap;
+}
+
+void CAnimationFrames::Close() {
+  CloseAnimationFile(m_file);
+  m_file = nullptr;
+  m_path.clear();
+  m_next = 0;
+}
+
+bool ShowsDefaultPictureWhenDamaged(const std::string& path) {
+  ANIMATIONINFO info;
+  BOOL still = FALSE;
+  std::string reason;
+  HANIMATION file = OpenAnimationFile(path.c_str(), 1, &info, &still, &reason);
+  CloseAnimationFile(file);
+  return file != nullptr && info.defaultPicture == TRUE;
+}
