@@ -31,6 +31,7 @@ namespace {
 // The set's paths are made full, as the dialog and a drop give them. A delay is chosen for the set
 // opened here, so it comes after the opening.
 void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
+  view.m_sheetGrid = options.m_sheet;
   std::vector<std::string> paths;
   for (const std::string& path : options.m_openPaths) {
     std::error_code error;

@@ -17,6 +17,7 @@ constexpr char kProgram[] = "vanto";
 constexpr LONG kMinFrameDelay = 1;
 constexpr LONG kMaxFrameDelay = 1000;
 constexpr int kUsageErrorStatus = 2;
+constexpr LONG kMaxSheetPixels = 65535;
 
 bool Is(const std::string& option, const char* shortName, const char* longName) {
   return option == std::string("-") + shortName || option == std::string("--") + longName;
@@ -56,6 +57,9 @@ const std::vector<VantoOption> kVantoOptions = {
      "animated PNG file gives its frames."},
     {"-d, --delay MS", "Starts with a frame delay of MS milliseconds, 1 to 1000 (30 when not given)."},
     {"-p, --play", "Starts playing the loaded set instead of paused."},
+    {"--sheet WxH", "Slices every picture opened into cells of W x H pixels, row by row, as a sprite sheet."},
+    {"--sheet-margin N", "The sheet's cells leave N pixels free around them (0 when not given)."},
+    {"--sheet-spacing N", "The sheet's cells are N pixels apart (0 when not given)."},
     {"--", "Ends the options: every argument after it is a name, even one that begins with '-'."},
 };
 
@@ -103,6 +107,10 @@ std::string VantoHelpText() {
 void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
   if (m_request != StartUp) return;
   const std::string argument = flag ? std::string("-") + param : std::string(param);
+  if (m_awaiting == Awaiting::SheetValue) {
+    ReadSheetValue(argument);
+    return;
+  }
   if (m_awaiting == Awaiting::Delay) {
     // The value may begin with '-': it is read as given, and refused as out of range.
     ReadDelay(argument);
@@ -126,6 +134,7 @@ void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
 
 void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
   std::string value;
+  if (ReadSheetOption(option, last)) return;
   if (Is(option, "h", "help")) {
     m_request = ShowHelp;
   } else if (Is(option, "v", "version")) {
@@ -158,6 +167,42 @@ void CVantoCommandLineInfo::ReadDelay(const std::string& text) {
     return;
   }
   m_frameDelay = number.value;
+}
+
+BOOL CVantoCommandLineInfo::ReadSheetOption(const std::string& option, BOOL last) {
+  for (const char* name : {"sheet", "sheet-margin", "sheet-spacing"}) {
+    std::string value;
+    if (ValueOf(option, name, value)) {
+      m_sheetOption = name;
+      ReadSheetValue(value);
+      return TRUE;
+    }
+    if (option != std::string("--") + name) continue;
+    m_sheetOption = name;
+    if (last) {
+      Refuse("--" + m_sheetOption + " needs a value.");
+    } else {
+      m_awaiting = Awaiting::SheetValue;
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CVantoCommandLineInfo::ReadSheetValue(const std::string& text) {
+  m_awaiting = Awaiting::Option;
+  if (m_sheetOption == "sheet") {
+    if (!ReadCellSize(text, &m_sheet.cellWidth, &m_sheet.cellHeight)) {
+      Refuse("--sheet takes the cell size in pixels as WxH, such as 32x32, not '" + text + "'.");
+    }
+    return;
+  }
+  const IntegerText number = ReadIntegerText(text);
+  if (!number.isInteger || number.value < 0 || number.value > kMaxSheetPixels) {
+    Refuse("--" + m_sheetOption + " takes a whole number of pixels from 0 to 65535, not '" + text + "'.");
+    return;
+  }
+  (m_sheetOption == "sheet-margin" ? m_sheet.margin : m_sheet.spacing) = number.value;
 }
 
 void CVantoCommandLineInfo::Refuse(std::string problem) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/framework/application/command_line_info.h"
+#include "viewer/SheetGrid.h"
 
 class CVantoCommandLineInfo : public CCommandLineInfo {
  public:
@@ -30,15 +31,20 @@ class CVantoCommandLineInfo : public CCommandLineInfo {
   std::vector<std::string> m_openPaths;  // --open: files and folders, as given
   LONG m_frameDelay = 0;               // --delay, 1 to 1000; 0 when not given
   BOOL m_play = FALSE;                 // --play
+  SheetGrid m_sheet;                   // --sheet, --sheet-margin, --sheet-spacing; no cell size when not given
 
  private:
-  enum class Awaiting { Option, OpenPath, Delay };
+  enum class Awaiting { Option, OpenPath, Delay, SheetValue };
   void ReadOption(const std::string& option, BOOL last);
   void ReadDelay(const std::string& text);
+  // One of the sheet's options, with its value or awaiting it: TRUE when `option` is one.
+  BOOL ReadSheetOption(const std::string& option, BOOL last);
+  void ReadSheetValue(const std::string& text);
   void Refuse(std::string problem);
 
   Awaiting m_awaiting = Awaiting::Option;
   bool m_optionsEnded = false;  // after "--"
+  std::string m_sheetOption;    // the sheet's option whose value comes next
 };
 
 // What --help prints, and each option's line in it: what the manual page's OPTIONS section agrees with.

@@ -10,7 +10,6 @@
 // rows come through here too.
 #include <algorithm>
 #include <array>
-#include <set>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -22,7 +21,6 @@
 #include "platform/framework/dialogs/progress_window.h"
 #include "platform/framework/windows/wait_cursor.h"
 #include "platform/gdi/decode_ahead.h"
-#include "viewer/AnimationFrames.h"
 #include "viewer/FrameSetRows.h"
 #include "viewer/VantoView.h"
 
@@ -82,14 +80,21 @@ LONG CVantoView::ChooseSpriteFiles() {
   return TakeSpriteNames(names);
 }
 
-LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) {
+LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) { return TakeSlicedNames(names, m_sheetGrid); }
+
+LONG CVantoView::TakeSlicedNames(const std::vector<std::string>& names, const SheetGrid& grid) {
   // The table holds 100 rows: a larger selection changes nothing, as a cancel would.
   if (names.size() > static_cast<std::size_t>(kMaxSprites)) {
     MessageBox(kTooManyFilesText, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  const FrameSetRows set = RowsOfFiles(names, SpriteBitsPerPixel());
+  const FrameSetRows set = RowsOfFiles(names, SpriteBitsPerPixel(), grid);
+  if (!set.refusal.empty()) {
+    MessageBox(set.refusal.c_str(), kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   if (!SpriteSetFitsMemory(set.surfaceBytes)) return 0;
+  m_setGrid = grid;
 
   m_fileCount = 0;
   for (SpriteEntry& row : m_sprites) {
@@ -147,8 +152,11 @@ LONG CVantoView::LoadSprites() {
   {
     CWaitCursor waitCursor;
     std::vector<std::string> names;
+    // Frame files and sheets, each sheet's picture once: the animated files are read here.
     for (LONG i = 0; i < m_fileCount; ++i) {
-      if (m_sprites[i].source.kind == FrameSourceKind::WholeFile) names.push_back(m_sprites[i].name);
+      const SpriteEntry& row = m_sprites[i];
+      const bool sheetAgain = row.source.kind == FrameSourceKind::SheetCell && i > 0 && m_sprites[i - 1].name == row.name;
+      if (row.source.kind != FrameSourceKind::AnimationFrame && !sheetAgain) names.push_back(row.name);
     }
     // The workers start on the new set while the earlier one is given back.
     CBitmapDecodeAhead decodeAhead(names);
@@ -172,8 +180,9 @@ LONG CVantoView::LoadSprites() {
       m_playList.entries[i] = row.index;
       progress.SetProgress(i + 1);
     }
-    m_animationFrames.Close();
+    m_sourceReader.Close();
     KeepReadableFrames();
+    LeaveOutTrailingEmptyCells();
   }
   m_loaded = 1;
   if (m_reloads.SlowFiles() > 0 && m_saidChangesShowSlowly == 0) {
@@ -193,7 +202,7 @@ LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
       break;
     case FrameSourceKind::AnimationFrame: {
       UINT milliseconds = 0;
-      HBITMAP bitmap = m_animationFrames.Read(row.name, row.source.frame, &milliseconds);
+      HBITMAP bitmap = m_sourceReader.Read(row.name, row.source.frame, &milliseconds);
       if (bitmap == nullptr) return 0;
       surface = m_loader.LoadSurfaceFromBitmap(directDraw, bitmap, RECT{});
       DeleteObject(bitmap);
@@ -201,6 +210,8 @@ LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
       break;
     }
     case FrameSourceKind::SheetCell:
+      // Every cell from the one decoded picture; the reader keeps it for the next cell.
+      surface = m_loader.LoadSurfaceFromBitmap(directDraw, m_sourceReader.Picture(row.name), row.source.cell);
       break;
   }
   if (surface == nullptr) return 0;
@@ -209,61 +220,4 @@ LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
   row.width = m_loader.GetSurfaceWidth(surface);
   row.height = m_loader.GetSurfaceHeight(surface);
   return 1;
-}
-
-void CVantoView::ReloadSet() {
-  // A file's rows are next to each other in the sorted table.
-  std::vector<std::string> names;
-  for (LONG i = 0; i < m_fileCount; ++i) {
-    if (names.empty() || names.back() != m_sprites[i].name) names.push_back(m_sprites[i].name);
-  }
-  const LONG cursor = m_playList.cursor;
-  const LONG animating = m_animating;
-  const LONG delayChosen = m_delayChosen;
-  if (TakeSpriteNames(names) == 0) return;
-  LoadSprites();
-  m_animating = animating;
-  m_delayChosen = delayChosen;
-  if (cursor < m_playList.count) m_playList.cursor = cursor;
-}
-
-void CVantoView::KeepReadableFrames() {
-  std::set<std::string> damaged;
-  for (LONG i = 0; i < m_fileCount; ++i) {
-    const SpriteEntry& row = m_sprites[i];
-    if (row.source.kind == FrameSourceKind::AnimationFrame && row.surface == nullptr) damaged.insert(row.name);
-  }
-  if (damaged.empty()) return;
-  std::set<std::string> defaultPictures;
-  for (const std::string& name : damaged) {
-    if (ShowsDefaultPictureWhenDamaged(name)) defaultPictures.insert(name);
-  }
-
-  LONG kept = 0;
-  for (LONG i = 0; i < m_fileCount; ++i) {
-    SpriteEntry& row = m_sprites[i];
-    const bool asPicture = defaultPictures.contains(row.name);
-    const bool firstOfFile = kept == 0 || m_sprites[kept - 1].name != row.name;
-    if (asPicture && firstOfFile) {
-      // Its rows become one: the file's default picture, as LoadImageA reads it.
-      if (row.surface != nullptr) row.surface->Release();
-      row.surface = nullptr;
-      row.source = FrameSource{};
-      row.duration = 0;
-      row.width = 0;
-      row.height = 0;
-      LoadSpriteRow(row);
-    } else if (asPicture || (row.source.kind == FrameSourceKind::AnimationFrame && row.surface == nullptr)) {
-      if (row.surface != nullptr) row.surface->Release();
-      row = SpriteEntry{};
-      continue;
-    }
-    if (kept != i) std::swap(m_sprites[kept], row);
-    m_sprites[kept].index = kept;
-    m_playList.entries[kept] = kept;
-    ++kept;
-  }
-  m_fileCount = kept;
-  m_playList.count = kept;
-  m_reloads.Follow(m_sprites, m_fileCount);
 }

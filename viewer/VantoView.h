@@ -14,9 +14,10 @@
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
 #include "platform/framework/document/view.h"
-#include "viewer/AnimationFrames.h"
+#include "viewer/FrameSourceReader.h"
 #include "viewer/AnimationState.h"
 #include "viewer/FrameReloads.h"
+#include "viewer/SheetGrid.h"
 #include "viewer/ViewSettings.h"
 
 class CDisplayScreen;
@@ -48,6 +49,9 @@ class CVantoView : public CView, public CAnimationState {
   // changed, when there are more than the table holds or their surfaces would not fit the memory
   // budget. Every way of choosing files ends here.
   LONG TakeSpriteNames(const std::vector<std::string>& names);
+  // The same with each picture sliced by this grid (none: not sliced); a picture that is no whole
+  // grid refuses the set with a message naming the sizes.
+  LONG TakeSlicedNames(const std::vector<std::string>& names, const SheetGrid& grid);
   // Sorts the chosen names byte-wise, follows the files on disk from then on, loads every file and
   // pauses on the first frame. Returns 1.
   LONG LoadSprites();
@@ -72,7 +76,9 @@ class CVantoView : public CView, public CAnimationState {
 
   COverlayFont m_font;
   CSurfaceLoader m_loader;
-  CAnimationFrames m_animationFrames;  // the animated file being read while a set loads
+  SheetGrid m_sheetGrid;  // --sheet: every picture opened is sliced by it
+  SheetGrid m_setGrid;    // the grid the loaded set was sliced with, which a reload slices by again
+  CFrameSourceReader m_sourceReader;  // the animated file being read while a set loads
   CViewSettings m_view;
   CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
   LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
@@ -95,9 +101,12 @@ class CVantoView : public CView, public CAnimationState {
   LONG PicturePerWindowPixel() const;
   // TRUE when surfaces of this many bytes fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(std::uint64_t needed);
-  // After a load: the rows of an animated file whose frames could not all be read go, or become its
-  // default picture, one row, for an animated PNG; the rows after them move up.
+  // After a load (LoadedRows.cpp): the rows of an animated file whose frames could not all be read
+  // go, or become its default picture, one row, for an animated PNG; a sheet's trailing cells that
+  // are fully transparent go; the rows after those that go move up.
   void KeepReadableFrames();
+  void LeaveOutTrailingEmptyCells();
+  void RemoveRows(const std::vector<bool>& gone);
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.
   DWORD SpriteBitsPerPixel() const;
   // The main frame when it is there: the application's main window, else the frame holding the view.

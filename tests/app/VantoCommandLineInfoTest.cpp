@@ -117,6 +117,47 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--play=yes"}, kError, {}, 0, false, "", "unknown option '--play=yes'"},
         ParseCase{{"walk/", "-platform", "offscreen"}, kError, {}, 0, false, "walk/", "unknown option '-platform'"}));
 
+// The sheet's options: the cell size as WxH and the margin and spacing in pixels, with the value
+// after the option or after '='; anything else is a usage error naming what was given.
+TEST(CommandLineSheetTest, TheSheetsGridIsReadFromItsOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    LONG width, height, margin, spacing;
+    std::string problem;  // part of the usage error; empty: a start
+  };
+  const Case cases[] = {
+      {{}, 0, 0, 0, 0, ""},
+      {{"--sheet", "32x24"}, 32, 24, 0, 0, ""},
+      {{"--sheet=16X8", "--sheet-margin", "2", "--sheet-spacing=1"}, 16, 8, 2, 1, ""},
+      {{"--sheet-spacing", "3", "--sheet", "4x4", "--open", "a.png"}, 4, 4, 0, 3, ""},
+      {{"--sheet", "32"}, 0, 0, 0, 0, "--sheet takes the cell size in pixels as WxH, such as 32x32, not '32'."},
+      {{"--sheet", "0x8"}, 0, 0, 0, 0, "not '0x8'"},
+      {{"--sheet", "8x-8"}, 0, 0, 0, 0, "not '8x-8'"},
+      {{"--sheet", "8x8x8"}, 0, 0, 0, 0, "not '8x8x8'"},
+      {{"--sheet"}, 0, 0, 0, 0, "--sheet needs a value."},
+      {{"--sheet-margin", "-1"}, 0, 0, 0, 0, "--sheet-margin takes a whole number of pixels from 0 to 65535, not '-1'."},
+      {{"--sheet-spacing=65536"}, 0, 0, 0, 0, "not '65536'"},
+      {{"--sheet-margin", "two"}, 0, 0, 0, 0, "not 'two'"},
+  };
+  for (const Case& c : cases) {
+    theApp.m_arguments = {"vanto"};
+    theApp.m_arguments.insert(theApp.m_arguments.end(), c.arguments.begin(), c.arguments.end());
+    CVantoCommandLineInfo info;
+    theApp.ParseCommandLine(info);
+    const std::string line = c.arguments.empty() ? "" : c.arguments.front();
+    if (!c.problem.empty()) {
+      EXPECT_EQ(info.m_request, CVantoCommandLineInfo::UsageError) << line;
+      EXPECT_NE(info.m_problem.find(c.problem), std::string::npos) << info.m_problem;
+      continue;
+    }
+    EXPECT_EQ(info.m_request, CVantoCommandLineInfo::StartUp) << line << ": " << info.m_problem;
+    EXPECT_EQ(info.m_sheet.cellWidth, c.width) << line;
+    EXPECT_EQ(info.m_sheet.cellHeight, c.height) << line;
+    EXPECT_EQ(info.m_sheet.margin, c.margin) << line;
+    EXPECT_EQ(info.m_sheet.spacing, c.spacing) << line;
+  }
+}
+
 // A name without an option gets one line, for the first name only, that says what became of it and
 // gives the command that plays it, quoted for the shell where it needs to be.
 TEST(CommandLineDocumentNoticeTest, NamesTheFirstDocumentAndTheCommandThatPlaysIt) {

@@ -1,10 +1,10 @@
-// Animated files' frames in order for the set's rows: one open file, read forward, skipped frames
-// decoded and let go.
-#include "viewer/AnimationFrames.h"
+// The files behind a set's rows: an animated file open and read forward, skipped frames decoded and
+// let go; one picture kept.
+#include "viewer/FrameSourceReader.h"
 
 #include "viewer/AnimationState.h"
 
-HBITMAP CAnimationFrames::Read(const std::string& path, LONG frame, UINT* milliseconds) {
+HBITMAP CFrameSourceReader::Read(const std::string& path, LONG frame, UINT* milliseconds) {
   if (m_file == nullptr || m_path != path || frame < m_next) {
     Close();
     ANIMATIONINFO info;
@@ -27,7 +27,19 @@ HBITMAP CAnimationFrames::Read(const std::string& path, LONG frame, UINT* millis
   return bitmap;
 }
 
-void CAnimationFrames::Close() {
+HBITMAP CFrameSourceReader::Picture(const std::string& path) {
+  if (m_picture != nullptr && m_picturePath == path) return m_picture;
+  if (m_picture != nullptr) DeleteObject(m_picture);
+  m_picture = static_cast<HBITMAP>(
+      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+  m_picturePath = m_picture != nullptr ? path : std::string();
+  return m_picture;
+}
+
+void CFrameSourceReader::Close() {
+  if (m_picture != nullptr) DeleteObject(m_picture);
+  m_picture = nullptr;
+  m_picturePath.clear();
   CloseAnimationFile(m_file);
   m_file = nullptr;
   m_path.clear();
