@@ -72,6 +72,9 @@ class CVantoView : public CView, public CAnimationState {
   void CycleBackground();   // the next background, its backdrop made on the display screen
   void TogglePixelExact();
   void ToggleFullScreen();
+  // S: a loaded one-picture set sliced as a sprite sheet by the grid its dialog confirms
+  // (dialogs/SheetCommand.cpp).
+  void SliceSheet();
   void LeaveFullScreen();
 
   COverlayFont m_font;
