@@ -37,7 +37,7 @@ void CVantoView::ReloadSet() {
   const LONG cursor = m_playList.cursor;
   const LONG animating = m_animating;
   const LONG delayChosen = m_delayChosen;
-  if (TakeSlicedNames(names, m_setGrid) == 0) return;
+  if (TakeSlicedNames(names, m_setGrid, TRUE) == 0) return;
   LoadSprites();
   m_animating = animating;
   m_delayChosen = delayChosen;

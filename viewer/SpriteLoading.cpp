@@ -82,7 +82,7 @@ LONG CVantoView::ChooseSpriteFiles() {
 
 LONG CVantoView::TakeSpriteNames(const std::vector<std::string>& names) { return TakeSlicedNames(names, m_sheetGrid); }
 
-LONG CVantoView::TakeSlicedNames(const std::vector<std::string>& names, const SheetGrid& grid) {
+LONG CVantoView::TakeSlicedNames(const std::vector<std::string>& names, const SheetGrid& grid, BOOL again) {
   // The table holds 100 rows: a larger selection changes nothing, as a cancel would.
   if (names.size() > static_cast<std::size_t>(kMaxSprites)) {
     MessageBox(kTooManyFilesText, kOpenCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -107,7 +107,7 @@ LONG CVantoView::TakeSlicedNames(const std::vector<std::string>& names, const Sh
     m_sprites[m_fileCount].source = row.source;
     ++m_fileCount;
   }
-  if (set.framesLeftOut > 0) {
+  if (set.framesLeftOut > 0 && again == FALSE) {
     char text[sizeof kFirstFramesFormat + 32];
     std::snprintf(text, sizeof text, kFirstFramesFormat, set.framesLeftOut);
     MessageBox(text, kOpenCaption, MB_OK | MB_ICONINFORMATION);

@@ -50,8 +50,9 @@ class CVantoView : public CView, public CAnimationState {
   // budget. Every way of choosing files ends here.
   LONG TakeSpriteNames(const std::vector<std::string>& names);
   // The same with each picture sliced by this grid (none: not sliced); a picture that is no whole
-  // grid refuses the set with a message naming the sizes.
-  LONG TakeSlicedNames(const std::vector<std::string>& names, const SheetGrid& grid);
+  // grid refuses the set with a message naming the sizes. `again`: the set loaded again, which does
+  // not repeat that frames past the 100 are left out.
+  LONG TakeSlicedNames(const std::vector<std::string>& names, const SheetGrid& grid, BOOL again = FALSE);
   // Sorts the chosen names byte-wise, follows the files on disk from then on, loads every file and
   // pauses on the first frame. Returns 1.
   LONG LoadSprites();

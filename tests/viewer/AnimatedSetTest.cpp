@@ -94,6 +94,12 @@ TEST_F(AnimatedSetTest, FramesPastAHundredAreLeftOutAndSaidOnce) {
   ASSERT_EQ(View()->m_fileCount, 100);
   EXPECT_EQ(View()->m_sprites[99].source.frame, 99);
   EXPECT_EQ(LiveDirectDrawSurfaces(), 100 + kScreenSurfaces);
+
+  // Loaded again, the set does not say it again.
+  View()->ReloadSet();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(View()->m_fileCount, 100);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 100 + kScreenSurfaces);
 }
 
 TEST_F(AnimatedSetTest, ACanvasOverTheBudgetIsRefusedBeforeDecodingAndTheEarlierSetStays) {
