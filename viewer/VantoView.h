@@ -1,6 +1,7 @@
 // CVantoView: the single view. Holds the animation state (sprite table, play list, delay, flags), the
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
-// chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), has the files that change on disk
+// chosen or dropped files as rows of frames (SpriteLoading.cpp, SpriteDropping.cpp, LoadedRows.cpp:
+// frame files, animated files' frames, sheets' cells), has the files that change on disk
 // reloaded (its CFrameReloads) and handles the animation keys, the artist's view's keys and mouse
 // (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It
 // owns its font, every surface in its table and the watch over the set's files and releases them
