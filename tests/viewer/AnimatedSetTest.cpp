@@ -1,5 +1,5 @@
 // Animated pictures opened as sets, on the running program, from files other programs made
-// (ImageMagick's GIF) or put together chunk by chunk (animated PNG): every frame a row with its
+// (ImageMagick's GIF, img2webp's WebP) or put together chunk by chunk (animated PNG): every frame a row with its
 // duration, played and shown on the overlay at that duration; the frames past 100 left out and said
 // once; a canvas over the budget refused with the earlier set kept; a damaged GIF keeps the frames
 // before, a damaged animated PNG becomes its default picture; a rewritten file reloads the whole set.
@@ -81,6 +81,26 @@ TEST_F(AnimatedSetTest, AGifOpensAsItsFramesWithTheirDurationsPlayedAndShown) {
   const SpriteEntry& row = view.m_sprites[1];
   OverlayValues values{row.name, 16, 12, 3, 1, 3, 1, 250, "", true, true};
   EXPECT_TRUE(SameFrame(BackSurface(), ExpectedFrame(OverlayTexts(values), {row.surface, 320 - 8, 240 - 6})));
+}
+
+TEST_F(AnimatedSetTest, AWebPOpensAsItsFramesWithTheirDurations) {
+  ANIMATION_NEEDS_TOOLS("img2webp");
+  QStringList arguments = {"-lossless", "-loop", "0"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(folder.Save(Pattern(12, 10, qRgb(60 * i, 200, 40), i + 2), QStringLiteral("in-%1.png").arg(i)));
+    arguments << "-d" << QString::number(70 + 30 * i) << QStringLiteral("in-%1.png").arg(i);
+  }
+  ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << "walk.webp"));
+  ASSERT_TRUE(StartActive());
+  View()->OpenFilesAndFolders({folder.PathBytes("walk.webp")});
+  ASSERT_EQ(View()->m_fileCount, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(View()->m_sprites[i].source.kind, FrameSourceKind::AnimationFrame);
+    EXPECT_EQ(View()->m_sprites[i].width, 12);
+    EXPECT_NE(View()->m_sprites[i].surface, nullptr);
+  }
+  EXPECT_EQ(Durations(), (std::vector<LONG>{70, 100, 130}));
+  EXPECT_EQ(View()->CurrentFrameDelay(), 70);
 }
 
 TEST_F(AnimatedSetTest, FramesPastAHundredAreLeftOutAndSaidOnce) {
