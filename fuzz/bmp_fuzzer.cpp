@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!form.memory) continue;
     decoder_fuzzing::ExpectSurfaceFormOf(picture, form);
-    const auto* pixel = reinterpret_cast<const std::uint32_t*>(form.memory.Bits());
+    const auto* pixel = reinterpret_cast<const std::uint32_t*>(form.memory.ReadableBits());
     for (std::size_t i = 0; i < std::size_t(form.width) * std::size_t(form.height); ++i) {
       Expect("a surface's top byte", 0, pixel[i] >> 24);
     }

@@ -46,7 +46,7 @@ struct Input {
 inline void ExpectSurfaceFormOf(const QImage& picture, const platform::SurfaceForm& form) {
   Expect("surface form's width", picture.width(), form.width);
   Expect("surface form's height", picture.height(), form.height);
-  Expect("the picture is a view of its surface form", 1, picture.constBits() == form.memory.Bits());
+  Expect("the picture is a view of its surface form", 1, picture.constBits() == form.memory.ReadableBits());
   Expect("surface form's alpha", picture.format() == QImage::Format_ARGB32_Premultiplied, form.alpha);
 }
 
