@@ -198,10 +198,14 @@ fuzz_coverage_build() {
 # Each target's seeds, in folders, and the decoder sources whose lines its corpus must run; the
 # conformance sets the normal build's tests use join the seeds when they are there.
 declare -A fuzz_seeds fuzz_decoder
-fuzz_targets=(bitmap_fuzzer bmp_fuzzer png_quick_fuzzer png_qt_fuzzer)
+fuzz_targets=(bitmap_fuzzer bmp_fuzzer png_quick_fuzzer png_qt_fuzzer animation_fuzzer)
 fuzz_decoder=([bmp_fuzzer]="platform/gdi/bmp_decode.cpp platform/gdi/bmp_header.cpp"
   [png_quick_fuzzer]="platform/gdi/png_quick_decode.cpp platform/gdi/png_header.cpp"
-  [png_qt_fuzzer]="platform/gdi/png_decode.cpp")
+  [png_qt_fuzzer]="platform/gdi/png_decode.cpp"
+  [animation_fuzzer]="platform/gdi/gif_animation.cpp platform/gdi/webp_animation.cpp platform/gdi/apng_animation.cpp platform/gdi/apng_chunks.cpp platform/gdi/frame_canvas.cpp")
+# Decoders whose coverage is reported but does not yet fail the step: the files of frames are new, and
+# their seeds do not yet reach 90 % in a share of the minute.
+fuzz_reported_only=" animation_fuzzer "
 fuzz_share=$((60 / ${#fuzz_targets[@]}))
 fuzz_work=$(mktemp -d)
 suite_of() { sed -n "s/^$1:PATH=//p" "$root/build/CMakeCache.txt" 2>/dev/null; }
@@ -211,7 +215,7 @@ for kind in bmp png; do
   printf -v "${kind}_seeds" '%s' "$fuzz_work/seeds/$kind${suite:+ $suite}"
 done
 fuzz_seeds=([bitmap_fuzzer]="$bmp_seeds $png_seeds" [bmp_fuzzer]="$bmp_seeds" [png_quick_fuzzer]="$png_seeds"
-  [png_qt_fuzzer]="$png_seeds")
+  [png_qt_fuzzer]="$png_seeds" [animation_fuzzer]="$fuzz_work/seeds/animation")
 # The share of the lines of a target's decoder that its corpus and seeds run, in per cent.
 line_coverage() {
   local target=$1 seeds sources=()
@@ -231,6 +235,8 @@ if check "fuzz build (target fuzzers)" fuzz_build; then
   fuzzer_options=(-rss_limit_mb=4096 -artifact_prefix="$root/build-fuzz/artifacts/")
   mkdir -p "$root/build-fuzz/artifacts"
   check "fuzz seeds (make_seeds)" "$root/build-fuzz/fuzz/make_seeds" "$fuzz_work/seeds"
+  check "fuzz seeds of files of frames (make_animation_seeds.sh)" \
+    bash "$root/fuzz/make_animation_seeds.sh" "$fuzz_work/seeds/animation"
   # The inputs of earlier findings run once each; as seeds they would slow the whole minute down, since
   # each of them announces a large picture.
   check "fuzz-regression inputs" "${fuzz_env[@]}" "$root/build-fuzz/fuzz/bitmap_fuzzer" "${fuzzer_options[@]}" \
@@ -253,6 +259,10 @@ if check "fuzz build (target fuzzers)" fuzz_build; then
     for target in "${fuzz_targets[@]}"; do
       [ -n "${fuzz_decoder[$target]:-}" ] || continue
       share=$(line_coverage "$target")
+      if [[ "$fuzz_reported_only" == *" $target "* ]]; then
+        notes+=("note    line coverage by $target: ${share:-unknown} % of ${fuzz_decoder[$target]} (reported only)")
+        continue
+      fi
       check "line coverage by $target: ${share:-unknown} % of ${fuzz_decoder[$target]} (90 % at least)" \
         at_least_90 "$share"
     done
