@@ -15,6 +15,7 @@
 #include "platform/framework/document/view.h"
 #include "platform/win32/file_watch.h"
 #include "viewer/AnimationState.h"
+#include "viewer/SpriteFileNames.h"
 #include "viewer/ViewSettings.h"
 
 class CDisplayScreen;
@@ -54,8 +55,9 @@ class CVantoView : public CView, public CAnimationState {
   LONG LoadSpriteRow(SpriteEntry& row);
   // Takes the names and, when they are taken, loads them: the open command after its dialog.
   void OpenSpriteFiles(const std::vector<std::string>& names);
-  // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
-  void OpenFilesAndFolders(const std::vector<std::string>& paths);
+  // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp), with
+  // or without the frame files of the folders' sub-folders.
+  void OpenFilesAndFolders(const std::vector<std::string>& paths, SubFolders subFolders);
 
   // Following the loaded set's files (FrameReloading.cpp): the rows whose files changed and settled
   // are decoded again on the decode-ahead workers, and each is put in its row before a frame is
