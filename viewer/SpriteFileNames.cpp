@@ -33,7 +33,7 @@ bool ListedAsFrame(const std::string& name) { return !name.starts_with('.') && E
 // The files named so far, each folder entry once, in the order they were reached. An entry is its
 // folder's real path and its own name: a folder reached through a symlink, or a name given twice, is the
 // same entry, while two names that are links to one picture are two (a renderer's held frames). A folder
-// is walked once: reached again (a symlink to a folder above it, say), it has nothing new.
+// is walked once: reached again (named twice, or once itself and once as a sub-folder), it has nothing new.
 class NamedFiles {
  public:
   void Add(const std::filesystem::path& realFolder, const std::string& path) {
@@ -57,20 +57,18 @@ void AddFolder(const std::string& path, SubFolders subFolders, NamedFiles& files
   if (error || !files.FirstWalkOf(realFolder)) return;
   // In name order, so that the set's order never depends on the disk.
   std::set<std::string> listed;
+  std::set<std::string> subFolderPaths;
   for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (ListedAsFrame(name) ||
-        (subFolders == SubFolders::Included && !name.starts_with('.') && fs::is_directory(entry->path(), error))) {
-      listed.insert(entry->path().string());
+    if (ListedAsFrame(name)) listed.insert(entry->path().string());
+    // As find walks without -L: a link to a folder is not followed, so that no link leads in a loop.
+    if (subFolders == SubFolders::Included && !name.starts_with('.') && !entry->is_symlink(error) &&
+        entry->is_directory(error)) {
+      subFolderPaths.insert(entry->path().string());
     }
   }
-  for (const std::string& name : listed) {
-    if (subFolders == SubFolders::Included && fs::is_directory(name, error)) {
-      AddFolder(name, subFolders, files);
-    } else {
-      files.Add(realFolder, name);
-    }
-  }
+  for (const std::string& name : listed) files.Add(realFolder, name);
+  for (const std::string& folder : subFolderPaths) AddFolder(folder, subFolders, files);
 }
 
 void AddNamedBy(const std::string& path, SubFolders subFolders, NamedFiles& files) {
