@@ -1,8 +1,9 @@
 // CVantoApp: start-up through the single document template, and one frame per idle call.
 // `theApp` is the program's one application object; the entry point reaches it through the framework.
-// The command line's options take effect once the main window is up: the delay, the zoom, the
-// background and the windows, then the set opened as a drop would open it (with the names read from
-// standard input, which is read before the window shows), then playing. A name given without an option is the framework's document,
+// The command line's options take effect once the main window is up: the delay, the zoom and the
+// background, then the set opened as a drop would open it (with the names read from standard input,
+// which is read before the window shows), then playing; the windows at the first idle call while
+// the application is active. A name given without an option is the framework's document,
 // which shows nothing: one line on standard error says so and how to play it instead.
 #include "app/VantoApp.h"
 
@@ -31,15 +32,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The set's paths are made full, as the dialog and a drop give them. The windows and the picture are
-// set as their keys set them, before the set is loaded: its messages then show over them.
+// The set's paths are made full, as the dialog and a drop give them. The picture is set as its keys
+// set it.
 void ApplyStartOptions(const CVantoCommandLineInfo& options, const std::vector<std::string>& inputNames,
-                       CMainFrame& frame, CVantoView& view) {
+                       CVantoView& view) {
   if (options.m_frameDelay != 0) view.m_frameDelay = options.m_frameDelay;
   view.m_view.m_zoomStep = CViewSettings::ZoomStepOf(options.m_zoom);
   while (view.m_view.m_background != options.m_background) view.CycleBackground();
-  if (options.m_pixelExact) frame.ShowPixelExact(TRUE);
-  if (options.m_fullScreen) frame.ShowFullScreen(TRUE);
 
   std::vector<std::string> given = options.m_openPaths;
   given.insert(given.end(), inputNames.begin(), inputNames.end());
@@ -93,8 +92,11 @@ BOOL CVantoApp::InitInstance() {
 
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
-  auto& frame = *static_cast<CMainFrame*>(m_pMainWnd);
-  if (auto* view = static_cast<CVantoView*>(frame.GetActiveView())) ApplyStartOptions(commandLine, inputNames, frame, *view);
+  if (auto* view = static_cast<CVantoView*>(static_cast<CMainFrame*>(m_pMainWnd)->GetActiveView())) {
+    ApplyStartOptions(commandLine, inputNames, *view);
+  }
+  m_startPixelExact = commandLine.m_pixelExact;
+  m_startFullScreen = commandLine.m_fullScreen;
   return TRUE;
 }
 
@@ -102,6 +104,13 @@ BOOL CVantoApp::OnIdle(LONG idleCount) {
   CWinApp::OnIdle(idleCount);
   auto* frame = static_cast<CMainFrame*>(AfxGetMainWnd());
   if (frame == nullptr) return FALSE;
+  if (frame->m_appActive == 1 && (m_startPixelExact || m_startFullScreen)) {
+    // As their keys show them, once.
+    if (m_startPixelExact) frame->ShowPixelExact(TRUE);
+    if (m_startFullScreen) frame->ShowFullScreen(TRUE);
+    m_startPixelExact = FALSE;
+    m_startFullScreen = FALSE;
+  }
   auto* view = static_cast<CVantoView*>(frame->GetActiveView());
   if (view == nullptr) return FALSE;
   return view->RenderFrame();

@@ -119,7 +119,11 @@ TEST_P(StartOptionsTest, TakesEffectOnceTheWindowIsUp) {
   EXPECT_EQ(view.m_animating, c.animating);
   for (int i = 0; i < view.m_fileCount; ++i) EXPECT_NE(view.m_sprites[i].surface, nullptr) << names[i];
 
-  // The picture and the windows as their keys leave them.
+  // The picture and the windows as their keys leave them; the windows once the application is active.
+  EXPECT_EQ(Frame()->m_fullScreen, 0);
+  EXPECT_EQ(Frame()->m_pixelExact, 0);
+  AnnounceActivation(true);
+  theApp.OnIdle(0);
   EXPECT_EQ(view.m_view.Zoom(), c.zoom);
   EXPECT_EQ(view.m_view.m_background, c.background);
   CMainFrame& frame = *Frame();
