@@ -1,6 +1,6 @@
 // Files and folders dropped on the view or named by --open: opened as if chosen in the open dialog,
 // each standing for what SpriteFilesNamedBy says (a file for itself, a folder for the frame files the
-// dialog lists in it), each file once. A drop with no such file changes nothing. The set then shows at
+// dialog lists in it, and with --recursive those of its sub-folders), each file once. A drop with no such file changes nothing. The set then shows at
 // once: the window asks to be the active one, and while it is not, the new set's first frame is
 // composed anyway.
 #include <string>
@@ -25,11 +25,11 @@ void CVantoView::OnDropFiles(HDROP drop) {
   std::vector<std::string> paths;
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
   for (UINT i = 0; i < count; ++i) paths.push_back(DroppedPath(drop, i));
-  OpenFilesAndFolders(paths);
+  OpenFilesAndFolders(paths, SubFolders::Left);
 }
 
-void CVantoView::OpenFilesAndFolders(const std::vector<std::string>& paths) {
-  const std::vector<std::string> names = SpriteFilesNamedBy(paths);
+void CVantoView::OpenFilesAndFolders(const std::vector<std::string>& paths, SubFolders subFolders) {
+  const std::vector<std::string> names = SpriteFilesNamedBy(paths, subFolders);
   if (names.empty()) return;
   if (TakeSpriteNames(names) == 0) return;
   LoadSprites();
