@@ -9,3 +9,8 @@
 // those its header states, also beyond what the loader loads, so that a memory budget counts a file
 // that announces a huge picture by what it asks for.
 BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height);
+
+// TRUE when the file is a PNG whose picture carries transparency of its own: a colour type with an
+// alpha channel, or a tRNS chunk before its picture data. Such a picture shows by its alpha, whether
+// or not any pixel of it is transparent; FALSE for any other file (a BMP, an RGB PNG without tRNS).
+BOOL BitmapFileHasTransparency(LPCSTR path);
