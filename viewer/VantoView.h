@@ -97,7 +97,7 @@ class CVantoView : public CView, public CAnimationState {
   void DrawSpriteView(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height);
   // The help panel: every key of the view's table with its text, over the picture.
   void DrawHelpPanel(CDisplayScreen& screen);
-  LONG PicturePerWindowPixel() const;
+  POINT PicturePerWindowPixel() const;
   // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.

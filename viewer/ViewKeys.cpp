@@ -67,18 +67,19 @@ void CVantoView::LeaveFullScreen() {
   if (CMainFrame* frame = MainFrame(); frame != nullptr && frame->m_fullScreen == 1) frame->ShowFullScreen(FALSE);
 }
 
-// Picture pixels per window pixel, in thousandths: the whole factor the picture is shown at, or the
-// client area's scale to 640 pixels across.
-LONG CVantoView::PicturePerWindowPixel() const {
+// Picture pixels per window pixel, in thousandths, across and down: the whole factor the picture is
+// shown at, or the client area's scale to 640 x 480, which differs between the two ways.
+POINT CVantoView::PicturePerWindowPixel() const {
   CMainFrame* frame = MainFrame();
-  if (frame == nullptr) return 1000;
+  if (frame == nullptr) return {1000, 1000};
   RECT client{};
   frame->GetClientRect(&client);
-  if (client.right <= 0 || client.bottom <= 0) return 1000;
+  if (client.right <= 0 || client.bottom <= 0) return {1000, 1000};
   if (frame->m_screen.WholeFactor() == 1) {
-    return 1000 / std::max<LONG>(1, std::min(client.right / kPictureWidth, client.bottom / kPictureHeight));
+    const LONG scale = 1000 / std::max<LONG>(1, std::min(client.right / kPictureWidth, client.bottom / kPictureHeight));
+    return {scale, scale};
   }
-  return kPictureWidth * 1000 / client.right;
+  return {kPictureWidth * 1000 / client.right, kPictureHeight * 1000 / client.bottom};
 }
 
 void CVantoView::OnLButtonDown(UINT, POINT point) { m_view.BeginDrag(point); }

@@ -54,10 +54,12 @@ LONG CViewSettings::SquareSize() const { return m_background == Background::Chec
 
 POINT CViewSettings::SpritePosition(LONG width, LONG height) const {
   const LONG zoom = Zoom();
+  const POINT centred{kPictureCentre.x - width * zoom / 2, kPictureCentre.y - height * zoom / 2};
+  // At 1x the sprite stays where the default frame puts it, on every background.
+  if (zoom == 1) return centred;
   const LONG limitX = PanLimit(width, zoom, kPictureWidth);
   const LONG limitY = PanLimit(height, zoom, kPictureHeight);
-  return {kPictureCentre.x - width * zoom / 2 + std::clamp(m_pan.x, -limitX, limitX),
-          kPictureCentre.y - height * zoom / 2 + std::clamp(m_pan.y, -limitY, limitY)};
+  return {centred.x + std::clamp(m_pan.x, -limitX, limitX), centred.y + std::clamp(m_pan.y, -limitY, limitY)};
 }
 
 void CViewSettings::BeginDrag(POINT anchor) {
@@ -66,14 +68,14 @@ void CViewSettings::BeginDrag(POINT anchor) {
   m_dragging = 1;
 }
 
-void CViewSettings::DragTo(POINT point, LONG picturePerWindow, LONG width, LONG height) {
-  if (m_dragging == 0) return;
+void CViewSettings::DragTo(POINT point, POINT picturePerWindow, LONG width, LONG height) {
   const LONG zoom = Zoom();
+  if (m_dragging == 0 || zoom == 1) return;
   const LONG limitX = PanLimit(width, zoom, kPictureWidth);
   const LONG limitY = PanLimit(height, zoom, kPictureHeight);
   // Held inside the limits, so that dragging back turns the sprite at once.
-  m_pan = {std::clamp(m_panAtAnchor.x + (point.x - m_dragAnchor.x) * picturePerWindow / 1000, -limitX, limitX),
-           std::clamp(m_panAtAnchor.y + (point.y - m_dragAnchor.y) * picturePerWindow / 1000, -limitY, limitY)};
+  m_pan = {std::clamp(m_panAtAnchor.x + (point.x - m_dragAnchor.x) * picturePerWindow.x / 1000, -limitX, limitX),
+           std::clamp(m_panAtAnchor.y + (point.y - m_dragAnchor.y) * picturePerWindow.y / 1000, -limitY, limitY)};
 }
 
 LONG CViewSettings::ShowsSpriteAsIs() const {

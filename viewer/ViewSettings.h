@@ -1,6 +1,6 @@
 // The artist's view: how the current frame is shown beyond the default. Zoom by a whole factor
-// centred on (320, 240) and moved by dragging, a background other than black (the sprite then drawn
-// with its transparency), the onion skin (the previous entry faint under the current one), the help
+// centred on (320, 240) and moved by dragging (only while zoomed: at 1x it is always centred), a
+// background other than black (the sprite then drawn with its transparency), the onion skin (the previous entry faint under the current one), the help
 // panel, and which of the main frame's windows shows it. Everything starts at its default, in which
 // the frame is composed exactly as without this view; nothing here is stored.
 #pragma once
@@ -29,12 +29,13 @@ class CViewSettings {
   LONG SquareSize() const;
 
   // Where a sprite of this size has its top-left corner: centred on (320, 240) at the zoom, moved
-  // by the pan as far as the sprite still covers the area in that direction.
+  // by the pan, while zoomed, as far as the sprite still covers the area in that direction.
   POINT SpritePosition(LONG width, LONG height) const;
   // Drag from `anchor` (window pixels) with `picturePerWindow` picture pixels to a window pixel in
-  // thousandths: moves the sprite of this size by as much.
+  // thousandths, across and down: moves the sprite of this size by as much while zoomed; at 1x a drag
+  // moves nothing.
   void BeginDrag(POINT anchor);
-  void DragTo(POINT point, LONG picturePerWindow, LONG width, LONG height);
+  void DragTo(POINT point, POINT picturePerWindow, LONG width, LONG height);
   void EndDrag() { m_dragging = 0; }
   LONG Dragging() const { return m_dragging; }
 

@@ -108,15 +108,62 @@ TEST_F(ViewKeysTest, DraggingWithTheLeftButtonMovesAZoomedSpriteThatDoesNotFit) 
   const HWND view = View()->m_hWnd;
   SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
   SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(130, 90));
-  // Window pixels become picture pixels at the scale the picture is shown at, in thousandths.
-  const LONG scale = 640 * 1000 / client.right;
-  const POINT moved{30 * scale / 1000, -10 * scale / 1000};
+  // Window pixels become picture pixels at the scale the picture is shown at, in thousandths, each
+  // way its own.
+  const POINT moved{30 * (640 * 1000 / client.right) / 1000, -10 * (480 * 1000 / client.bottom) / 1000};
   EXPECT_EQ(View()->m_view.m_pan, moved);
   SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(130, 90));
   SendMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
   EXPECT_EQ(View()->m_view.m_pan, moved) << "no button, no drag";
   Press('0');
   EXPECT_EQ(View()->m_view.m_pan, (POINT{0, 0}));
+}
+
+TEST_F(ViewKeysTest, AVerticalDragInTheStandardWindowFollowsTheCursorAtTheVerticalScale) {
+  ASSERT_TRUE(StartActive());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  LoadLargeSprite(folder);
+  for (int i = 0; i < 5; ++i) Press(VK_OEM_PLUS);  // 8x: 160 picture pixels to spare downwards
+  // The window as a window manager's frame and menu bar may leave it: not 4:3, so the scales differ.
+  Frame()->SetWindowPos(nullptr, 0, 0, 640, 560, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    Frame()->GetClientRect(&client);
+    return client.right * 480 != client.bottom * 640;
+  }));
+  const HWND view = View()->m_hWnd;
+  SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 10));
+  SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 150));
+  EXPECT_EQ(View()->m_view.m_pan, (POINT{0, 140 * (480 * 1000 / client.bottom) / 1000}));
+}
+
+TEST_F(ViewKeysTest, ADragAt1xMovesNothingOnEveryBackground) {
+  ASSERT_TRUE(StartActive());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath("wide.bmp").toStdString();
+  WriteBmp(path, 800, 600);  // larger than the picture: at (-80, -60)
+  LoadNames({path});
+  const HWND view = View()->m_hWnd;
+  SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+  SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, 320));
+  SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(340, 320));
+  const Pixels sprite = Read(View()->CurrentSprite().surface);
+  for (const UINT key : {UINT{0}, UINT{'B'}, UINT{'O'}}) {  // black, the checkerboard, the onion skin too
+    if (key != 0) Press(key);
+    ASSERT_EQ(View()->RenderFrame(), 1);
+    EXPECT_EQ(BackSurface().At(600, 400), sprite.At(680, 460)) << key;
+  }
+  // A pan made while zoomed is not shown at 1x either.
+  Press(VK_OEM_PLUS);
+  SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+  SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, 320));
+  SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(340, 320));
+  EXPECT_NE(View()->m_view.m_pan, (POINT{0, 0}));
+  Press(VK_OEM_MINUS);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  EXPECT_EQ(BackSurface().At(600, 400), sprite.At(680, 460));
 }
 
 TEST_F(ViewKeysTest, TheViewWindowTurnsTheToolkitsMouseAndWheelIntoTheViewsMessages) {
