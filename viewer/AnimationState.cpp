@@ -68,7 +68,12 @@ const SpriteEntry& CAnimationState::RowAt(LONG position) const {
 
 const SpriteEntry& CAnimationState::CurrentSprite() const { return RowAt(m_playList.cursor); }
 
-const SpriteEntry& CAnimationState::PreviousSprite() const {
-  const LONG cursor = m_playList.cursor;
-  return RowAt(cursor - 1 < 0 ? m_playList.count - 1 : cursor - 1);
+const SpriteEntry* CAnimationState::SpriteShownBefore() const {
+  const LONG position = m_playOrder.Before(m_playList.cursor, m_playList.count);
+  return position < 0 ? nullptr : &RowAt(position);
+}
+
+const SpriteEntry* CAnimationState::SpriteShownAfter() const {
+  const LONG position = m_playOrder.After(m_playList.cursor, m_playList.count);
+  return position < 0 ? nullptr : &RowAt(position);
 }

@@ -44,8 +44,10 @@ class CAnimationState {
   void StepTo(LONG position);
   // The sprite-table row of the current frame, kept inside the table whatever the cursor holds.
   const SpriteEntry& CurrentSprite() const;
-  // The row of the play list's entry before the current one (before the first: the last).
-  const SpriteEntry& PreviousSprite() const;
+  // The rows of the frames shown just before and just after the current one in the play order;
+  // null where there is none (a play list of fewer than two entries).
+  const SpriteEntry* SpriteShownBefore() const;
+  const SpriteEntry* SpriteShownAfter() const;
 
   CFrameTimer m_timer;
   LONG m_frameDelay = kInitialFrameDelay;

@@ -22,7 +22,7 @@ constexpr COLORREF kTextOutline = RGB(0x00, 0x00, 0x00);
 LONG g_frameCounter = 0;
 char g_fpsText[16] = "";
 char g_valueText[12] = "";
-char g_viewText[64] = "";
+char g_viewText[COverlayFont::kTextBufferSize] = "";
 
 const char* Decimal(LONG value) {
   std::snprintf(g_valueText, sizeof(g_valueText), "%d", static_cast<int>(value));

@@ -48,6 +48,7 @@ void CVantoView::OnDraw(CDC*) {}
 void CVantoView::ReleaseResources() {
   StopWatchingSpriteFiles();
   ResetAnimationState();
+  m_tintedGhost.Release();
   m_font.DeleteOverlayFont();
 }
 

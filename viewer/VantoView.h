@@ -2,9 +2,10 @@
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
 // chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), reloads the files that change on
 // disk (FrameReloading.cpp) and handles the animation keys, the artist's view's keys and mouse
-// (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It
-// owns its font, every surface in its table and the watch over the set's files and releases them
-// explicitly, never in its destructor. It reaches the main frame as the application's main window.
+// (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It owns its font,
+// every surface in its table, the onion skin's tinted copy and the watch over the set's files and
+// releases them explicitly, never in its destructor. It reaches the main frame as the application's
+// main window.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
+#include "display/TintedGhost.h"
 #include "platform/framework/document/view.h"
 #include "platform/win32/file_watch.h"
 #include "viewer/AnimationState.h"
@@ -74,6 +76,7 @@ class CVantoView : public CView, public CAnimationState {
 
   COverlayFont m_font;
   CSurfaceLoader m_loader;
+  CTintedGhost m_tintedGhost;  // the onion skin's tinted neighbours, drawn one after the other
   CViewSettings m_view;
   HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
   LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and its reload has not begun
@@ -92,9 +95,13 @@ class CVantoView : public CView, public CAnimationState {
 
  protected:
   void DrawOverlay();
-  // The current sprite as the view's settings show it: zoomed, with its transparency, over the
-  // previous entry's faint picture (ViewComposition.cpp).
+  // The current sprite as the view's settings show it: zoomed, with its transparency, over the faint
+  // pictures of the frames shown before and after it (ViewComposition.cpp).
   void DrawSpriteView(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height);
+  // One neighbour of the current frame faint where the view places it, tinted unless kUntinted;
+  // nothing without one.
+  static constexpr COLORREF kUntinted = CLR_INVALID;
+  void DrawGhost(CDisplayScreen& screen, const SpriteEntry* neighbour, COLORREF tint);
   // The help panel: every key of the view's table with its text, over the picture.
   void DrawHelpPanel(CDisplayScreen& screen);
   POINT PicturePerWindowPixel() const;

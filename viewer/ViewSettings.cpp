@@ -1,5 +1,6 @@
 // The artist's view's settings: zoom steps, the background cycle and its colours, the sprite's place
-// with the pan held inside what a zoomed sprite can show, and the overlay's view line.
+// with the pan held inside what a zoomed sprite can show, the onion skin's two keys, and the
+// overlay's view line.
 #include "viewer/ViewSettings.h"
 
 #include <algorithm>
@@ -78,18 +79,27 @@ void CViewSettings::DragTo(POINT point, POINT picturePerWindow, LONG width, LONG
            std::clamp(m_panAtAnchor.y + (point.y - m_dragAnchor.y) * picturePerWindow.y / 1000, -limitY, limitY)};
 }
 
+void CViewSettings::ToggleOnion() { m_onion = m_onion == Onion::Off ? Onion::ShownBefore : Onion::Off; }
+
+void CViewSettings::ToggleOnionNext() {
+  m_onion = m_onion == Onion::BothNeighbours ? Onion::ShownBefore : Onion::BothNeighbours;
+}
+
 LONG CViewSettings::ShowsSpriteAsIs() const {
-  return m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 ? 1 : 0;
+  return m_zoomStep == 0 && m_background == Background::Black && m_onion == Onion::Off ? 1 : 0;
 }
 
 const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::size_t size) const {
   static constexpr const char* kBackgroundNames[] = {nullptr, "checker", "grey", "white", "magenta"};
   // Asked every frame: the defaults write nothing.
-  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 && order.Name() == nullptr) return nullptr;
+  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == Onion::Off && order.Name() == nullptr) {
+    return nullptr;
+  }
+  static constexpr const char* kOnionNames[] = {nullptr, "onion", "onion both ways"};
   char zoom[16] = "";
   if (m_zoomStep != 0) std::snprintf(zoom, sizeof zoom, "zoom %dx", static_cast<int>(Zoom()));
   const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr, kBackgroundNames[static_cast<LONG>(m_background)],
-                         m_onion == 1 ? "onion" : nullptr, order.Name()};
+                         kOnionNames[static_cast<LONG>(m_onion)], order.Name()};
   std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "View        "));
   const std::size_t label = used;
   for (const char* part : parts) {

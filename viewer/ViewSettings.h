@@ -1,8 +1,9 @@
 // The artist's view: how the current frame is shown beyond the default. Zoom by a whole factor
 // centred on (320, 240) and moved by dragging (only while zoomed: at 1x it is always centred), a
-// background other than black (the sprite then drawn with its transparency), the onion skin (the previous entry faint under the current one), the help
-// panel, and which of the main frame's windows shows it. Everything starts at its default, in which
-// the frame is composed exactly as without this view; nothing here is stored.
+// background other than black (the sprite then drawn with its transparency), the onion skin (the frame
+// shown before faint under the current one, or both neighbours tinted apart), the help panel,
+// and which of the main frame's windows shows it. Everything starts at its default, in which the frame
+// is composed exactly as without this view; nothing here is stored.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,9 @@
 #include "viewer/PlayOrder.h"
 
 enum class Background : LONG { Black, Checker, Grey, White, Magenta };
+
+// Which neighbours of the current frame in the play order the onion skin shows under it.
+enum class Onion : LONG { Off, ShownBefore, BothNeighbours };
 
 class CViewSettings {
  public:
@@ -39,6 +43,11 @@ class CViewSettings {
   void EndDrag() { m_dragging = 0; }
   LONG Dragging() const { return m_dragging; }
 
+  // O: the onion skin with the frame shown before, on or off; Shift+O: the frame shown next too, on
+  // or off.
+  void ToggleOnion();
+  void ToggleOnionNext();
+
   // 1 while the sprite is drawn as the default frame draws it: 1x, on black, no onion skin.
   LONG ShowsSpriteAsIs() const;
   // The overlay's view line for these settings and this play order ("View        zoom 4x, checker,
@@ -48,7 +57,7 @@ class CViewSettings {
   LONG m_zoomStep = 0;  // index into kZoomFactors
   POINT m_pan{};        // screen pixels the sprite is moved from the centre
   Background m_background = Background::Black;
-  LONG m_onion = 0;
+  Onion m_onion = Onion::Off;
   LONG m_help = 0;
 
  private:

@@ -297,7 +297,7 @@ TEST_F(ViewKeysTest, TheScreenResetAndANewOpenKeepTheViewSettings) {
   LoadSamples(3);
   EXPECT_EQ(View()->m_view.Zoom(), 2);
   EXPECT_EQ(View()->m_view.m_background, Background::Checker);
-  EXPECT_EQ(View()->m_view.m_onion, 1);
+  EXPECT_EQ(View()->m_view.m_onion, Onion::ShownBefore);
   EXPECT_EQ(View()->m_playOrder.Mode(), PlayMode::PingPong);
 }
 

@@ -1,5 +1,6 @@
 // The artist's view's settings as plain logic: zoom steps, the background cycle, where a sprite goes
-// at a zoom and a pan, how far dragging moves it (not at all at 1x), and the overlay's view line.
+// at a zoom and a pan, how far dragging moves it (not at all at 1x), the onion skin's keys, and the
+// overlay's view line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,16 +90,38 @@ TEST(ViewSettingsTest, At1xADragMovesNothingAndAPanOfAZoomedSpriteIsNotShown) {
   EXPECT_EQ(view.SpritePosition(800, 600), (POINT{-80, -60})) << "where the default frame puts it";
 }
 
+TEST(ViewSettingsTest, OTogglesTheFrameShownBeforeAndShiftOBothNeighbours) {
+  struct Case {
+    Onion from;
+    Onion afterO;
+    Onion afterShiftO;
+  };
+  const Case cases[] = {
+      {Onion::Off, Onion::ShownBefore, Onion::BothNeighbours},
+      {Onion::ShownBefore, Onion::Off, Onion::BothNeighbours},
+      {Onion::BothNeighbours, Onion::Off, Onion::ShownBefore},
+  };
+  for (const Case& c : cases) {
+    CViewSettings view;
+    view.m_onion = c.from;
+    view.ToggleOnion();
+    EXPECT_EQ(view.m_onion, c.afterO) << static_cast<int>(c.from);
+    view.m_onion = c.from;
+    view.ToggleOnionNext();
+    EXPECT_EQ(view.m_onion, c.afterShiftO) << static_cast<int>(c.from);
+  }
+}
+
 TEST(ViewSettingsTest, TheViewLineNamesWhatDiffersAndIsAbsentAtTheDefaults) {
   CViewSettings view;
   CPlayOrder order;
-  char text[64];
+  char text[96];
   EXPECT_EQ(view.Describe(order, text, sizeof text), nullptr);
   view.m_help = 1;  // the help panel and the windows are not part of the line
   EXPECT_EQ(view.Describe(order, text, sizeof text), nullptr);
   for (int i = 0; i < 3; ++i) view.ZoomIn();
   view.CycleBackground();
-  view.m_onion = 1;
+  view.m_onion = Onion::ShownBefore;
   order.CycleMode();
   EXPECT_STREQ(view.Describe(order, text, sizeof text), "View        zoom 4x, checker, onion, ping-pong");
   CViewSettings onlyOrder;
@@ -108,6 +131,8 @@ TEST(ViewSettingsTest, TheViewLineNamesWhatDiffersAndIsAbsentAtTheDefaults) {
   view.CycleBackground();
   view.CycleBackground();
   EXPECT_STREQ(view.Describe(CPlayOrder{}, text, sizeof text), "View        zoom 4x, magenta, onion");
+  view.m_onion = Onion::BothNeighbours;
+  EXPECT_STREQ(view.Describe(CPlayOrder{}, text, sizeof text), "View        zoom 4x, magenta, onion both ways");
   char small[16];
   EXPECT_STREQ(view.Describe(CPlayOrder{}, small, sizeof small), "View        zoo");  // cut, never past the end
 }
