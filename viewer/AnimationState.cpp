@@ -1,7 +1,9 @@
 // The animation's state: the sprite rows, the play list and its cursor, the frame delay and whether it
-// plays; emptying it releases every row's surface, and the arrow keys step through the play list only
-// while paused.
+// plays; emptying it releases every row's surface, the arrow keys step through the play list only
+// while paused, and the speed keys halve and double the delay.
 #include "viewer/AnimationState.h"
+
+#include <algorithm>
 
 void CAnimationState::EmptyState() {
   m_frameDelay = kInitialFrameDelay;
@@ -55,6 +57,12 @@ void CAnimationState::AdvanceAnimation() {
   const LONG rate = (1000 / m_frameDelay) * 1000;
   if (m_timer.CheckGate(kAnimationSlot, rate) == 0) return;
   m_playList.cursor = m_playOrder.Next(m_playList.cursor, m_playList.count);
+}
+
+void CAnimationState::HalveFrameDelay() { m_frameDelay = std::max(m_frameDelay / 2, kMinFrameDelay); }
+
+void CAnimationState::DoubleFrameDelay() {
+  m_frameDelay = std::clamp(m_frameDelay * 2, kMinFrameDelay, kMaxFrameDelay);
 }
 
 void CAnimationState::StepTo(LONG position) {

@@ -1,9 +1,9 @@
 // One frame: reload the rows whose files changed, clear, advance, blit the current sprite centred on
 // (320, 240), draw the information overlay into the back surface and present. The artist's view, when
 // asked for, draws a backdrop instead of black, the sprite its own way (ViewComposition.cpp), one more
-// overlay line, the texts outlined off black, and the help panel. Nothing here allocates
-// unless a file changed: numbers go through fixed buffers. While the application is inactive, no
-// frame and the watch over the set's files held.
+// overlay line, the texts outlined off black or all but that line hidden, and the help panel.
+// Nothing here allocates unless a file changed: numbers go through fixed buffers. While the
+// application is inactive, no frame and the watch over the set's files held.
 #include <cstdio>
 
 #include "app/MainFrame.h"
@@ -118,6 +118,8 @@ void CVantoView::DrawOverlay() {
 
   const bool outlined = m_view.m_background != Background::Black;
   for (const OverlayLine& line : kOverlayLines) {
+    // Hidden, the overlay keeps only the line that says so.
+    if (m_view.m_overlayHidden == 1 && line.value != OverlayValue::View) continue;
     const char* text = OverlayText(*this, line);
     if (text == nullptr) continue;
     if (outlined) {

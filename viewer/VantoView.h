@@ -73,6 +73,8 @@ class CVantoView : public CView, public CAnimationState {
   void TogglePixelExact();
   void ToggleFullScreen();
   void LeaveFullScreen();
+  // A menu command, routed from the main frame as its menu sends it.
+  void RunCommand(UINT command);
 
   COverlayFont m_font;
   CSurfaceLoader m_loader;

@@ -92,14 +92,16 @@ LONG CViewSettings::ShowsSpriteAsIs() const {
 const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::size_t size) const {
   static constexpr const char* kBackgroundNames[] = {nullptr, "checker", "grey", "white", "magenta"};
   // Asked every frame: the defaults write nothing.
-  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == Onion::Off && order.Name() == nullptr) {
+  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == Onion::Off && m_overlayHidden == 0 &&
+      order.Name() == nullptr) {
     return nullptr;
   }
   static constexpr const char* kOnionNames[] = {nullptr, "onion", "onion both ways"};
   char zoom[16] = "";
   if (m_zoomStep != 0) std::snprintf(zoom, sizeof zoom, "zoom %dx", static_cast<int>(Zoom()));
   const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr, kBackgroundNames[static_cast<LONG>(m_background)],
-                         kOnionNames[static_cast<LONG>(m_onion)], order.Name()};
+                         kOnionNames[static_cast<LONG>(m_onion)], order.Name(),
+                         m_overlayHidden == 1 ? "overlay hidden" : nullptr};
   std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "View        "));
   const std::size_t label = used;
   for (const char* part : parts) {

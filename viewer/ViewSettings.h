@@ -1,7 +1,7 @@
 // The artist's view: how the current frame is shown beyond the default. Zoom by a whole factor
 // centred on (320, 240) and moved by dragging (only while zoomed: at 1x it is always centred), a
 // background other than black (the sprite then drawn with its transparency), the onion skin (the frame
-// shown before faint under the current one, or both neighbours tinted apart), the help panel,
+// shown before faint under the current one, or both neighbours tinted apart), the overlay hidden, the help panel,
 // and which of the main frame's windows shows it. Everything starts at its default, in which the frame
 // is composed exactly as without this view; nothing here is stored.
 #pragma once
@@ -58,6 +58,7 @@ class CViewSettings {
   POINT m_pan{};        // screen pixels the sprite is moved from the centre
   Background m_background = Background::Black;
   Onion m_onion = Onion::Off;
+  LONG m_overlayHidden = 0;  // 1: no overlay text but the view line
   LONG m_help = 0;
 
  private:

@@ -1,9 +1,10 @@
 // The onion skin on the running program: the frame it ghosts is the one shown just before in the play
-// order, at positions other than the first in all three orders; and a one-entry play list ghosts
-// nothing.
+// order, at positions other than the first in all three orders; a one-entry play list ghosts nothing;
+// and Shift+O adds the frame shown next, the two tinted apart.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "tests/viewer/ViewerTestSupport.h"
 
@@ -97,6 +98,58 @@ TEST_F(OnionSkinTest, AOneEntryPlayListHasNoFrameBeforeAndGhostsNothing) {
       EXPECT_EQ(ghosted.At(x, 240) & 0xFFFFFF, alone.At(x, 240) & 0xFFFFFF) << static_cast<int>(onion) << " at " << x;
     }
   }
+}
+
+// One 4 x 4 frame: grey where `lit` says, else black, the colour key.
+void WriteHalves(const std::string& path, bool leftLit, bool rightLit) {
+  bmp_bytes::Write(path, bmp_bytes::Make(4, 4, [=](int x, int) {
+                     const bool lit = x < 2 ? leftLit : rightLit;
+                     return lit ? 0xC8C8C8u : 0u;
+                   }));
+}
+
+struct Channels {
+  int r, g, b;
+};
+
+Channels At(const Pixels& frame, int x, int y) {
+  const std::uint32_t value = frame.At(x, y);
+  return {static_cast<int>(value >> 16 & 0xFF), static_cast<int>(value >> 8 & 0xFF), static_cast<int>(value & 0xFF)};
+}
+
+TEST_F(OnionSkinTest, ShiftOAddsTheFrameShownNextAndTintsTheBeforeReddishAndTheNextGreenish) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // Before: the left half; current: nothing but the key; next: the right half.
+  const std::string before = folder.filePath("a.bmp").toStdString();
+  const std::string current = folder.filePath("b.bmp").toStdString();
+  const std::string next = folder.filePath("c.bmp").toStdString();
+  WriteHalves(before, true, false);
+  WriteHalves(current, false, false);
+  WriteHalves(next, false, true);
+  ASSERT_TRUE(StartActive());
+  LoadNames({before, current, next});
+  Press(VK_RIGHT);  // the middle frame; its sprite lies at (318, 238)
+  QTest::keyClick(test_app::ViewWidget(), Qt::Key_O);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  const Pixels plain = BackSurface();
+  const Channels plainLeft = At(plain, 318, 239);
+  EXPECT_GT(plainLeft.r, 0);
+  EXPECT_TRUE(plainLeft.r == plainLeft.g && plainLeft.g == plainLeft.b) << "O alone: the frame before, untinted";
+  EXPECT_EQ(plain.At(321, 239) & 0xFFFFFF, 0u) << "O alone: not the next";
+
+  QTest::keyClick(test_app::ViewWidget(), Qt::Key_O, Qt::ShiftModifier);
+  EXPECT_EQ(View()->m_view.m_onion, Onion::BothNeighbours);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  const Pixels both = BackSurface();
+  const Channels left = At(both, 318, 239);
+  const Channels right = At(both, 321, 239);
+  EXPECT_TRUE(left.r > left.g && left.g == left.b) << left.r << " " << left.g << " " << left.b;
+  EXPECT_TRUE(right.g > right.r && right.r == right.b) << right.r << " " << right.g << " " << right.b;
+  // Outside the sprite nothing is drawn.
+  EXPECT_EQ(Lit(both, 300, 220, 318, 260), 0);
+  QTest::keyClick(test_app::ViewWidget(), Qt::Key_O, Qt::ShiftModifier);
+  EXPECT_EQ(View()->m_view.m_onion, Onion::ShownBefore);
 }
 
 }  // namespace

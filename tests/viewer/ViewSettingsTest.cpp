@@ -132,7 +132,12 @@ TEST(ViewSettingsTest, TheViewLineNamesWhatDiffersAndIsAbsentAtTheDefaults) {
   view.CycleBackground();
   EXPECT_STREQ(view.Describe(CPlayOrder{}, text, sizeof text), "View        zoom 4x, magenta, onion");
   view.m_onion = Onion::BothNeighbours;
-  EXPECT_STREQ(view.Describe(CPlayOrder{}, text, sizeof text), "View        zoom 4x, magenta, onion both ways");
+  view.m_overlayHidden = 1;
+  EXPECT_STREQ(view.Describe(CPlayOrder{}, text, sizeof text),
+               "View        zoom 4x, magenta, onion both ways, overlay hidden");
+  CViewSettings onlyHidden;
+  onlyHidden.m_overlayHidden = 1;
+  EXPECT_STREQ(onlyHidden.Describe(CPlayOrder{}, text, sizeof text), "View        overlay hidden");
   char small[16];
   EXPECT_STREQ(view.Describe(CPlayOrder{}, small, sizeof small), "View        zoo");  // cut, never past the end
 }

@@ -195,6 +195,7 @@ class ViewWindow final : public QWidget {
       QWidget::keyPressEvent(event);
       return;
     }
+    const KeyModifiersHeld held(*event);
     SendMessageA(&m_handle, WM_KEYDOWN, key, KeyDownParam(*event));
   }
 
