@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QTest>
 
+#include <functional>
+
 #include "platform/win32/user.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -284,6 +290,68 @@ TEST_F(ViewKeysTest, PixelExactAndFullScreenChangeTheWindowAndComeBack) {
   Press(VK_F11);
   test_app::AnnounceActivation(false);
   EXPECT_EQ(View()->RenderFrame(), 0);
+}
+
+// The menu shown over the full-screen picture by `open`, its first menu open; its dialogs reachable.
+TEST_F(ViewKeysTest, InFullScreenF10AndAltOpenTheMenuBarOverThePictureAndItsDialogsOpen) {
+  ASSERT_TRUE(StartActive());
+  Press(VK_F11);
+  ASSERT_TRUE(QTest::qWaitFor([] { return test_app::FrameWidget()->isFullScreen(); }));
+  QMenuBar* bar = test_app::MenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->isVisible());
+  // The picture fills the screen, with no room kept for the bar.
+  ASSERT_TRUE(QTest::qWaitFor([] {
+    RECT client{};
+    Frame()->GetClientRect(&client);
+    return client.bottom == test_app::FrameWidget()->height();
+  }));
+  test_app::ViewWidget()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), test_app::ViewWidget());
+  const auto open = {std::function<void()>([] { QTest::keyClick(test_app::ViewWidget(), Qt::Key_F10); }),
+                     std::function<void()>([] {
+                       QTest::keyPress(test_app::ViewWidget(), Qt::Key_Alt);
+                       QTest::keyRelease(test_app::ViewWidget(), Qt::Key_Alt, Qt::AltModifier);
+                     })};
+  for (const std::function<void()>& opening : open) {
+    RECT before{};
+    Frame()->GetClientRect(&before);
+    opening();
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
+    EXPECT_EQ(popup, bar->actions().front()->menu());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().top(), 0);
+    RECT during{};
+    Frame()->GetClientRect(&during);
+    EXPECT_EQ(during, before) << "the picture keeps its size and place";
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }));
+    // The keys go to the view again (its window's focus; the window system may not give the window
+    // back its activation at once).
+    EXPECT_EQ(test_app::FrameWidget()->focusWidget(), test_app::ViewWidget());
+  }
+  // A command of the menu opens its dialog over the full-screen picture.
+  QString title;
+  test_modal::WhenModalOpens([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+  });
+  QTest::keyClick(test_app::ViewWidget(), Qt::Key_F10);
+  QAction* delay = nullptr;
+  for (QAction* popup : bar->actions()) {
+    for (QAction* item : popup->menu()->actions()) {
+      if (item->text() == QString::fromUtf8("지연시간")) delay = item;
+    }
+  }
+  ASSERT_NE(delay, nullptr);
+  delay->trigger();
+  EXPECT_FALSE(title.isEmpty());
+  EXPECT_EQ(Frame()->m_fullScreen, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr && !bar->isVisible(); }));
+  // Out of full screen the bar is the window's again.
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && !test_app::FrameWidget()->isFullScreen(); }));
 }
 
 TEST_F(ViewKeysTest, TheScreenResetAndANewOpenKeepTheViewSettings) {
