@@ -8,8 +8,8 @@
 // waited for, when the server lacks it). Both run in alternating
 // batches, each batch until the server has its last picture, so that a busy machine slows both
 // alike. Then, each in batches alternating with the default frame: the artist's view's heaviest
-// frame (a 64 x 64 sprite zoomed 8x, keyed, over the checkerboard and the previous frame's onion
-// skin) and the default frame in full screen at 1920 x 1080 (the picture at twice its size, centred):
+// frame (a 64 x 64 sprite zoomed 8x, keyed, over the checkerboard and the onion skin of both
+// neighbours, tinted, the texts outlined) and the default frame in full screen at 1920 x 1080 (the picture at twice its size, centred):
 // a frameless 1920 x 1080 window beside the default one, when the screen is wide enough for both
 // (XSESSION_SCREEN=2600x1100 bench/under_xvfb.sh build/bench/frame_bench). Figures only; it never
 // passes or fails.
@@ -255,15 +255,18 @@ int main(int argc, char** argv) {
   screen.MakeBackdrop(view.BackgroundColor(), view.SquareColor(), view.SquareSize());
   LPDIRECTDRAWSURFACE current = MakeSprite(screen, kSmall, kSmall, 0);
   LPDIRECTDRAWSURFACE previous = MakeSprite(screen, kSmall, kSmall, 1);
+  LPDIRECTDRAWSURFACE next = MakeSprite(screen, kSmall, kSmall, 2);
+  CTintedGhost tinted;
   const LONG zoom = CViewSettings::kZoomFactors[std::size(CViewSettings::kZoomFactors) - 1];
   viewer_frame::Texts viewTexts = kTexts;
-  viewTexts.back() = {0, 160, "View        zoom 8x, checker, onion"};
+  viewTexts.back() = {0, 160, "View        zoom 8x, checker, onion both ways"};
   auto heaviest = [&] {
-    viewer_frame::ComposeViewFrame(screen, current, previous, kSmall, kSmall, zoom, CViewSettings::kOnionOpacity,
-                                   stage.font, viewTexts);
+    viewer_frame::ComposeViewFrame(screen, current, previous, next, tinted, kSmall, kSmall, zoom,
+                                   CViewSettings::kOnionOpacity, stage.font, viewTexts);
   };
   const Rates heaviestRates = MeasureBoth(frame, heaviest, [] { QApplication::sync(); });
-  for (LPDIRECTDRAWSURFACE made : {current, previous}) {
+  tinted.Release();
+  for (LPDIRECTDRAWSURFACE made : {current, previous, next}) {
     if (made != nullptr) made->Release();
   }
 
@@ -287,7 +290,8 @@ int main(int argc, char** argv) {
   std::printf("frame: %.0f us per frame; ceiling: %.0f us per frame\n", 1e6 / rates.frame, 1e6 / rates.ceiling);
   std::printf("frame: %.0f frames/s, ceiling %.0f frames/s, ratio %.2f\n", rates.frame, rates.ceiling,
               rates.frame / rates.ceiling);
-  PrintRatio("heaviest view (zoom 8x of 64 x 64, checkerboard, onion skin)", heaviestRates);
+  PrintRatio("heaviest view (zoom 8x of 64 x 64, checkerboard, both neighbours tinted, outlined texts)",
+             heaviestRates);
   if (fullRates) {
     PrintRatio("full screen 1920 x 1080 (picture 2x, centred)", *fullRates);
   } else {

@@ -1,15 +1,20 @@
 // Bitmaps onto surfaces: a bitmap found among the program's resources or else read from a file, copied
-// into a new off-screen surface of its size, with the loader's source colour key. Failed steps are
+// into a new off-screen surface of its size, with the loader's source colour key unless the file's
+// picture carries transparency of its own. Failed steps are
 // named on the debugger output.
 #include "display/SurfaceLoader.h"
 
 #include "display/OffscreenSurface.h"
 
+#include "platform/gdi/bitmap_file_info.h"
+
 #include "platform/win32/kernel.h"
 
 LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurface(LPDIRECTDRAW directDraw, LPCSTR name) {
   LPDIRECTDRAWSURFACE surface = CreateSurfaceFromBitmap(directDraw, name, 0, 0);
-  if (surface != nullptr) SetSourceColorKey(surface, m_colorKey);
+  // A picture with transparency of its own shows by it alone, also where it is wholly opaque: its
+  // black is a colour like any other.
+  if (surface != nullptr && BitmapFileHasTransparency(name) == FALSE) SetSourceColorKey(surface, m_colorKey);
   return surface;
 }
 

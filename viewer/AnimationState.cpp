@@ -1,7 +1,9 @@
 // The animation's state: the sprite rows, the play list and its cursor, the frame delay and whether it
-// plays; emptying it releases every row's surface, and the arrow keys step through the play list only
-// while paused.
+// plays; emptying it releases every row's surface, the arrow keys step through the play list only
+// while paused, and the speed keys halve and double the delay.
 #include "viewer/AnimationState.h"
+
+#include <algorithm>
 
 void CAnimationState::EmptyState() {
   m_frameDelay = kInitialFrameDelay;
@@ -57,6 +59,12 @@ void CAnimationState::AdvanceAnimation() {
   m_playList.cursor = m_playOrder.Next(m_playList.cursor, m_playList.count);
 }
 
+void CAnimationState::HalveFrameDelay() { m_frameDelay = std::max(m_frameDelay / 2, kMinFrameDelay); }
+
+void CAnimationState::DoubleFrameDelay() {
+  m_frameDelay = std::clamp(m_frameDelay * 2, kMinFrameDelay, kMaxFrameDelay);
+}
+
 void CAnimationState::StepTo(LONG position) {
   if (m_animating == 0 && position >= 0 && position < m_playList.count) m_playList.cursor = position;
 }
@@ -68,7 +76,12 @@ const SpriteEntry& CAnimationState::RowAt(LONG position) const {
 
 const SpriteEntry& CAnimationState::CurrentSprite() const { return RowAt(m_playList.cursor); }
 
-const SpriteEntry& CAnimationState::PreviousSprite() const {
-  const LONG cursor = m_playList.cursor;
-  return RowAt(cursor - 1 < 0 ? m_playList.count - 1 : cursor - 1);
+const SpriteEntry* CAnimationState::SpriteShownBefore() const {
+  const LONG position = m_playOrder.Before(m_playList.cursor, m_playList.count);
+  return position < 0 ? nullptr : &RowAt(position);
+}
+
+const SpriteEntry* CAnimationState::SpriteShownAfter() const {
+  const LONG position = m_playOrder.After(m_playList.cursor, m_playList.count);
+  return position < 0 ? nullptr : &RowAt(position);
 }

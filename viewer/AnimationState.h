@@ -31,6 +31,9 @@ class CAnimationState {
  public:
   static constexpr LONG kInitialFrameDelay = 30;
   static constexpr LONG kAnimationSlot = 98;
+  // The frame delay's range; advancing divides 1000 by it and needs a quotient of at least 1.
+  static constexpr LONG kMinFrameDelay = 1;
+  static constexpr LONG kMaxFrameDelay = 1000;
 
   void InitAnimationState();
   // Releases every surface found in all 100 rows and returns to the empty state.
@@ -42,10 +45,15 @@ class CAnimationState {
   void AdvanceAnimation();
   // While paused: the cursor to this position of the play list (nothing when it has none).
   void StepTo(LONG position);
+  // The speed keys: the delay halved or doubled, kept within its range.
+  void HalveFrameDelay();
+  void DoubleFrameDelay();
   // The sprite-table row of the current frame, kept inside the table whatever the cursor holds.
   const SpriteEntry& CurrentSprite() const;
-  // The row of the play list's entry before the current one (before the first: the last).
-  const SpriteEntry& PreviousSprite() const;
+  // The rows of the frames shown just before and just after the current one in the play order;
+  // null where there is none (a play list of fewer than two entries).
+  const SpriteEntry* SpriteShownBefore() const;
+  const SpriteEntry* SpriteShownAfter() const;
 
   CFrameTimer m_timer;
   LONG m_frameDelay = kInitialFrameDelay;

@@ -49,6 +49,7 @@ void CVantoView::OnDraw(CDC*) {}
 void CVantoView::ReleaseResources() {
   m_reloads.Stop();
   ResetAnimationState();
+  m_tintedGhost.Release();
   m_font.DeleteOverlayFont();
 }
 

@@ -2,9 +2,10 @@
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
 // chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), has the files that change on disk
 // reloaded (its CFrameReloads) and handles the animation keys, the artist's view's keys and mouse
-// (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It
-// owns its font, every surface in its table and the watch over the set's files and releases them
-// explicitly, never in its destructor. It reaches the main frame as the application's main window.
+// (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It owns its font,
+// every surface in its table, the onion skin's tinted copy and the watch over the set's files and
+// releases them explicitly, never in its destructor. It reaches the main frame as the application's
+// main window.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "display/OverlayFont.h"
 #include "display/SurfaceLoader.h"
+#include "display/TintedGhost.h"
 #include "platform/framework/document/view.h"
 #include "viewer/AnimationState.h"
 #include "viewer/FrameReloads.h"
@@ -66,9 +68,12 @@ class CVantoView : public CView, public CAnimationState {
   void TogglePixelExact();
   void ToggleFullScreen();
   void LeaveFullScreen();
+  // A menu command, routed from the main frame as its menu sends it.
+  void RunCommand(UINT command);
 
   COverlayFont m_font;
   CSurfaceLoader m_loader;
+  CTintedGhost m_tintedGhost;  // the onion skin's tinted neighbours, drawn one after the other
   CViewSettings m_view;
   CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
   LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
@@ -83,12 +88,16 @@ class CVantoView : public CView, public CAnimationState {
 
  protected:
   void DrawOverlay();
-  // The current sprite as the view's settings show it: zoomed, with its transparency, over the
-  // previous entry's faint picture (ViewComposition.cpp).
+  // The current sprite as the view's settings show it: zoomed, with its transparency, over the faint
+  // pictures of the frames shown before and after it (ViewComposition.cpp).
   void DrawSpriteView(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height);
+  // One neighbour of the current frame faint where the view places it, tinted unless kUntinted;
+  // nothing without one.
+  static constexpr COLORREF kUntinted = CLR_INVALID;
+  void DrawGhost(CDisplayScreen& screen, const SpriteEntry* neighbour, COLORREF tint);
   // The help panel: every key of the view's table with its text, over the picture.
   void DrawHelpPanel(CDisplayScreen& screen);
-  LONG PicturePerWindowPixel() const;
+  POINT PicturePerWindowPixel() const;
   // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.

@@ -22,5 +22,10 @@ BOOL SetForegroundWindow(HWND window);
 // SendMessageA in platform/framework/windows/messages.cpp: both reach framework objects.
 void PostQuitMessage(int exitCode);
 
+// Whether a key is held: negative (the top bit set) while it is down. For Shift and Ctrl: as they were
+// when the key being handled was pressed, else as the keyboard holds them now; other keys are never
+// held here. Defined in platform/framework/internal/virtual_keys.cpp, beside the key table.
+SHORT GetKeyState(int virtualKey);
+
 // Sends a message to a window and returns its answer (list boxes, dialog focus moves).
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

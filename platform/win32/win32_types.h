@@ -8,6 +8,7 @@
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
+using SHORT = std::int16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
@@ -109,6 +110,8 @@ constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F11 = 0x7A;
 constexpr UINT VK_OEM_PLUS = 0xBB;   // = +
 constexpr UINT VK_OEM_MINUS = 0xBD;  // - _
+constexpr UINT VK_OEM_4 = 0xDB;      // [ {
+constexpr UINT VK_OEM_6 = 0xDD;      // ] }
 
 // Window messages.
 constexpr UINT WM_CREATE = 0x0001;
