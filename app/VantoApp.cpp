@@ -28,9 +28,11 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The set's paths are made full, as the dialog and a drop give them.
+// The set's paths are made full, as the dialog and a drop give them. One file alone, as a file manager
+// hands over the frame it was opened on, stands for its numbered sequence.
 void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
   if (options.m_frameDelay != 0) view.m_frameDelay = options.m_frameDelay;
+  view.m_view.m_naturalOrder = options.m_naturalOrder != FALSE ? 1 : 0;
   std::vector<std::string> paths;
   for (const std::string& path : options.m_openPaths) {
     std::error_code error;
@@ -40,7 +42,11 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
     }
     paths.push_back(std::filesystem::absolute(path, error).string());
   }
-  if (!paths.empty()) view.OpenFilesAndFolders(paths);
+  if (options.m_openPaths.size() == 1 && paths.size() == 1) {
+    view.OpenFrameSequence(paths.front());
+  } else if (!paths.empty()) {
+    view.OpenFilesAndFolders(paths);
+  }
   if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
 }
 

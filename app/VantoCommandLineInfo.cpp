@@ -55,6 +55,9 @@ const std::vector<VantoOption> kVantoOptions = {
      "Loads these files and folders as the set at start, as a drop on the window loads them."},
     {"-d, --delay MS", "Starts with a frame delay of MS milliseconds, 1 to 1000 (30 when not given)."},
     {"-p, --play", "Starts playing the loaded set instead of paused."},
+    {"--sort ORDER",
+     "Orders the set's names: byte, byte by byte (when not given), or natural, by the numbers in them (walk2 "
+     "before walk10)."},
     {"--", "Ends the options: every argument after it is a name, even one that begins with '-'."},
 };
 
@@ -107,6 +110,10 @@ void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
     ReadDelay(argument);
     return;
   }
+  if (m_awaiting == Awaiting::Sort) {
+    ReadSort(argument);
+    return;
+  }
   if (!flag || m_optionsEnded) {
     if (m_awaiting == Awaiting::OpenPath) {
       m_openPaths.push_back(argument);
@@ -142,6 +149,14 @@ void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
     }
   } else if (ValueOf(option, "delay", value)) {
     ReadDelay(value);
+  } else if (option == "--sort") {
+    if (last) {
+      Refuse("--sort needs an order: byte or natural.");
+    } else {
+      m_awaiting = Awaiting::Sort;
+    }
+  } else if (ValueOf(option, "sort", value)) {
+    ReadSort(value);
   } else if (Is(option, "p", "play")) {
     m_play = TRUE;
   } else {
@@ -157,6 +172,15 @@ void CVantoCommandLineInfo::ReadDelay(const std::string& text) {
     return;
   }
   m_frameDelay = number.value;
+}
+
+void CVantoCommandLineInfo::ReadSort(const std::string& order) {
+  m_awaiting = Awaiting::Option;
+  if (order == "natural" || order == "byte") {
+    m_naturalOrder = order == "natural" ? TRUE : FALSE;
+  } else {
+    Refuse("--sort takes byte or natural, not '" + order + "'.");
+  }
 }
 
 void CVantoCommandLineInfo::Refuse(std::string problem) {

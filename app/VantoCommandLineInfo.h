@@ -30,11 +30,13 @@ class CVantoCommandLineInfo : public CCommandLineInfo {
   std::vector<std::string> m_openPaths;  // --open: files and folders, as given
   LONG m_frameDelay = 0;               // --delay, 1 to 1000; 0 when not given
   BOOL m_play = FALSE;                 // --play
+  BOOL m_naturalOrder = FALSE;         // --sort natural
 
  private:
-  enum class Awaiting { Option, OpenPath, Delay };
+  enum class Awaiting { Option, OpenPath, Delay, Sort };
   void ReadOption(const std::string& option, BOOL last);
   void ReadDelay(const std::string& text);
+  void ReadSort(const std::string& order);
   void Refuse(std::string problem);
 
   Awaiting m_awaiting = Awaiting::Option;

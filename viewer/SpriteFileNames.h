@@ -12,3 +12,10 @@
 // names that are links to one picture), under the path it was first reached by, in the order reached (a
 // folder's files in name order).
 std::vector<std::string> SpriteFilesNamedBy(const std::vector<std::string>& paths);
+
+// The sequence a frame file belongs to, as a file manager hands one frame over: for a file whose name
+// ends in a number before its extension ("walk_07.png", "walk7.png"), the regular files of its folder
+// with the same stem, the same extension and a number in its place (walk_08.png, walk_100.png, not
+// walk_x.png nor walk_07.bmp), itself under the path given, in name order. Empty when the path is no
+// such file: one the open dialog would not list as a frame, or a name without a number.
+std::vector<std::string> SpriteSequenceOf(const std::string& frame);

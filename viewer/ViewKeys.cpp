@@ -1,7 +1,9 @@
 // The artist's view's key table and its mouse: zoom, pan, backgrounds, onion skin, play order, the
-// pixel-exact and full-screen windows, the help panel, and Home, End and the wheel for stepping.
+// pixel-exact and full-screen windows, the help panel, the names' order, and Home, End and the wheel
+// for stepping.
 // Every key reaches the animation keys and the framework's default handling as well (the view's
-// OnKeyDown); none of them touches the delay or the play list's entries.
+// OnKeyDown); none of them touches the delay, and only the names' order moves the play list's entries,
+// with their frames.
 #include "viewer/ViewKeys.h"
 
 #include <algorithm>
@@ -27,6 +29,7 @@ constexpr ViewKey kViewKeys[] = {
     {"O", "onion skin: the previous entry faint below", 'O',
      [](CVantoView& view) { view.m_view.m_onion = view.m_view.m_onion == 0 ? 1 : 0; }},
     {"P", "play: forward, ping-pong, backward", 'P', [](CVantoView& view) { view.m_playOrder.CycleMode(); }},
+    {"N", "names in numeric order on, off (walk2 before walk10)", 'N', [](CVantoView& view) { view.ToggleNameOrder(); }},
     {"F11, Escape", "full screen on, off", VK_F11, [](CVantoView& view) { view.ToggleFullScreen(); }},
     {"", "", VK_ESCAPE, [](CVantoView& view) { view.LeaveFullScreen(); }},
     {"F1", "this help on, off", VK_F1, [](CVantoView& view) { view.m_view.m_help = view.m_view.m_help == 0 ? 1 : 0; }},

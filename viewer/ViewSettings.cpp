@@ -83,11 +83,14 @@ LONG CViewSettings::ShowsSpriteAsIs() const {
 const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::size_t size) const {
   static constexpr const char* kBackgroundNames[] = {nullptr, "checker", "grey", "white", "magenta"};
   // Asked every frame: the defaults write nothing.
-  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 && order.Name() == nullptr) return nullptr;
+  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 && order.Name() == nullptr &&
+      m_naturalOrder == 0) {
+    return nullptr;
+  }
   char zoom[16] = "";
   if (m_zoomStep != 0) std::snprintf(zoom, sizeof zoom, "zoom %dx", static_cast<int>(Zoom()));
   const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr, kBackgroundNames[static_cast<LONG>(m_background)],
-                         m_onion == 1 ? "onion" : nullptr, order.Name()};
+                         m_onion == 1 ? "onion" : nullptr, order.Name(), m_naturalOrder == 1 ? "natural order" : nullptr};
   std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "View        "));
   const std::size_t label = used;
   for (const char* part : parts) {
