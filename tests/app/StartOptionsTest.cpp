@@ -31,6 +31,7 @@ struct StartCase {
   int boxes = 0;               // message boxes shown
   std::string err = "";        // part of standard error
   int quitCode = 0;            // without a window: the exit status of the quit message
+  LONG cursor = 0;             // the play list's position shown
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
@@ -41,6 +42,11 @@ class StartOptionsTest : public AppTest, public ::testing::WithParamInterface<St
     const std::string sample = test_paths::SourceDir() + "/samples/frame01.bmp";
     for (const char* name : {"walk/b.bmp", "walk/a.bmp", "walk/sub/c.bmp", "one.bmp", "two.bmp", "-odd.bmp"}) Copy(sample, name);
     std::ofstream(Path("walk/notes.txt")) << "not a frame";
+    // A numbered sequence beside names that are not of it.
+    for (const char* name : {"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp", "seq/walk_x.bmp", "seq/run_08.bmp",
+                             "seq/walk_08.BMP", "seq/walk7.bmp", "nat/f2.bmp", "nat/f10.bmp", "nat/f1.bmp"}) {
+      Copy(sample, name);
+    }
     for (int i = 0; i < 150; ++i) Copy(sample, "many/f" + std::to_string(1000 + i) + ".bmp");
     // Held frames: 150 names of one picture.
     Copy(sample, "held/f1000.bmp");
@@ -95,7 +101,7 @@ TEST_P(StartOptionsTest, TakesEffectOnceTheWindowIsUp) {
   EXPECT_EQ(names, expected);
   EXPECT_EQ(view.m_loaded, expected.empty() ? 0 : 1);
   EXPECT_EQ(view.m_playList.count, static_cast<LONG>(expected.size()));
-  EXPECT_EQ(view.m_playList.cursor, 0);
+  EXPECT_EQ(view.m_playList.cursor, c.cursor);
   EXPECT_EQ(view.m_frameDelay, c.delay);
   EXPECT_EQ(view.m_animating, c.animating);
   for (int i = 0; i < view.m_fileCount; ++i) EXPECT_NE(view.m_sprites[i].surface, nullptr) << names[i];
@@ -131,6 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
                   Names{}, 30, 0, 0,
                   "vanto: 'one.bmp' was opened as a document; to play frames use 'vanto --open one.bmp'\n"},
         StartCase{"after --, names that begin with '-' are still the set's", {"--open", "--", "-odd.bmp", "one.bmp"},
-                  Names{"-odd.bmp", "one.bmp"}}));
+                  Names{"-odd.bmp", "one.bmp"}},
+        // One numbered file, as Open With hands it over: its sequence, shown at it.
+        StartCase{"one numbered file: its stem's numbered files of its extension, at it, paused",
+                  {"--open", "@seq/walk_9.bmp"}, Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}, 30, 0, 0,
+                  "", 0, 2},
+        StartCase{"one numbered file from the working folder", {"-o", "seq/walk_07.bmp"},
+                  Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}},
+        StartCase{"one numbered file and --play: played from it", {"--play", "--open", "@seq/walk_10.bmp"},
+                  Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}, 30, 1, 0, "", 0, 1},
+        StartCase{"one numbered file in natural order", {"--sort", "natural", "--open", "@seq/walk_10.bmp"},
+                  Names{"seq/walk_07.bmp", "seq/walk_9.bmp", "seq/walk_10.bmp"}, 30, 0, 0, "", 0, 2},
+        StartCase{"two numbered files: only themselves", {"--open", "@seq/walk_9.bmp", "@seq/walk7.bmp"},
+                  Names{"seq/walk7.bmp", "seq/walk_9.bmp"}},
+        StartCase{"one file without a number: itself", {"--open", "@one.bmp"}, Names{"one.bmp"}},
+        StartCase{"one numbered file and a missing one: itself", {"--open", "@seq/walk_9.bmp", "@gone.bmp"},
+                  Names{"seq/walk_9.bmp"}, 30, 0, 0, "gone.bmp: no such file or folder"},
+        // The names' order.
+        StartCase{"a folder byte by byte", {"--open", "@nat"}, Names{"nat/f1.bmp", "nat/f10.bmp", "nat/f2.bmp"}},
+        StartCase{"a folder by number", {"--sort", "natural", "--open", "@nat"},
+                  Names{"nat/f1.bmp", "nat/f2.bmp", "nat/f10.bmp"}}));
 
 }  // namespace

@@ -28,6 +28,7 @@ struct ParseCase {
   bool play = false;
   std::string document = "";  // a name for the framework to open; empty: a new document
   std::string problem = "";   // part of a usage error's line
+  bool natural = false;       // --sort natural
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) {
@@ -51,6 +52,7 @@ TEST_P(CommandLineParseTest, AsksTheStartForWhatItNames) {
   EXPECT_EQ(info.m_openPaths, c.open);
   EXPECT_EQ(info.m_frameDelay, c.delay);
   EXPECT_EQ(info.m_play != FALSE, c.play);
+  EXPECT_EQ(info.m_naturalOrder != FALSE, c.natural);
   EXPECT_EQ(info.m_nShellCommand, c.document.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen);
   EXPECT_EQ(info.m_strFileName, c.document);
   if (c.problem.empty()) {
@@ -99,6 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The first answer wins; nothing after it is read.
         ParseCase{{"--help", "--delay", "0"}, kHelp}, ParseCase{{"--delay", "0", "--version"}, kError, {}, 0, false,
                                                                "", "'0'"},
+        // The names' order: byte by byte unless natural is asked for, by name and nothing else.
+        ParseCase{{"--sort", "natural"}, kStart, {}, 0, false, "", "", true},
+        ParseCase{{"--sort=natural", "-p"}, kStart, {}, 0, true, "", "", true},
+        ParseCase{{"--sort", "natural", "--sort", "byte"}, kStart},
+        ParseCase{{"--open", "a", "--sort", "natural", "b"}, kStart, {"a"}, 0, false, "b", "", true},
+        ParseCase{{"--sort", "Natural"}, kError, {}, 0, false, "", "--sort takes byte or natural, not 'Natural'"},
+        ParseCase{{"--sort="}, kError, {}, 0, false, "", "not ''"},
+        ParseCase{{"--sort", "--play"}, kError, {}, 0, false, "", "not '--play'"},
+        ParseCase{{"--sort"}, kError, {}, 0, false, "", "--sort needs an order"},
+        ParseCase{{"-s", "natural"}, kError, {}, 0, false, "", "unknown option '-s'"},
         // Arguments without an option are the framework's: the first names the document.
         ParseCase{{"walk/"}, kStart, {}, 0, false, "walk/"},
         ParseCase{{"a.bmp", "b.bmp"}, kStart, {}, 0, false, "a.bmp"},
