@@ -29,7 +29,7 @@ constexpr ViewKey kViewKeys[] = {
     {"O", "onion skin: the previous entry faint below", 'O',
      [](CVantoView& view) { view.m_view.m_onion = view.m_view.m_onion == 0 ? 1 : 0; }},
     {"P", "play: forward, ping-pong, backward", 'P', [](CVantoView& view) { view.m_playOrder.CycleMode(); }},
-    {"N", "names in numeric order on, off (walk2 before walk10)", 'N', [](CVantoView& view) { view.ToggleNameOrder(); }},
+    {"N", "names in numeric order on, off", 'N', [](CVantoView& view) { view.ToggleNameOrder(); }},
     {"F11, Escape", "full screen on, off", VK_F11, [](CVantoView& view) { view.ToggleFullScreen(); }},
     {"", "", VK_ESCAPE, [](CVantoView& view) { view.LeaveFullScreen(); }},
     {"F1", "this help on, off", VK_F1, [](CVantoView& view) { view.m_view.m_help = view.m_view.m_help == 0 ? 1 : 0; }},
