@@ -1,8 +1,8 @@
 // Files and folders dropped on the view or named by --open: opened as if chosen in the open dialog,
 // each standing for what SpriteFilesNamedBy says (a file for itself, a folder for the frame files the
-// dialog lists in it), each file once; or one numbered frame for its sequence, shown at that frame. A drop with no such file changes nothing. The set then shows at
-// once: the window asks to be the active one, and while it is not, the new set's first frame is
-// composed anyway.
+// dialog lists in it), each file once; or one numbered frame for its sequence, shown at that frame. A
+// drop with no such file changes nothing. The set then shows at once: the window asks to be the active
+// one, and while it is not, the new set's first frame is composed anyway.
 #include <string>
 #include <vector>
 

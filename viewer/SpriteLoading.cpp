@@ -1,10 +1,10 @@
 // The open command: the multi-select file dialog, the checks on the chosen set, the sort of the chosen
-// paths (byte-wise, or by the numbers in them on request) and the loading of each file into its own surface. A set is at most 100 files, and
-// its surfaces must fit the memory budget: a set that fails either is refused as a whole, before the
-// earlier set is touched. The earlier set's surfaces go before the new set loads; a file that can't be
-// loaded keeps its row with size 0 and is never drawn. While a set loads, its files are decoded ahead
-// on all cores; the rows are still filled one after the other, in order. Dropped files and reloaded
-// rows come through here too.
+// paths (byte-wise, or by the numbers in them when the view asks for that) and the loading of each file
+// into its own surface. A set is at most 100 files, and its surfaces must fit the memory budget: a set
+// that fails either is refused as a whole, before the earlier set is touched. The earlier set's
+// surfaces go before the new set loads; a file that can't be loaded keeps its row with size 0 and is
+// never drawn. While a set loads, its files are decoded ahead on all cores; the rows are still filled
+// one after the other, in order. Dropped files and reloaded rows come through here too.
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -170,7 +170,9 @@ LONG CVantoView::LoadSprites() {
 void CVantoView::SortRowsByName() {
   for (LONG a = 0; a + 1 < m_fileCount; ++a) {
     for (LONG j = a + 1; j < m_fileCount; ++j) {
-      if (ComesAfter(m_sprites[a].name, m_sprites[j].name, m_view.m_naturalOrder)) std::swap(m_sprites[a], m_sprites[j]);
+      if (ComesAfter(m_sprites[a].name, m_sprites[j].name, m_view.m_naturalOrder)) {
+        std::swap(m_sprites[a], m_sprites[j]);
+      }
     }
   }
 }

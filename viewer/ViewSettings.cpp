@@ -90,7 +90,8 @@ const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::si
   char zoom[16] = "";
   if (m_zoomStep != 0) std::snprintf(zoom, sizeof zoom, "zoom %dx", static_cast<int>(Zoom()));
   const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr, kBackgroundNames[static_cast<LONG>(m_background)],
-                         m_onion == 1 ? "onion" : nullptr, order.Name(), m_naturalOrder == 1 ? "natural order" : nullptr};
+                         m_onion == 1 ? "onion" : nullptr, order.Name(),
+                         m_naturalOrder == 1 ? "natural order" : nullptr};
   std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "View        "));
   const std::size_t label = used;
   for (const char* part : parts) {

@@ -43,8 +43,9 @@ class StartOptionsTest : public AppTest, public ::testing::WithParamInterface<St
     for (const char* name : {"walk/b.bmp", "walk/a.bmp", "walk/sub/c.bmp", "one.bmp", "two.bmp", "-odd.bmp"}) Copy(sample, name);
     std::ofstream(Path("walk/notes.txt")) << "not a frame";
     // A numbered sequence beside names that are not of it.
-    for (const char* name : {"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp", "seq/walk_x.bmp", "seq/run_08.bmp",
-                             "seq/walk_08.BMP", "seq/walk7.bmp", "nat/f2.bmp", "nat/f10.bmp", "nat/f1.bmp"}) {
+    for (const char* name : {"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp", "seq/walk_x.bmp",
+                             "seq/run_08.bmp", "seq/walk_08.BMP", "seq/walk7.bmp", "nat/f2.bmp", "nat/f10.bmp",
+                             "nat/f1.bmp"}) {
       Copy(sample, name);
     }
     for (int i = 0; i < 150; ++i) Copy(sample, "many/f" + std::to_string(1000 + i) + ".bmp");
@@ -140,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Names{"-odd.bmp", "one.bmp"}},
         // One numbered file, as Open With hands it over: its sequence, shown at it.
         StartCase{"one numbered file: its stem's numbered files of its extension, at it, paused",
-                  {"--open", "@seq/walk_9.bmp"}, Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}, 30, 0, 0,
-                  "", 0, 2},
+                  {"--open", "@seq/walk_9.bmp"}, Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}, 30, 0,
+                  0, "", 0, 2},
         StartCase{"one numbered file from the working folder", {"-o", "seq/walk_07.bmp"},
                   Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}},
         StartCase{"one numbered file and --play: played from it", {"--play", "--open", "@seq/walk_10.bmp"},
