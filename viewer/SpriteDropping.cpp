@@ -1,8 +1,9 @@
 // Files and folders dropped on the view or named by --open: opened as if chosen in the open dialog,
 // each standing for what SpriteFilesNamedBy says (a file for itself, a folder for the frame files the
-// dialog lists in it), each file once; or one numbered frame for its sequence, shown at that frame. A
-// drop with no such file changes nothing. The set then shows at once: the window asks to be the active
-// one, and while it is not, the new set's first frame is composed anyway.
+// dialog lists in it, and with --recursive those of its sub-folders), each file once; or one numbered
+// frame for its sequence, shown at that frame. A drop with no such file changes nothing. The set then
+// shows at once: the window asks to be the active one, and while it is not, the new set's first frame
+// is composed anyway.
 #include <string>
 #include <vector>
 
@@ -25,16 +26,16 @@ void CVantoView::OnDropFiles(HDROP drop) {
   std::vector<std::string> paths;
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
   for (UINT i = 0; i < count; ++i) paths.push_back(DroppedPath(drop, i));
-  OpenFilesAndFolders(paths);
+  OpenFilesAndFolders(paths, SubFolders::Left);
 }
 
-void CVantoView::OpenFilesAndFolders(const std::vector<std::string>& paths) {
-  ShowOpenedNames(SpriteFilesNamedBy(paths), "");
+void CVantoView::OpenFilesAndFolders(const std::vector<std::string>& paths, SubFolders subFolders) {
+  ShowOpenedNames(SpriteFilesNamedBy(paths, subFolders), "");
 }
 
-void CVantoView::OpenFrameSequence(const std::string& frame) {
+void CVantoView::OpenFrameSequence(const std::string& frame, SubFolders subFolders) {
   const std::vector<std::string> sequence = SpriteSequenceOf(frame);
-  ShowOpenedNames(sequence.empty() ? SpriteFilesNamedBy({frame}) : sequence, frame);
+  ShowOpenedNames(sequence.empty() ? SpriteFilesNamedBy({frame}, subFolders) : sequence, frame);
 }
 
 void CVantoView::ShowOpenedNames(const std::vector<std::string>& names, const std::string& first) {

@@ -15,6 +15,7 @@
 #include "platform/framework/document/view.h"
 #include "viewer/AnimationState.h"
 #include "viewer/FrameReloads.h"
+#include "viewer/SpriteFileNames.h"
 #include "viewer/ViewSettings.h"
 
 class CDisplayScreen;
@@ -57,11 +58,12 @@ class CVantoView : public CView, public CAnimationState {
   LONG LoadSpriteRow(SpriteEntry& row);
   // Takes the names and, when they are taken, loads them: the open command after its dialog.
   void OpenSpriteFiles(const std::vector<std::string>& names);
-  // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp).
-  void OpenFilesAndFolders(const std::vector<std::string>& paths);
+  // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp), with
+  // or without the frame files of the folders' sub-folders.
+  void OpenFilesAndFolders(const std::vector<std::string>& paths, SubFolders subFolders);
   // Opens the numbered sequence this frame file belongs to, shown at the named frame, paused; a path
   // that is no numbered frame file opens as OpenFilesAndFolders opens it.
-  void OpenFrameSequence(const std::string& frame);
+  void OpenFrameSequence(const std::string& frame, SubFolders subFolders);
 
   // The artist's view: a key of its table acts on the settings or the main frame's windows.
   void ApplyViewKey(UINT key);

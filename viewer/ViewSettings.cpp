@@ -18,6 +18,13 @@ LONG PanLimit(LONG length, LONG zoom, LONG area) { return std::max<LONG>(0, (len
 
 }  // namespace
 
+LONG CViewSettings::ZoomStepOf(LONG factor) {
+  for (LONG step = 0; step < kZoomSteps; ++step) {
+    if (kZoomFactors[step] == factor) return step;
+  }
+  return -1;
+}
+
 void CViewSettings::ZoomIn() { m_zoomStep = std::min(m_zoomStep + 1, kZoomSteps - 1); }
 
 void CViewSettings::ZoomOut() { m_zoomStep = std::max<LONG>(m_zoomStep - 1, 0); }
@@ -81,7 +88,6 @@ LONG CViewSettings::ShowsSpriteAsIs() const {
 }
 
 const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::size_t size) const {
-  static constexpr const char* kBackgroundNames[] = {nullptr, "checker", "grey", "white", "magenta"};
   // Asked every frame: the defaults write nothing.
   if (m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 && order.Name() == nullptr &&
       m_naturalOrder == 0) {
@@ -89,7 +95,8 @@ const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::si
   }
   char zoom[16] = "";
   if (m_zoomStep != 0) std::snprintf(zoom, sizeof zoom, "zoom %dx", static_cast<int>(Zoom()));
-  const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr, kBackgroundNames[static_cast<LONG>(m_background)],
+  const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr,
+                         m_background != Background::Black ? kBackgroundNames[static_cast<LONG>(m_background)] : nullptr,
                          m_onion == 1 ? "onion" : nullptr, order.Name(),
                          m_naturalOrder == 1 ? "natural order" : nullptr};
   std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "View        "));

@@ -17,6 +17,11 @@ class CViewSettings {
  public:
   static constexpr LONG kZoomFactors[] = {1, 2, 3, 4, 6, 8};
   static constexpr LONG kOnionOpacity = 77;  // of 255: about 30 %
+  // The backgrounds' names, in the order of Background and of the B key's cycle.
+  static constexpr const char* kBackgroundNames[] = {"black", "checker", "grey", "white", "magenta"};
+
+  // The step of kZoomFactors that shows this factor; -1 when no step does.
+  static LONG ZoomStepOf(LONG factor);
 
   LONG Zoom() const { return kZoomFactors[m_zoomStep]; }
   void ZoomIn();

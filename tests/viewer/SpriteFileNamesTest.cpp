@@ -1,5 +1,5 @@
 // What dropped paths stand for as sprite files, on a real folder: a folder's own BMP and PNG files in
-// any case, not hidden ones, and nothing else of it; files stand for themselves; each folder entry
+// any case, not hidden ones, and nothing else of it (with its sub-folders: theirs too, by path); files stand for themselves; each folder entry
 // comes once, under the path it was first reached by, in the order reached, and names that are links
 // to one picture are each a frame of their own; and the numbered sequence of one frame file.
 #include <gtest/gtest.h>
@@ -39,6 +39,44 @@ TEST(SpriteFileNamesTest, AFolderStandsForItsOwnBmpAndPngFilesAndAFileForItself)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(SpriteFilesNamedBy(c.dropped), c.named);
+  }
+}
+
+// A tree of frames: sub-folders at two depths, one named like a frame file, a hidden one, and links to
+// a folder elsewhere and to the folder above.
+TEST(SpriteFileNamesTest, WithSubFoldersAFolderStandsForTheFramesOfItsTreeSortedByPath) {
+  QTemporaryDir root;
+  const auto path = [&](const char* relative) { return QDir(root.path()).filePath(relative).toStdString(); };
+  for (const char* name : {"tree/z.bmp", "tree/b/2.png", "tree/a/1.bmp", "tree/a/deep/0.bmp", "tree/c.png/3.bmp",
+                           "tree/.cache/x.bmp", "tree/a/notes.txt", "outside/o.bmp"}) {
+    QDir(root.path()).mkpath(QFileInfo(QString::fromStdString(path(name))).path());
+    std::ofstream(path(name)) << "frame";
+  }
+  std::filesystem::create_directory_symlink(path("outside"), path("tree/linked"));
+  std::filesystem::create_directory_symlink("..", path("tree/a/up"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> dropped;
+    SubFolders subFolders;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"without sub-folders", {path("tree")}, SubFolders::Left, {path("tree/z.bmp")}},
+      {"with them: a folder's own files, then each sub-folder's by path",
+       {path("tree")},
+       SubFolders::Included,
+       {path("tree/z.bmp"), path("tree/a/1.bmp"), path("tree/a/deep/0.bmp"), path("tree/b/2.png"),
+        path("tree/c.png/3.bmp")}},
+      {"a sub-folder named before its folder: once, under the path it was reached by",
+       {path("tree/a"), path("tree")},
+       SubFolders::Included,
+       {path("tree/a/1.bmp"), path("tree/a/deep/0.bmp"), path("tree/z.bmp"), path("tree/b/2.png"),
+        path("tree/c.png/3.bmp")}},
+      {"a link to a folder, named: followed", {path("tree/linked")}, SubFolders::Included, {path("tree/linked/o.bmp")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SpriteFilesNamedBy(c.dropped, c.subFolders), c.named);
   }
 }
 
