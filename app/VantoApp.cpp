@@ -32,13 +32,15 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The set's paths are made full, as the dialog and a drop give them. The picture is set as its keys
-// set it.
+// The set's paths are made full, as the dialog and a drop give them. One file alone, as a file manager
+// hands over the frame it was opened on, stands for its numbered sequence. The picture is set as its
+// keys set it.
 void ApplyStartOptions(const CVantoCommandLineInfo& options, const std::vector<std::string>& inputNames,
                        CVantoView& view) {
   if (options.m_frameDelay != 0) view.m_frameDelay = options.m_frameDelay;
   view.m_view.m_zoomStep = CViewSettings::ZoomStepOf(options.m_zoom);
   while (view.m_view.m_background != options.m_background) view.CycleBackground();
+  view.m_view.m_naturalOrder = options.m_naturalOrder != FALSE ? 1 : 0;
 
   std::vector<std::string> given = options.m_openPaths;
   given.insert(given.end(), inputNames.begin(), inputNames.end());
@@ -51,7 +53,12 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, const std::vector<s
     }
     paths.push_back(std::filesystem::absolute(path, error).string());
   }
-  if (!paths.empty()) view.OpenFilesAndFolders(paths, options.m_subFolders ? SubFolders::Included : SubFolders::Left);
+  const SubFolders subFolders = options.m_subFolders ? SubFolders::Included : SubFolders::Left;
+  if (given.size() == 1 && paths.size() == 1) {
+    view.OpenFrameSequence(paths.front(), subFolders);
+  } else if (!paths.empty()) {
+    view.OpenFilesAndFolders(paths, subFolders);
+  }
   if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
 }
 

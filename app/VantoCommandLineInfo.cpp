@@ -81,6 +81,9 @@ const std::vector<VantoOption> kVantoOptions = {
     {"-", "Reads more paths of the set from standard input, one a line (also as a path of --open)."},
     {"-0, --null", "The paths on standard input each end with a NUL character instead (find -print0)."},
     {"-r, --recursive", "A folder of the set brings the frame files of its sub-folders too, at any depth."},
+    {"--sort ORDER",
+     "Orders the set's names: byte, byte by byte (when not given), or natural, by the numbers in them (walk2 "
+     "before walk10)."},
     {"-d, --delay MS", "Starts with a frame delay of MS milliseconds, 1 to 1000 (30 when not given)."},
     {"-p, --play", "Starts playing the loaded set instead of paused."},
     {"-z, --zoom N", "Starts zoomed N times: 1, 2, 3, 4, 6 or 8, as the + and - keys zoom."},
@@ -182,6 +185,10 @@ void CVantoCommandLineInfo::ReadOption(const std::string& option) {
     m_namesEndWithNul = TRUE;
   } else if (Is(option, "r", "recursive")) {
     m_subFolders = TRUE;
+  } else if (option == "--sort") {
+    m_awaiting = Awaiting::Sort;
+  } else if (ValueOf(option, "sort", value)) {
+    ReadSort(value);
   } else if (Is(option, "d", "delay")) {
     m_awaiting = Awaiting::Delay;
   } else if (ValueOf(option, "delay", value)) {
@@ -214,6 +221,8 @@ void CVantoCommandLineInfo::ReadValue(Awaiting option, const std::string& text) 
       return ReadZoom(text);
     case Awaiting::BackgroundName:
       return ReadBackground(text);
+    case Awaiting::Sort:
+      return ReadSort(text);
     case Awaiting::Option:
     case Awaiting::OpenPath:
       break;
@@ -248,6 +257,14 @@ void CVantoCommandLineInfo::ReadBackground(const std::string& text) {
   Refuse("--background takes " + BackgroundChoices() + ", not '" + text + "'.");
 }
 
+void CVantoCommandLineInfo::ReadSort(const std::string& order) {
+  if (order == "natural" || order == "byte") {
+    m_naturalOrder = order == "natural" ? TRUE : FALSE;
+  } else {
+    Refuse("--sort takes byte or natural, not '" + order + "'.");
+  }
+}
+
 void CVantoCommandLineInfo::CheckTheWhole() {
   switch (m_awaiting) {
     case Awaiting::Delay:
@@ -256,6 +273,8 @@ void CVantoCommandLineInfo::CheckTheWhole() {
       return Refuse("--zoom needs one of the zoom steps " + ZoomChoices() + ".");
     case Awaiting::BackgroundName:
       return Refuse("--background needs one of " + BackgroundChoices() + ".");
+    case Awaiting::Sort:
+      return Refuse("--sort needs an order: byte or natural.");
     case Awaiting::Option:
     case Awaiting::OpenPath:
       break;

@@ -40,15 +40,17 @@ class CVantoCommandLineInfo : public CCommandLineInfo {
   Background m_background = Background::Black;  // --background
   BOOL m_pixelExact = FALSE;           // --exact
   BOOL m_fullScreen = FALSE;           // --fullscreen
+  BOOL m_naturalOrder = FALSE;         // --sort natural
 
  private:
-  enum class Awaiting { Option, OpenPath, Delay, Zoom, BackgroundName };
+  enum class Awaiting { Option, OpenPath, Delay, Zoom, BackgroundName, Sort };
   void ReadArgument(const std::string& argument);
   void ReadOption(const std::string& option);
   void ReadValue(Awaiting option, const std::string& text);
   void ReadDelay(const std::string& text);
   void ReadZoom(const std::string& text);
   void ReadBackground(const std::string& text);
+  void ReadSort(const std::string& order);
   void CheckTheWhole();
   void Refuse(std::string problem);
 

@@ -57,6 +57,8 @@ constexpr const char* TextOf(const OverlayLine& line, const Shown& shown) {
       return shown.loaded ? nullptr : line.text;
     case OverlayValue::View:
       return nullptr;  // the default view
+    case OverlayValue::OrderHint:
+      return nullptr;  // names that sort alike both ways
   }
   return nullptr;
 }

@@ -59,6 +59,8 @@ const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
       return view.m_loaded == 0 ? line.text : nullptr;
     case OverlayValue::View:
       return view.m_view.Describe(view.m_playOrder, g_viewText, sizeof g_viewText);
+    case OverlayValue::OrderHint:
+      return view.m_showOrderHint == 1 && view.m_loaded == 1 ? line.text : nullptr;
   }
   return nullptr;
 }

@@ -1,9 +1,10 @@
-// The files a folder contributes to a set of sprite frames, with or without its sub-folders', and the
-// union of several paths, each folder entry once.
+// The files a folder contributes to a set of sprite frames, with or without its sub-folders', the union
+// of several paths, each folder entry once, and the numbered sequence one frame belongs to.
 #include "viewer/SpriteFileNames.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -29,6 +30,24 @@ bool EndsInFrameExtension(const std::string& name) {
 }
 
 bool ListedAsFrame(const std::string& name) { return !name.starts_with('.') && EndsInFrameExtension(name); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A name as its sequence sees it: "walk_07.png" is the stem "walk_", the number "07" and the extension
+// ".png". No number: an empty one.
+struct NumberedName {
+  std::string stem;
+  std::string number;
+  std::string extension;
+};
+
+NumberedName SplitNumbered(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  const std::size_t end = dot == std::string::npos ? name.size() : dot;
+  std::size_t begin = end;
+  while (begin > 0 && IsDigit(name[begin - 1])) --begin;
+  return {name.substr(0, begin), name.substr(begin, end - begin), name.substr(end)};
+}
 
 // The files named so far, each folder entry once, in the order they were reached. An entry is its
 // folder's real path and its own name: a folder reached through a symlink, or a name given twice, is the
@@ -85,6 +104,28 @@ void AddNamedBy(const std::string& path, SubFolders subFolders, NamedFiles& file
 }
 
 }  // namespace
+
+std::vector<std::string> SpriteSequenceOf(const std::string& frame) {
+  namespace fs = std::filesystem;
+  const fs::path path(frame);
+  const std::string name = path.filename().string();
+  const NumberedName numbered = SplitNumbered(name);
+  std::error_code error;
+  if (numbered.number.empty() || !ListedAsFrame(name) || !fs::is_regular_file(path, error)) return {};
+  const fs::path folder = path.parent_path();
+  std::set<std::string> members;  // in name order, as a folder's files come
+  for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string member = entry->path().filename().string();
+    const NumberedName other = SplitNumbered(member);
+    if (other.stem != numbered.stem || other.extension != numbered.extension || other.number.empty()) continue;
+    if (member != name && entry->is_regular_file(error)) members.insert(member);
+  }
+  std::vector<std::string> paths;
+  for (const std::string& member : members) paths.push_back((folder / member).string());
+  paths.insert(std::lower_bound(paths.begin(), paths.end(), frame), frame);
+  return paths;
+}
 
 std::vector<std::string> SpriteFilesNamedBy(const std::vector<std::string>& paths, SubFolders subFolders) {
   NamedFiles files;

@@ -15,3 +15,10 @@
 enum class SubFolders { Left, Included };
 std::vector<std::string> SpriteFilesNamedBy(const std::vector<std::string>& paths,
                                             SubFolders subFolders = SubFolders::Left);
+
+// The sequence a frame file belongs to, as a file manager hands one frame over: for a file whose name
+// ends in a number before its extension ("walk_07.png", "walk7.png"), the regular files of its folder
+// with the same stem, the same extension and a number in its place (walk_08.png, walk_100.png, not
+// walk_x.png nor walk_07.bmp), itself under the path given, in name order. Empty when the path is no
+// such file: one the open dialog would not list as a frame, or a name without a number.
+std::vector<std::string> SpriteSequenceOf(const std::string& frame);

@@ -1,14 +1,15 @@
-// The open command: the multi-select file dialog, the checks on the chosen set, the byte-wise sort of
-// the chosen paths and the loading of each file into its own surface. A set is at most 100 files, and
-// its surfaces must fit the memory budget: a set that fails either is refused as a whole, before the
-// earlier set is touched. The earlier set's surfaces go before the new set loads; a file that can't be
-// loaded keeps its row with size 0 and is never drawn. While a set loads, its files are decoded ahead
-// on all cores; the rows are still filled one after the other, in order. Dropped files and reloaded
-// rows come through here too.
+// The open command: the multi-select file dialog, the checks on the chosen set, the sort of the chosen
+// paths (byte-wise, or by the numbers in them when the view asks for that) and the loading of each file
+// into its own surface. A set is at most 100 files, and its surfaces must fit the memory budget: a set
+// that fails either is refused as a whole, before the earlier set is touched. The earlier set's
+// surfaces go before the new set loads; a file that can't be loaded keeps its row with size 0 and is
+// never drawn. While a set loads, its files are decoded ahead on all cores; the rows are still filled
+// one after the other, in order. Dropped files and reloaded rows come through here too.
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -17,6 +18,7 @@
 #include "platform/framework/dialogs/progress_window.h"
 #include "platform/framework/windows/wait_cursor.h"
 #include "platform/gdi/decode_ahead.h"
+#include "viewer/NaturalOrder.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -40,6 +42,10 @@ constexpr char kChangesShowSlowlyText[] =
 // Byte by byte, each byte unsigned, a path that is the beginning of another the smaller: the
 // standard string order, whose character traits compare char as unsigned char.
 bool ComesAfter(const std::string& a, const std::string& b) { return a.compare(b) > 0; }
+
+bool ComesAfter(const std::string& a, const std::string& b, LONG naturalOrder) {
+  return naturalOrder == 1 ? NaturallyBefore(b, a) : ComesAfter(a, b);
+}
 
 }  // namespace
 
@@ -115,10 +121,13 @@ LONG CVantoView::LoadSprites() {
   m_playList.cursor = 0;
   m_playList.count = m_fileCount;
 
-  for (LONG a = 0; a + 1 < m_fileCount; ++a) {
-    for (LONG j = a + 1; j < m_fileCount; ++j) {
-      if (ComesAfter(m_sprites[a].name, m_sprites[j].name)) m_sprites[a].name.swap(m_sprites[j].name);
-    }
+  SortRowsByName();
+  std::vector<std::string> sorted;
+  for (LONG i = 0; i < m_fileCount; ++i) sorted.push_back(m_sprites[i].name);
+  m_showOrderHint = 0;
+  if (m_saidOrderHint == 0 && m_view.m_naturalOrder == 0 && NumbersOrderOtherwise(sorted)) {
+    m_showOrderHint = 1;
+    m_saidOrderHint = 1;
   }
 
   // Followed from before the first file is read, so that a save during the load is not lost.
@@ -156,6 +165,38 @@ LONG CVantoView::LoadSprites() {
     MessageBox(kChangesShowSlowlyText, kOpenCaption, MB_OK | MB_ICONINFORMATION);
   }
   return 1;
+}
+
+void CVantoView::SortRowsByName() {
+  for (LONG a = 0; a + 1 < m_fileCount; ++a) {
+    for (LONG j = a + 1; j < m_fileCount; ++j) {
+      if (ComesAfter(m_sprites[a].name, m_sprites[j].name, m_view.m_naturalOrder)) {
+        std::swap(m_sprites[a], m_sprites[j]);
+      }
+    }
+  }
+}
+
+void CVantoView::ToggleNameOrder() {
+  m_view.m_naturalOrder = m_view.m_naturalOrder == 0 ? 1 : 0;
+  m_showOrderHint = 0;
+  if (m_loaded == 0) return;
+  // Whether a row plays and which one is current go by the row's own number, which the sort carries.
+  std::array<bool, kMaxSprites> plays{};
+  for (LONG i = 0; i < m_playList.count; ++i) plays[static_cast<std::size_t>(m_playList.entries[i])] = true;
+  const LONG current = m_playList.count > 0 ? m_playList.entries[m_playList.cursor] : -1;
+  for (LONG i = 0; i < m_fileCount; ++i) m_sprites[i].index = i;
+  SortRowsByName();
+  LONG count = 0;
+  for (LONG i = 0; i < m_fileCount; ++i) {
+    const LONG was = m_sprites[i].index;
+    m_sprites[i].index = i;
+    if (!plays[static_cast<std::size_t>(was)]) continue;
+    if (was == current) m_playList.cursor = count;
+    m_playList.entries[count++] = i;
+  }
+  m_playList.count = count;
+  m_reloads.Follow(m_sprites, m_fileCount);
 }
 
 LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {

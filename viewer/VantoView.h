@@ -49,9 +49,12 @@ class CVantoView : public CView, public CAnimationState {
   // changed, when there are more than the table holds or their surfaces would not fit the memory
   // budget. Every way of choosing files ends here.
   LONG TakeSpriteNames(const std::vector<std::string>& names);
-  // Sorts the chosen names byte-wise, follows the files on disk from then on, loads every file and
-  // pauses on the first frame. Returns 1.
+  // Sorts the chosen names byte-wise (or by the numbers in them, when the view asks for that), follows
+  // the files on disk from then on, loads every file and pauses on the first frame. Returns 1.
   LONG LoadSprites();
+  // The names' order switched between byte-wise and by number, and the loaded set put in the new
+  // order: the play list keeps its frames, the cursor its frame.
+  void ToggleNameOrder();
   // The row's file loaded as the open command loads each file: 1 when its new surface, width and
   // height replaced the row's (the old surface released); 0, the row untouched, when it can't be.
   LONG LoadSpriteRow(SpriteEntry& row);
@@ -60,6 +63,9 @@ class CVantoView : public CView, public CAnimationState {
   // Opens what these files and folders stand for, as a drop on the view does (SpriteDropping.cpp), with
   // or without the frame files of the folders' sub-folders.
   void OpenFilesAndFolders(const std::vector<std::string>& paths, SubFolders subFolders);
+  // Opens the numbered sequence this frame file belongs to, shown at the named frame, paused; a path
+  // that is no numbered frame file opens as OpenFilesAndFolders opens it.
+  void OpenFrameSequence(const std::string& frame, SubFolders subFolders);
 
   // The artist's view: a key of its table acts on the settings or the main frame's windows.
   void ApplyViewKey(UINT key);
@@ -77,6 +83,8 @@ class CVantoView : public CView, public CAnimationState {
   CViewSettings m_view;
   CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
   LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
+  LONG m_showOrderHint = 0;            // 1 while the overlay says how to order the set by number
+  LONG m_saidOrderHint = 0;            // 1 once it was said
 
   // Command handlers. A command that runs a dialog is defined beside that dialog, in
   // dialogs/<Name>Command.cpp; the others in viewer/.
@@ -98,6 +106,10 @@ class CVantoView : public CView, public CAnimationState {
   // The help panel: every key of the view's table with its text, over the picture.
   void DrawHelpPanel(CDisplayScreen& screen);
   POINT PicturePerWindowPixel() const;
+  // The table's first m_fileCount rows, whole, in the order of their names that the view shows.
+  void SortRowsByName();
+  // Opens these names and shows the one named `first` (none: the first frame).
+  void ShowOpenedNames(const std::vector<std::string>& names, const std::string& first);
   // TRUE when the surfaces of these files fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(const std::vector<std::string>& names);
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.

@@ -10,11 +10,11 @@
 namespace {
 
 // The help panel: a dark box over the picture, a line per key, 23 of them within the 480 lines.
-constexpr RECT kHelpPanel{24, 20, 616, 456};
+constexpr RECT kHelpPanel{24, 4, 616, 456};
 constexpr LONG kHelpKeysX = 40;
 constexpr LONG kHelpEffectX = 152;
-constexpr LONG kHelpFirstLineY = 32;
-constexpr LONG kHelpLineHeight = 18;
+constexpr LONG kHelpFirstLineY = 12;
+constexpr LONG kHelpLineHeight = 16;  // the font's height: 27 lines fit above the hint
 constexpr COLORREF kHelpPanelColor = RGB(0x20, 0x20, 0x40);
 
 // The onion skin's neighbours told apart: the frame shown before reddish, the one shown next greenish.

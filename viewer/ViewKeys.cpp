@@ -1,8 +1,8 @@
 // The artist's view's key table and its mouse: zoom, pan, backgrounds, onion skin, play order, the
-// speed keys, the overlay hidden, the pixel-exact and full-screen windows, the help panel, Home, End
-// and the wheel for stepping, and the open and exit commands. Every key reaches the animation keys
-// and the framework's default handling as well (the view's OnKeyDown); none of them touches the play
-// list's entries.
+// speed keys, the overlay hidden, the pixel-exact and full-screen windows, the help panel, the names'
+// order, Home, End and the wheel for stepping, and the open and exit commands. Every key reaches the
+// animation keys and the framework's default handling as well (the view's OnKeyDown); only the names'
+// order moves the play list's entries, with their frames.
 #include "viewer/ViewKeys.h"
 
 #include <algorithm>
@@ -40,11 +40,12 @@ constexpr ViewKey kViewKeys[] = {
     {"Shift+G", "coarser grid every 8 or 16 pixels", 0, nullptr},
     {"D", "difference from the frame shown before", 0, nullptr},
     {"A", "alignment: boxes and the anchor", 0, nullptr},
+    {"N", "names in numeric order on, off", 'N', [](CVantoView& view) { view.ToggleNameOrder(); }},
     {"F11, Escape", "full screen on, off", VK_F11, [](CVantoView& view) { view.ToggleFullScreen(); }},
     {"", "", VK_ESCAPE, [](CVantoView& view) { view.LeaveFullScreen(); }},
     {"F10, Alt", "the menu, in full screen too", 0, nullptr},
-    {"Ctrl+O", "open files", 'O', [](CVantoView& view) { view.RunCommand(ID_FILE_LOAD); }, kWithCtrl},
-    {"Ctrl+Q", "exit", 'Q', [](CVantoView& view) { view.RunCommand(ID_FILE_QUIT); }, kWithCtrl},
+    {"Ctrl+O, Ctrl+Q", "open files, exit", 'O', [](CVantoView& view) { view.RunCommand(ID_FILE_LOAD); }, kWithCtrl},
+    {"", "", 'Q', [](CVantoView& view) { view.RunCommand(ID_FILE_QUIT); }, kWithCtrl},
     {"F1", "this help on, off", VK_F1, [](CVantoView& view) { view.m_view.m_help = view.m_view.m_help == 0 ? 1 : 0; }},
 };
 

@@ -99,7 +99,7 @@ LONG CViewSettings::ShowsSpriteAsIs() const {
 const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::size_t size) const {
   // Asked every frame: the defaults write nothing.
   if (m_zoomStep == 0 && m_background == Background::Black && m_onion == Onion::Off && m_overlayHidden == 0 &&
-      order.Name() == nullptr) {
+      order.Name() == nullptr && m_naturalOrder == 0) {
     return nullptr;
   }
   static constexpr const char* kOnionNames[] = {nullptr, "onion", "onion both ways"};
@@ -108,7 +108,8 @@ const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::si
   const char* parts[] = {zoom[0] != '\0' ? zoom : nullptr,
                          m_background != Background::Black ? kBackgroundNames[static_cast<LONG>(m_background)] : nullptr,
                          kOnionNames[static_cast<LONG>(m_onion)], order.Name(),
-                         m_overlayHidden == 1 ? "overlay hidden" : nullptr};
+                         m_overlayHidden == 1 ? "overlay hidden" : nullptr,
+                         m_naturalOrder == 1 ? "natural order" : nullptr};
   std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "View        "));
   const std::size_t label = used;
   for (const char* part : parts) {

@@ -1,9 +1,10 @@
 // The artist's view: how the current frame is shown beyond the default. Zoom by a whole factor
 // centred on (320, 240) and moved by dragging (only while zoomed: at 1x it is always centred), a
 // background other than black (the sprite then drawn with its transparency), the onion skin (the frame
-// shown before faint under the current one, or both neighbours tinted apart), the overlay hidden, the help panel,
-// and which of the main frame's windows shows it. Everything starts at its default, in which the frame
-// is composed exactly as without this view; nothing here is stored.
+// shown before faint under the current one, or both neighbours tinted apart), the overlay hidden, the
+// help panel, the set in the order of the numbers in its names, and which of the main frame's windows
+// shows it. Everything starts at its default, in which the frame is composed exactly as without this
+// view; nothing here is stored.
 #pragma once
 
 #include <cstddef>
@@ -56,7 +57,7 @@ class CViewSettings {
   // 1 while the sprite is drawn as the default frame draws it: 1x, on black, no onion skin.
   LONG ShowsSpriteAsIs() const;
   // The overlay's view line for these settings and this play order ("View        zoom 4x, checker,
-  // onion, ping-pong"), written into `text`; null when all of them are at their defaults.
+  // onion, ping-pong, natural order"), written into `text`; null when all of them are at their defaults.
   const char* Describe(const CPlayOrder& order, char* text, std::size_t size) const;
 
   LONG m_zoomStep = 0;  // index into kZoomFactors
@@ -65,6 +66,7 @@ class CViewSettings {
   Onion m_onion = Onion::Off;
   LONG m_overlayHidden = 0;  // 1: no overlay text but the view line
   LONG m_help = 0;
+  LONG m_naturalOrder = 0;  // 1: the set ordered by the numbers in its names, else byte-wise
 
  private:
   POINT m_dragAnchor{};

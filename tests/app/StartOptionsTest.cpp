@@ -41,6 +41,7 @@ struct StartCase {
   Background background = Background::Black;
   LONG pixelExact = 0;
   LONG fullScreen = 0;
+  LONG cursor = 0;             // the play list's position shown
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
@@ -54,6 +55,12 @@ class StartOptionsTest : public AppTest, public ::testing::WithParamInterface<St
       Copy(sample, name);
     }
     std::ofstream(Path("walk/notes.txt")) << "not a frame";
+    // A numbered sequence beside names that are not of it.
+    for (const char* name : {"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp", "seq/walk_x.bmp",
+                             "seq/run_08.bmp", "seq/walk_08.BMP", "seq/walk7.bmp", "nat/f2.bmp", "nat/f10.bmp",
+                             "nat/f1.bmp"}) {
+      Copy(sample, name);
+    }
     std::filesystem::create_directory_symlink("..", Path("walk/sub/up"));  // followed, a loop
     for (int i = 0; i < 150; ++i) Copy(sample, "many/f" + std::to_string(1000 + i) + ".bmp");
     // Held frames: 150 names of one picture.
@@ -114,7 +121,7 @@ TEST_P(StartOptionsTest, TakesEffectOnceTheWindowIsUp) {
   EXPECT_EQ(names, expected);
   EXPECT_EQ(view.m_loaded, expected.empty() ? 0 : 1);
   EXPECT_EQ(view.m_playList.count, static_cast<LONG>(expected.size()));
-  EXPECT_EQ(view.m_playList.cursor, 0);
+  EXPECT_EQ(view.m_playList.cursor, c.cursor);
   EXPECT_EQ(view.m_frameDelay, c.delay);
   EXPECT_EQ(view.m_animating, c.animating);
   for (int i = 0; i < view.m_fileCount; ++i) EXPECT_NE(view.m_sprites[i].surface, nullptr) << names[i];
@@ -172,6 +179,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "vanto: 'one.bmp' was opened as a document; to play frames use 'vanto --open one.bmp'\n"},
         StartCase{"after --, names that begin with '-' are still the set's", {"--open", "--", "-odd.bmp", "one.bmp"},
                   Names{"-odd.bmp", "one.bmp"}},
+        // One numbered file, as Open With hands it over: its sequence, shown at it.
+        StartCase{.what = "one numbered file: its stem's numbered files of its extension, at it, paused",
+                  .arguments = {"--open", "@seq/walk_9.bmp"},
+                  .loaded = Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}, .cursor = 2},
+        StartCase{.what = "one numbered file from the working folder", .arguments = {"-o", "seq/walk_07.bmp"},
+                  .loaded = Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}},
+        StartCase{.what = "one numbered file and --play: played from it",
+                  .arguments = {"--play", "--open", "@seq/walk_10.bmp"},
+                  .loaded = Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}, .animating = 1,
+                  .cursor = 1},
+        StartCase{.what = "one numbered file in natural order",
+                  .arguments = {"--sort", "natural", "--open", "@seq/walk_10.bmp"},
+                  .loaded = Names{"seq/walk_07.bmp", "seq/walk_9.bmp", "seq/walk_10.bmp"}, .cursor = 2},
+        StartCase{.what = "one numbered file read from standard input", .arguments = {"-"},
+                  .loaded = Names{"seq/walk_07.bmp", "seq/walk_10.bmp", "seq/walk_9.bmp"}, .input = "seq/walk_9.bmp\n",
+                  .cursor = 2},
+        StartCase{.what = "two numbered files: only themselves", .arguments = {"--open", "@seq/walk_9.bmp", "@seq/walk7.bmp"},
+                  .loaded = Names{"seq/walk7.bmp", "seq/walk_9.bmp"}},
+        StartCase{.what = "one file without a number: itself", .arguments = {"--open", "@one.bmp"},
+                  .loaded = Names{"one.bmp"}},
+        StartCase{.what = "one numbered file and a missing one: itself",
+                  .arguments = {"--open", "@seq/walk_9.bmp", "@gone.bmp"}, .loaded = Names{"seq/walk_9.bmp"},
+                  .err = "gone.bmp: no such file or folder"},
+        // The names' order.
+        StartCase{.what = "a folder byte by byte", .arguments = {"--open", "@nat"},
+                  .loaded = Names{"nat/f1.bmp", "nat/f10.bmp", "nat/f2.bmp"}},
+        StartCase{.what = "a folder by number", .arguments = {"--sort", "natural", "--open", "@nat"},
+                  .loaded = Names{"nat/f1.bmp", "nat/f2.bmp", "nat/f10.bmp"}},
         // Sub-folders at any depth, sorted with the rest by path; not hidden ones, nor links to folders.
         StartCase{.what = "recursive: the sub-folders' frames too", .arguments = {"-r", "--open", "@walk"},
                   .loaded = Names{"walk/a.bmp", "walk/b.bmp", "walk/sub/c.bmp", "walk/sub/deeper/d.bmp"}},

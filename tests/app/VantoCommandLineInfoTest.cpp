@@ -35,6 +35,7 @@ struct ParseCase {
   Background background = Background::Black;
   bool exact = false;
   bool fullScreen = false;
+  bool natural = false;       // --sort natural
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) {
@@ -58,6 +59,7 @@ TEST_P(CommandLineParseTest, AsksTheStartForWhatItNames) {
   EXPECT_EQ(info.m_openPaths, c.open);
   EXPECT_EQ(info.m_frameDelay, c.delay);
   EXPECT_EQ(info.m_play != FALSE, c.play);
+  EXPECT_EQ(info.m_naturalOrder != FALSE, c.natural);
   EXPECT_EQ(info.m_nShellCommand, c.document.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen);
   EXPECT_EQ(info.m_strFileName, c.document);
   if (c.problem.empty()) {
@@ -113,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The first answer wins; nothing after it is read.
         ParseCase{{"--help", "--delay", "0"}, kHelp}, ParseCase{{"--delay", "0", "--version"}, kError, {}, 0, false,
                                                                "", "'0'"},
+        // The names' order: byte by byte unless natural is asked for, by name and nothing else.
+        ParseCase{.arguments = {"--sort", "natural"}, .natural = true},
+        ParseCase{.arguments = {"--sort=natural", "-p"}, .play = true, .natural = true},
+        ParseCase{.arguments = {"--sort", "natural", "--sort", "byte"}},
+        ParseCase{.arguments = {"--open", "a", "--sort", "natural", "b"}, .open = {"a"}, .document = "b",
+                  .natural = true},
+        ParseCase{.arguments = {"--sort", "Natural"}, .request = kError,
+                  .problem = "--sort takes byte or natural, not 'Natural'"},
+        ParseCase{.arguments = {"--sort="}, .request = kError, .problem = "not ''"},
+        ParseCase{.arguments = {"--sort", "--play"}, .request = kError, .problem = "not '--play'"},
+        ParseCase{.arguments = {"--sort"}, .request = kError, .problem = "--sort needs an order"},
+        ParseCase{.arguments = {"-s", "natural"}, .request = kError, .problem = "unknown option '-s'"},
         // Arguments without an option are the framework's: the first names the document.
         ParseCase{{"walk/"}, kStart, {}, 0, false, "walk/"},
         ParseCase{{"a.bmp", "b.bmp"}, kStart, {}, 0, false, "a.bmp"},
