@@ -13,6 +13,9 @@ class CPlayOrder {
   // The position that follows `cursor` in a play list of `count` entries: always inside the list,
   // 0 when it is empty. Ping-pong remembers which way it goes.
   LONG Next(LONG cursor, LONG count);
+  // The position shown just before `cursor` in this order: -1 when the list has fewer than two
+  // entries or the cursor lies outside it. Ping-pong's is the one it came from.
+  LONG Previous(LONG cursor, LONG count) const;
   // Forward, ping-pong, backward, forward again.
   void CycleMode();
   PlayMode Mode() const { return m_mode; }

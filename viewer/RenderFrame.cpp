@@ -96,6 +96,7 @@ void CVantoView::ComposeFrame() {
       }
     }
   }
+  DrawChecks(screen);
   DrawOverlay();
   if (m_view.m_help == 1) DrawHelpPanel(screen);
   screen.Present();
@@ -116,5 +117,6 @@ void CVantoView::DrawOverlay() {
   for (const OverlayLine& line : kOverlayLines) {
     if (const char* text = OverlayText(*this, line)) m_font.PutText(dc, line.x, line.y, text, 0);
   }
+  m_checks.DrawLines(m_font, dc);
   back->ReleaseDC(dc);
 }

@@ -2,7 +2,8 @@
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
 // chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), reloads the files that change on
 // disk (FrameReloading.cpp) and handles the animation keys, the artist's view's keys and mouse
-// (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It
+// (ViewKeys.cpp, drawn by ViewComposition.cpp), the checks' keys and pointer (drawn by
+// CheckComposition.cpp) and the menu commands routed to it. It
 // owns its font, every surface in its table and the watch over the set's files and releases them
 // explicitly, never in its destructor. It reaches the main frame as the application's main window.
 #pragma once
@@ -15,6 +16,7 @@
 #include "platform/framework/document/view.h"
 #include "platform/win32/file_watch.h"
 #include "viewer/AnimationState.h"
+#include "viewer/ViewChecks.h"
 #include "viewer/ViewSettings.h"
 
 class CDisplayScreen;
@@ -75,6 +77,7 @@ class CVantoView : public CView, public CAnimationState {
   COverlayFont m_font;
   CSurfaceLoader m_loader;
   CViewSettings m_view;
+  CViewChecks m_checks;
   HFILEWATCH m_spriteWatch = nullptr;   // owned; null while no set is followed
   LONG m_changedRows[kMaxSprites] = {};  // 1 where the row's file changed and its reload has not begun
   std::vector<LONG> m_reloadRows;        // the rows being decoded again, in the order they are put back
@@ -95,6 +98,8 @@ class CVantoView : public CView, public CAnimationState {
   // The current sprite as the view's settings show it: zoomed, with its transparency, over the
   // previous entry's faint picture (ViewComposition.cpp).
   void DrawSpriteView(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LONG width, LONG height);
+  // The checks that are on, over the current frame (CheckComposition.cpp); nothing when none is.
+  void DrawChecks(CDisplayScreen& screen);
   // The help panel: every key of the view's table with its text, over the picture.
   void DrawHelpPanel(CDisplayScreen& screen);
   LONG PicturePerWindowPixel() const;
@@ -113,6 +118,9 @@ class CVantoView : public CView, public CAnimationState {
   void OnLButtonDown(UINT keys, POINT point);
   void OnLButtonUp(UINT keys, POINT point);
   void OnMouseMove(UINT keys, POINT point);
+  void OnMouseLeave();
+  // The pointer's place for the checks, and the window asked to say when it leaves.
+  void NotePointer(POINT point);
   BOOL OnMouseWheel(UINT keys, short delta, POINT point);
   void OnDropFiles(HDROP drop);
   void OnDestroy();

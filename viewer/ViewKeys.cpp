@@ -86,6 +86,7 @@ void CVantoView::OnLButtonDown(UINT, POINT point) { m_view.BeginDrag(point); }
 void CVantoView::OnLButtonUp(UINT, POINT) { m_view.EndDrag(); }
 
 void CVantoView::OnMouseMove(UINT keys, POINT point) {
+  NotePointer(point);
   if ((keys & MK_LBUTTON) == 0) {
     m_view.EndDrag();
     return;

@@ -1,5 +1,8 @@
-// The key table: letters, digits and function keys by range, the named keys one by one.
+// The key table: letters, digits and function keys by range, the named keys one by one; and the state
+// of Shift and Control that came with the last key message, which GetKeyState answers from.
 #include "platform/framework/internal/virtual_keys.h"
+
+#include "platform/win32/user.h"
 
 #include <array>
 #include <utility>
@@ -45,6 +48,8 @@ constexpr std::array<std::pair<int, UINT>, 55> kNamedKeys = {{
     {Qt::Key_ParenRight, '0'},
 }};
 
+Qt::KeyboardModifiers g_keyState;
+
 }  // namespace
 
 UINT VirtualKeyOf(const QKeyEvent& event) {
@@ -61,9 +66,18 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
   return 0;
 }
 
+void KeepKeyState(const QKeyEvent& event) { g_keyState = event.modifiers(); }
+
 LPARAM KeyDownParam(const QKeyEvent& event) {
   const LPARAM repeat = event.count() > 0 ? event.count() & 0xFFFF : 1;
   return repeat | (event.isAutoRepeat() ? LPARAM{1} << 30 : 0);
 }
 
 }  // namespace platform
+
+SHORT GetKeyState(int virtualKey) {
+  const Qt::KeyboardModifier held = virtualKey == VK_SHIFT     ? Qt::ShiftModifier
+                                    : virtualKey == VK_CONTROL ? Qt::ControlModifier
+                                                               : Qt::NoModifier;
+  return held != Qt::NoModifier && platform::g_keyState.testFlag(held) ? SHORT{-128} : SHORT{0};
+}

@@ -17,4 +17,7 @@ UINT VirtualKeyOf(const QKeyEvent& event);
 // WM_KEYDOWN's second parameter: the repeat count, and bit 30 set for an auto-repeated key.
 LPARAM KeyDownParam(const QKeyEvent& event);
 
+// Keeps the state of Shift and Control with the key message being sent, for GetKeyState.
+void KeepKeyState(const QKeyEvent& event);
+
 }  // namespace platform
