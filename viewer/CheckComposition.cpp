@@ -7,9 +7,8 @@
 #include "viewer/VantoView.h"
 
 void CVantoView::DrawChecks(CDisplayScreen& screen) {
-  if (m_checks.AnyOn() == 0) return;
   const SpriteEntry& current = CurrentSprite();
-  if (m_loaded == 0 || current.surface == nullptr) {
+  if (m_checks.AnyOn() == 0 || m_loaded == 0 || current.surface == nullptr) {
     m_checks.DrawNothing();
     return;
   }

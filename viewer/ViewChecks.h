@@ -3,7 +3,7 @@
 // pixels at zoom 4x and above (G; Shift+G for a grid every 8 or 16 pixels), the difference from the
 // frame shown before (D: changed pixels lit, the rest dimmed) and the alignment of the set's frames
 // (A: the shown frame's box and the set's anchor). Each check's findings go to a line of the
-// overlay's free area, below the view line.
+// overlay's free area, above the key hint at the bottom.
 // The measurements are kept from frame to frame while their frames stay the same: the checks hold a
 // reference on each frame they measured, so that a surface made in place of another is never taken
 // for it. Whoever owns the checks releases those and the difference's surface (ReleaseFrames) before
@@ -34,9 +34,11 @@ struct CheckScene {
 
 class CViewChecks {
  public:
+  // The free area's lines, top to bottom.
+  enum Line { kPixelLine, kChangedLine, kBoxLine, kJumpLine, kLines };
   static constexpr LONG kGridSteps[] = {1, 8, 16};
   static constexpr LONG kGridZoom = 4;  // the grid shows from this zoom on
-  static constexpr LONG kFirstLineY = 180;
+  static constexpr LONG kFirstLineY = 380;  // above the key hint, clear of a sprite of middling size
   static constexpr LONG kLineHeight = 20;
   static constexpr COLORREF kGridColor = RGB(0x00, 0xA0, 0xFF);
   static constexpr COLORREF kBoxColor = RGB(0x40, 0xFF, 0x40);
@@ -67,6 +69,8 @@ class CViewChecks {
   void DrawNothing();
   // The lines of the last Draw, at the free area's left edge.
   void DrawLines(COverlayFont& font, HDC dc) const;
+  // A line as the last Draw wrote it; empty when its check found nothing to say.
+  const char* LineText(Line line) const { return m_lines[line]; }
   // Every held frame and the difference's surface released.
   void ReleaseFrames();
 
@@ -77,7 +81,6 @@ class CViewChecks {
   LONG m_alignment = 0;
 
  private:
-  enum Line { kPixelLine, kChangedLine, kBoxLine, kJumpLine, kLines };
 
   void DrawReadout(const CheckScene& scene);
   void DrawGrid(CDisplayScreen& screen, const CheckScene& scene, LONG width, LONG height);
