@@ -27,6 +27,7 @@ void CVantoView::DrawChecks(CDisplayScreen& screen) {
   scene.at = m_view.ShowsSpriteAsIs() == 1 ? POINT{kPictureCentre.x - width / 2, kPictureCentre.y - height / 2}
                                            : m_view.SpritePosition(width, height);
   scene.zoom = m_view.Zoom();
+  scene.opaque = m_view.m_background == Background::Black && m_view.m_onion == 0 ? 1 : 0;
   CMainFrame* frame = MainFrame();
   if (m_checks.PointerIn() == 1 && frame != nullptr) {
     RECT client{};

@@ -77,7 +77,7 @@ void CViewChecks::Draw(CDisplayScreen& screen, const CheckScene& scene) {
   LONG width = 0;
   LONG height = 0;
   if (SizeOf(scene.frames[scene.cursor], width, height) == FALSE) return;
-  // The difference first: it dims what lies under it, the grid and the boxes stay bright.
+  // The difference first, over the frame: the grid and the boxes stay bright over it.
   if (m_difference == 1) DrawDifference(screen, scene);
   if (m_grid == 1) DrawGrid(screen, scene, width, height);
   if (m_alignment == 1) DrawAlignment(screen, scene, width, height);
@@ -129,9 +129,10 @@ void CViewChecks::DrawDifference(CDisplayScreen& screen, const CheckScene& scene
   }
   if (MeasureDifference(screen, scene.frames[scene.cursor], previous) == FALSE) return;
   const PixelBox& area = m_measured.area;
+  // Over a frame drawn opaquely on black its keyed pixels are black already: a plain copy is the same.
   screen.BltZoomed(scene.at.x + area.left * scene.zoom, scene.at.y + area.top * scene.zoom, m_differenceSurface,
-                   RECT{0, 0, area.right - area.left + 1, area.bottom - area.top + 1}, scene.zoom, DDBLT_ALPHASRC,
-                   nullptr);
+                   RECT{0, 0, area.right - area.left + 1, area.bottom - area.top + 1}, scene.zoom,
+                   scene.opaque == 1 ? 0 : DDBLT_KEYSRC, nullptr);
   DescribeDifference(m_measured, m_lines[kChangedLine], sizeof m_lines[kChangedLine]);
 }
 
@@ -163,13 +164,17 @@ BOOL CViewChecks::MeasureDifference(CDisplayScreen& screen, LPDIRECTDRAWSURFACE 
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
     desc.dwWidth = static_cast<DWORD>(areaWidth);
     desc.dwHeight = static_cast<DWORD>(areaHeight);
-    desc.ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+    desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
     desc.ddpfPixelFormat.dwRGBBitCount = 32;
     desc.ddpfPixelFormat.dwRBitMask = 0x00FF0000;
     desc.ddpfPixelFormat.dwGBitMask = 0x0000FF00;
     desc.ddpfPixelFormat.dwBBitMask = 0x000000FF;
-    desc.ddpfPixelFormat.dwRGBAlphaBitMask = 0xFF000000;
-    if (FAILED(directDraw->CreateSurface(&desc, &m_differenceSurface, nullptr))) m_differenceSurface = nullptr;
+    DDCOLORKEY black{};
+    if (FAILED(directDraw->CreateSurface(&desc, &m_differenceSurface, nullptr))) {
+      m_differenceSurface = nullptr;
+    } else {
+      m_differenceSurface->SetColorKey(DDCKEY_SRCBLT, &black);
+    }
     m_differenceWidth = areaWidth;
     m_differenceHeight = areaHeight;
   }
@@ -180,8 +185,15 @@ BOOL CViewChecks::MeasureDifference(CDisplayScreen& screen, LPDIRECTDRAWSURFACE 
     auto* bits = static_cast<BYTE*>(locked.lpSurface);
     const LONG left = std::min<LONG>(0, origin.x);
     const LONG top = std::min<LONG>(0, origin.y);
+    // A pixel that did not change keeps a share of its stored colour; one the current frame does
+    // not show is keyed, so that what lies under it stays as it is.
+    const auto dim = [](BYTE channel) { return static_cast<DWORD>(channel) * kDimmedShare >> 8; };
     m_measured = CompareFrames(now, before, [&](LONG x, LONG y, bool changed) {
-      const DWORD value = changed ? kChangedPixel : kDimmedPixel;
+      DWORD value = kChangedPixel;
+      if (!changed) {
+        const PixelRgba pixel = now.Contains(x, y) == 1 && now.Shown(x, y) == 1 ? now.Rgba(x, y) : PixelRgba{};
+        value = dim(pixel.r) << 16 | dim(pixel.g) << 8 | dim(pixel.b);
+      }
       std::memcpy(bits + static_cast<std::ptrdiff_t>(y - top) * locked.lPitch + (x - left) * 4, &value, 4);
     });
     m_differenceSurface->Unlock(nullptr);

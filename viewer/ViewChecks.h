@@ -1,7 +1,7 @@
 // CViewChecks: the checks an animator reaches for, each drawn over the frame only while its key has
 // it on, all off at start: the readout of the pixel under the pointer (I), a grid between sprite
 // pixels at zoom 4x and above (G; Shift+G for a grid every 8 or 16 pixels), the difference from the
-// frame shown before (D: changed pixels lit, the rest dimmed) and the alignment of the set's frames
+// frame shown before (D: changed pixels lit, the frame's other pixels dimmed) and the alignment of the set's frames
 // (A: the shown frame's box and the set's anchor). Each check's findings go to a line of the
 // overlay's free area, above the key hint at the bottom.
 // The measurements are kept from frame to frame while their frames stay the same: the checks hold a
@@ -28,6 +28,7 @@ struct CheckScene {
   PlayMode mode = PlayMode::Forward;
   POINT at{};     // the current frame's top-left corner on the picture
   LONG zoom = 1;
+  LONG opaque = 0;  // 1 when the frame was drawn without its transparency, on black
   LONG pointerOn = 0;  // 1 when the pointer is over the picture, at `pointer`
   POINT pointer{};     // picture pixels
 };
@@ -44,8 +45,8 @@ class CViewChecks {
   static constexpr COLORREF kBoxColor = RGB(0x40, 0xFF, 0x40);
   static constexpr COLORREF kAnchorColor = RGB(0xFF, 0xFF, 0x40);
   static constexpr COLORREF kOutlineColor = RGB(0x10, 0x10, 0x10);
-  static constexpr DWORD kChangedPixel = 0xFFFF3030;  // premultiplied ARGB: opaque red
-  static constexpr DWORD kDimmedPixel = 0xB0000000;   // black at about 70 %
+  static constexpr DWORD kChangedPixel = 0x00FF3030;  // XRGB8888: red
+  static constexpr DWORD kDimmedShare = 77;            // of 256: what is left of a pixel that did not change
   static constexpr LONG kAnchorArm = 6;
 
   // I, G, Shift+G, D and A as the view's key handler sees them; others (and any with Ctrl) do nothing.
@@ -97,7 +98,8 @@ class CViewChecks {
   LONG m_pointerIn = 0;
   char m_lines[kLines][COverlayFont::kTextBufferSize] = {};
 
-  // The difference's pair, held, and its drawing: an ARGB surface over both frames' area.
+  // The difference's pair, held, and its drawing: a surface over both frames' area, keyed on black
+  // where neither shows a pixel, laid over the frame as it was drawn.
   LPDIRECTDRAWSURFACE m_differenceOf[2] = {};
   LPDIRECTDRAWSURFACE m_differenceSurface = nullptr;  // owned
   LONG m_differenceWidth = 0;                         // the surface's size
