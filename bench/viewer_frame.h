@@ -2,7 +2,8 @@
 // texts filled with a playing set's values, and one frame composed from them (clear, the sprite
 // centred on (320, 240), the texts, present); and the frame of the artist's view, by the display
 // screen's steps as the viewer takes them (backdrop, the neighbours faint, tinted apart, the current
-// one keyed, all zoomed, and the texts outlined as off black).
+// one keyed, all zoomed, and the texts outlined as off black); and the frame with the checks on, drawn
+// by the viewer's own checks.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "display/OverlayFont.h"
 #include "display/TintedGhost.h"
 #include "viewer/OverlayLines.h"
+#include "viewer/ViewChecks.h"
 
 namespace viewer_frame {
 
@@ -114,6 +116,25 @@ inline void ComposeViewFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite,
   }
   screen.BltZoomed(x, y, sprite, source, zoom, DDBLT_KEYSRC, nullptr);
   DrawTexts(screen, font, texts, true);
+  screen.Present();
+}
+
+// The scene's current frame `zoom` times enlarged on black, as the view draws it, the checks that
+// are on over it, then the texts with the checks' lines.
+inline void ComposeCheckedFrame(CDisplayScreen& screen, CViewChecks& checks, const CheckScene& scene, LONG width,
+                                LONG height, COverlayFont& font, const Texts& texts) {
+  screen.ClearBackSurface();
+  screen.BltZoomed(scene.at.x, scene.at.y, scene.frames[scene.cursor], RECT{0, 0, width, height}, scene.zoom, 0,
+                   nullptr);
+  checks.Draw(screen, scene);
+  HDC dc = nullptr;
+  if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
+    for (const Text& text : texts) {
+      if (text.text != nullptr) font.PutText(dc, text.x, text.y, text.text, 0);
+    }
+    checks.DrawLines(font, dc);
+    screen.GetBackSurface()->ReleaseDC(dc);
+  }
   screen.Present();
 }
 

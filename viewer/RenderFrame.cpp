@@ -101,6 +101,7 @@ void CVantoView::ComposeFrame() {
       }
     }
   }
+  DrawChecks(screen);
   DrawOverlay();
   if (m_view.m_help == 1) DrawHelpPanel(screen);
   screen.Present();
@@ -130,5 +131,6 @@ void CVantoView::DrawOverlay() {
       m_font.PutText(dc, line.x, line.y, text, 0);
     }
   }
+  m_checks.DrawLines(m_font, dc);
   back->ReleaseDC(dc);
 }

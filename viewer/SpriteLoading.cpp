@@ -139,7 +139,8 @@ LONG CVantoView::LoadSprites() {
     // The workers start on the new set while the earlier one is given back.
     CBitmapDecodeAhead decodeAhead(names);
 
-    // The earlier set's surfaces, in every row, go before any new one is made.
+    // The earlier set's surfaces, in every row, go before any new one is made; the checks' hold too.
+    m_checks.ReleaseFrames();
     for (SpriteEntry& row : m_sprites) {
       if (row.surface != nullptr) {
         row.surface->Release();

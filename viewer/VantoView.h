@@ -2,10 +2,10 @@
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
 // chosen or dropped files (SpriteLoading.cpp, SpriteDropping.cpp), has the files that change on disk
 // reloaded (its CFrameReloads) and handles the animation keys, the artist's view's keys and mouse
-// (ViewKeys.cpp, drawn by ViewComposition.cpp) and the menu commands routed to it. It owns its font,
-// every surface in its table, the onion skin's tinted copy and the watch over the set's files and
-// releases them explicitly, never in its destructor. It reaches the main frame as the application's
-// main window.
+// (ViewKeys.cpp, drawn by ViewComposition.cpp), the checks' keys and pointer (drawn by
+// CheckComposition.cpp) and the menu commands routed to it. It owns its font, every surface in its
+// table, the onion skin's tinted copy and the watch over the set's files and releases them explicitly,
+// never in its destructor. It reaches the main frame as the application's main window.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "viewer/AnimationState.h"
 #include "viewer/FrameReloads.h"
 #include "viewer/SpriteFileNames.h"
+#include "viewer/ViewChecks.h"
 #include "viewer/ViewSettings.h"
 
 class CDisplayScreen;
@@ -81,6 +82,7 @@ class CVantoView : public CView, public CAnimationState {
   CSurfaceLoader m_loader;
   CTintedGhost m_tintedGhost;  // the onion skin's tinted neighbours, drawn one after the other
   CViewSettings m_view;
+  CViewChecks m_checks;
   CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
   LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
   LONG m_showOrderHint = 0;            // 1 while the overlay says how to order the set by number
@@ -103,6 +105,8 @@ class CVantoView : public CView, public CAnimationState {
   // nothing without one.
   static constexpr COLORREF kUntinted = CLR_INVALID;
   void DrawGhost(CDisplayScreen& screen, const SpriteEntry* neighbour, COLORREF tint);
+  // The checks that are on, over the current frame (CheckComposition.cpp); nothing when none is.
+  void DrawChecks(CDisplayScreen& screen);
   // The help panel: every key of the view's table with its text, over the picture.
   void DrawHelpPanel(CDisplayScreen& screen);
   POINT PicturePerWindowPixel() const;
@@ -121,6 +125,9 @@ class CVantoView : public CView, public CAnimationState {
   void OnLButtonDown(UINT keys, POINT point);
   void OnLButtonUp(UINT keys, POINT point);
   void OnMouseMove(UINT keys, POINT point);
+  void OnMouseLeave();
+  // The pointer's place for the checks, and the window asked to say when it leaves.
+  void NotePointer(POINT point);
   BOOL OnMouseWheel(UINT keys, short delta, POINT point);
   void OnDropFiles(HDROP drop);
   void OnDestroy();

@@ -36,8 +36,9 @@ constexpr ViewKey kViewKeys[] = {
     {"", "", VK_OEM_6, [](CVantoView& view) { view.DoubleFrameDelay(); }},
     {"H", "overlay hidden, shown", 'H',
      [](CVantoView& view) { view.m_view.m_overlayHidden = view.m_view.m_overlayHidden == 0 ? 1 : 0; }},
+    {"I", "pixel readout under the pointer", 0, nullptr},
     {"G", "pixel grid at 4x and above", 0, nullptr},
-    {"Shift+G", "coarser grid every 8 or 16 pixels", 0, nullptr},
+    {"Shift+G", "grid every pixel, 8, 16 pixels", 0, nullptr},
     {"D", "difference from the frame shown before", 0, nullptr},
     {"A", "alignment: boxes and the anchor", 0, nullptr},
     {"N", "names in numeric order on, off", 'N', [](CVantoView& view) { view.ToggleNameOrder(); }},
@@ -118,6 +119,7 @@ void CVantoView::OnLButtonDown(UINT, POINT point) { m_view.BeginDrag(point); }
 void CVantoView::OnLButtonUp(UINT, POINT) { m_view.EndDrag(); }
 
 void CVantoView::OnMouseMove(UINT keys, POINT point) {
+  NotePointer(point);
   if ((keys & MK_LBUTTON) == 0) {
     m_view.EndDrag();
     return;

@@ -18,6 +18,21 @@ BOOL ClientToScreen(HWND window, POINT* point);
 // without a window.
 BOOL SetForegroundWindow(HWND window);
 
+// The state of a key when the key message being handled was sent: negative while it is held. Only
+// VK_SHIFT and VK_CONTROL are known; 0 for any other key. Defined with the key messages, in
+// platform/framework/internal/virtual_keys.cpp.
+SHORT GetKeyState(int virtualKey);
+
+// Asks for WM_MOUSELEAVE once the pointer leaves the window (TME_LEAVE, the only request known).
+constexpr DWORD TME_LEAVE = 0x00000002;
+struct TRACKMOUSEEVENT {
+  DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+  DWORD dwFlags = 0;
+  HWND hwndTrack = nullptr;
+  DWORD dwHoverTime = 0;
+};
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+
 // Asks the running message loop to end with this exit code; destroys no window. Defined with
 // SendMessageA in platform/framework/windows/messages.cpp: both reach framework objects.
 void PostQuitMessage(int exitCode);

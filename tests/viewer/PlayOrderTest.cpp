@@ -109,3 +109,34 @@ TEST(PlayOrderTest, FewerThanTwoEntriesOrACursorOutsideHaveNoNeighbours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The position shown before is the one the running animation came from, at every step of each mode.
+TEST(PlayOrderTest, ThePreviousPositionIsTheOneShownJustBeforeInEachMode) {
+  for (const PlayMode mode : {PlayMode::Forward, PlayMode::PingPong, PlayMode::Backward}) {
+    for (const LONG count : {2, 3, 5}) {
+      CPlayOrder order = InMode(mode);
+      LONG cursor = 0;
+      for (int step = 0; step < 12; ++step) {
+        const LONG next = order.Next(cursor, count);
+        EXPECT_EQ(order.Before(next, count), cursor) << static_cast<int>(mode) << " " << count << " " << step;
+        cursor = next;
+      }
+    }
+  }
+}
+
+TEST(PlayOrderTest, APlayListOfFewerThanTwoEntriesOrACursorOutsideHasNoPreviousPosition) {
+  for (const PlayMode mode : {PlayMode::Forward, PlayMode::PingPong, PlayMode::Backward}) {
+    const CPlayOrder order = InMode(mode);
+    EXPECT_EQ(order.Before(0, 0), -1);
+    EXPECT_EQ(order.Before(0, 1), -1);
+    EXPECT_EQ(order.Before(3, 3), -1);
+    EXPECT_EQ(order.Before(-1, 3), -1);
+  }
+  // Ping-pong at its first entry before it has turned: it came back from the second.
+  EXPECT_EQ(InMode(PlayMode::PingPong).Before(0, 4), 1);
+}
+
+}  // namespace

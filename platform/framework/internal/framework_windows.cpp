@@ -236,6 +236,7 @@ class ViewWindow final : public QWidget {
  public:
   ViewWindow(CWnd& view, QWidget* parentClient) : QWidget(parentClient) {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // moves without a button too, as the window system sends them
     m_handle.window = this;
     m_handle.client = this;
     m_handle.wnd = &view;
@@ -266,8 +267,14 @@ class ViewWindow final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONUP, *event);
   }
-  // Qt reports moves only while a button is held: what dragging needs.
   void mouseMoveEvent(QMouseEvent* event) override { SendMouse(WM_MOUSEMOVE, *event); }
+  void leaveEvent(QEvent* event) override {
+    if (m_handle.tracksLeave && m_handle.wnd != nullptr) {
+      m_handle.tracksLeave = false;
+      SendMessageA(&m_handle, WM_MOUSELEAVE, 0, 0);
+    }
+    QWidget::leaveEvent(event);
+  }
   void wheelEvent(QWheelEvent* event) override {
     const int delta = event->angleDelta().y();
     if (delta == 0 || m_handle.wnd == nullptr) return;
