@@ -35,7 +35,13 @@ BOOL FramePixelAt(POINT point, POINT at, LONG zoom, LONG width, LONG height, POI
   return pixel.x >= 0 && pixel.y >= 0 && pixel.x < width && pixel.y < height ? TRUE : FALSE;
 }
 
-void DescribePixel(POINT pixel, PixelRgba rgba, LONG keyed, char* text, std::size_t size) {
+void DescribePixel(POINT pixel, PixelRgba stored, LONG keyed, char* text, std::size_t size) {
+  // A frame with alpha stores its colour premultiplied; the artist wrote it straight.
+  PixelRgba rgba = stored;
+  if (stored.a != 0 && stored.a != 255) {
+    const auto straight = [a = stored.a](BYTE c) { return static_cast<BYTE>(std::min(255, (c * 255 + a / 2) / a)); };
+    rgba = {straight(stored.r), straight(stored.g), straight(stored.b), stored.a};
+  }
   std::snprintf(text, size, "Pixel       %d, %d  #%02X%02X%02X%02X  %d %d %d %d%s", static_cast<int>(pixel.x),
                 static_cast<int>(pixel.y), rgba.r, rgba.g, rgba.b, rgba.a, rgba.r, rgba.g, rgba.b, rgba.a,
                 keyed == 1 ? ", keyed" : "");

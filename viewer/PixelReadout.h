@@ -19,4 +19,6 @@ POINT PicturePointAt(POINT point, LONG clientWidth, LONG clientHeight, LONG pict
 BOOL FramePixelAt(POINT point, POINT at, LONG zoom, LONG width, LONG height, POINT& pixel);
 
 // "Pixel       12, 7  #FF8000FF  255 128 0 255", with ", keyed" for a pixel that the colour key hides.
-void DescribePixel(POINT pixel, PixelRgba rgba, LONG keyed, char* text, std::size_t size);
+// The colour is given straight, as authored: a partly transparent pixel's stored (premultiplied)
+// colour is divided by its alpha again, to within one level.
+void DescribePixel(POINT pixel, PixelRgba stored, LONG keyed, char* text, std::size_t size);

@@ -237,7 +237,8 @@ TEST(FrameChecksTest, APixelsLineGivesItsPlaceItsStoredChannelsTwiceAndWhetherIt
   frame.Set(0, 0, 0x80402010);
   const FrameImage withAlpha = frame.Image();
   DescribePixel({0, 0}, withAlpha.Rgba(0, 0), withAlpha.Keyed(0, 0), text, sizeof text);
-  EXPECT_STREQ(text, "Pixel       0, 0  #40201080  64 32 16 128") << "a picture with alpha is never keyed";
+  EXPECT_STREQ(text, "Pixel       0, 0  #80402080  128 64 32 128")
+      << "a picture with alpha is never keyed, and its colour is given straight";
 }
 
 }  // namespace
