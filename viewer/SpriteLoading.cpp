@@ -1,13 +1,13 @@
-// The open command: the multi-select file dialog, the checks on the chosen set, the byte-wise sort of
-// the chosen paths and the loading of each row into its own surface: a frame file's picture, or a
-// frame of an animated file with its duration (FrameSetRows.h). A set is at most 100 files, and its
-// surfaces must fit the memory budget: a set that fails either is refused as a whole, before the
-// earlier set is touched; an animated file's frames past the 100 rows are left out, and the user told.
-// The earlier set's surfaces go before the new set loads; a file that can't be loaded keeps its row
-// with size 0 and is never drawn, while an animated file keeps the frames before a damage (an
-// animated PNG its default picture instead). While a set loads, its files are decoded ahead
-// on all cores; the rows are still filled one after the other, in order. Dropped files and reloaded
-// rows come through here too.
+// The open command: the multi-select file dialog, the checks on the chosen set, the sort of the chosen
+// paths (byte-wise, or by the numbers in them when the view asks for that) and the loading of each row
+// into its own surface: a frame file's picture, or a frame of an animated file with its duration
+// (FrameSetRows.h). A set is at most 100 files, and its surfaces must fit the memory budget: a set that
+// fails either is refused as a whole, before the earlier set is touched; an animated file's frames past
+// the 100 rows are left out, and the user told. The earlier set's surfaces go before the new set loads;
+// a file that can't be loaded keeps its row with size 0 and is never drawn, while an animated file keeps
+// the frames before a damage (an animated PNG its default picture instead). While a set loads, its
+// files are decoded ahead on all cores; the rows are still filled one after the other, in order.
+// Dropped files and reloaded rows come through here too.
 #include <algorithm>
 #include <array>
 #include <cinttypes>
@@ -22,6 +22,7 @@
 #include "platform/framework/windows/wait_cursor.h"
 #include "platform/gdi/decode_ahead.h"
 #include "viewer/FrameSetRows.h"
+#include "viewer/NaturalOrder.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -49,6 +50,10 @@ constexpr char kChangesShowSlowlyText[] =
 // Byte by byte, each byte unsigned, a path that is the beginning of another the smaller: the
 // standard string order, whose character traits compare char as unsigned char.
 bool ComesAfter(const std::string& a, const std::string& b) { return a.compare(b) > 0; }
+
+bool ComesAfter(const std::string& a, const std::string& b, LONG naturalOrder) {
+  return naturalOrder == 1 ? NaturallyBefore(b, a) : ComesAfter(a, b);
+}
 
 }  // namespace
 
@@ -142,10 +147,14 @@ LONG CVantoView::LoadSprites() {
   m_playList.cursor = 0;
   m_playList.count = m_fileCount;
 
-  // The rows of one file keep their order; a row's source and duration go with its name.
-  std::stable_sort(m_sprites, m_sprites + m_fileCount, [](const SpriteEntry& a, const SpriteEntry& b) {
-    return ComesAfter(b.name, a.name);
-  });
+  SortRowsByName();
+  std::vector<std::string> sorted;
+  for (LONG i = 0; i < m_fileCount; ++i) sorted.push_back(m_sprites[i].name);
+  m_showOrderHint = 0;
+  if (m_saidOrderHint == 0 && m_view.m_naturalOrder == 0 && NumbersOrderOtherwise(sorted)) {
+    m_showOrderHint = 1;
+    m_saidOrderHint = 1;
+  }
 
   // Followed from before the first file is read, so that a save during the load is not lost.
   m_reloads.Follow(m_sprites, m_fileCount);
@@ -161,7 +170,8 @@ LONG CVantoView::LoadSprites() {
     // The workers start on the new set while the earlier one is given back.
     CBitmapDecodeAhead decodeAhead(names);
 
-    // The earlier set's surfaces, in every row, go before any new one is made.
+    // The earlier set's surfaces, in every row, go before any new one is made; the checks' hold too.
+    m_checks.ReleaseFrames();
     for (SpriteEntry& row : m_sprites) {
       if (row.surface != nullptr) {
         row.surface->Release();
@@ -192,6 +202,35 @@ LONG CVantoView::LoadSprites() {
   return 1;
 }
 
+void CVantoView::SortRowsByName() {
+  // The rows of one file keep their order; a row's source and duration go with its name.
+  std::stable_sort(m_sprites, m_sprites + m_fileCount, [this](const SpriteEntry& a, const SpriteEntry& b) {
+    return ComesAfter(b.name, a.name, m_view.m_naturalOrder);
+  });
+}
+
+void CVantoView::ToggleNameOrder() {
+  m_view.m_naturalOrder = m_view.m_naturalOrder == 0 ? 1 : 0;
+  m_showOrderHint = 0;
+  if (m_loaded == 0) return;
+  // Whether a row plays and which one is current go by the row's own number, which the sort carries.
+  std::array<bool, kMaxSprites> plays{};
+  for (LONG i = 0; i < m_playList.count; ++i) plays[static_cast<std::size_t>(m_playList.entries[i])] = true;
+  const LONG current = m_playList.count > 0 ? m_playList.entries[m_playList.cursor] : -1;
+  for (LONG i = 0; i < m_fileCount; ++i) m_sprites[i].index = i;
+  SortRowsByName();
+  LONG count = 0;
+  for (LONG i = 0; i < m_fileCount; ++i) {
+    const LONG was = m_sprites[i].index;
+    m_sprites[i].index = i;
+    if (!plays[static_cast<std::size_t>(was)]) continue;
+    if (was == current) m_playList.cursor = count;
+    m_playList.entries[count++] = i;
+  }
+  m_playList.count = count;
+  m_reloads.Follow(m_sprites, m_fileCount);
+}
+
 LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
   LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
   if (directDraw == nullptr) return 0;
@@ -204,14 +243,15 @@ LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
       UINT milliseconds = 0;
       HBITMAP bitmap = m_sourceReader.Read(row.name, row.source.frame, &milliseconds);
       if (bitmap == nullptr) return 0;
-      surface = m_loader.LoadSurfaceFromBitmap(directDraw, bitmap, RECT{});
+      surface = m_loader.LoadSurfaceFromBitmap(directDraw, bitmap, RECT{}, row.name.c_str());
       DeleteObject(bitmap);
       row.duration = static_cast<LONG>(std::clamp<UINT>(milliseconds, 1, static_cast<UINT>(kMaxFrameDuration)));
       break;
     }
     case FrameSourceKind::SheetCell:
       // Every cell from the one decoded picture; the reader keeps it for the next cell.
-      surface = m_loader.LoadSurfaceFromBitmap(directDraw, m_sourceReader.Picture(row.name), row.source.cell);
+      surface = m_loader.LoadSurfaceFromBitmap(directDraw, m_sourceReader.Picture(row.name), row.source.cell,
+                                               row.name.c_str());
       break;
   }
   if (surface == nullptr) return 0;

@@ -45,7 +45,7 @@ class SheetDlgTest : public DialogCommandTest {
 
 TEST_F(SheetDlgTest, StartsWithTheGuessAndEnterSlicesThePicture) {
   const std::string sheet = WriteSheet();
-  view->OpenFilesAndFolders({sheet});
+  view->OpenFilesAndFolders({sheet}, SubFolders::Left);
   ASSERT_EQ(view->m_fileCount, 1);
   PressS([](QWidget* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("스프라이트 시트"));
@@ -71,7 +71,7 @@ TEST_F(SheetDlgTest, StartsWithTheGuessAndEnterSlicesThePicture) {
 
 TEST_F(SheetDlgTest, AGridThatDoesNotFitIsRefusedAndThePictureStays) {
   const std::string sheet = WriteSheet();
-  view->OpenFilesAndFolders({sheet});
+  view->OpenFilesAndFolders({sheet}, SubFolders::Left);
   PressS([](QWidget* dialog) {
     auto* width = Control<QLineEdit>(dialog, IDC_SHEET_CELL_WIDTH);
     width->selectAll();
@@ -87,7 +87,7 @@ TEST_F(SheetDlgTest, AGridThatDoesNotFitIsRefusedAndThePictureStays) {
 
 TEST_F(SheetDlgTest, OnASetOfMoreThanOnePictureTheKeyDoesNothing) {
   const std::string sample = test_paths::SourceDir() + "/samples/frame01.bmp";
-  view->OpenFilesAndFolders({WriteSheet(), sample});
+  view->OpenFilesAndFolders({WriteSheet(), sample}, SubFolders::Left);
   ASSERT_EQ(view->m_fileCount, 2);
   bool opened = false;
   QTimer::singleShot(300, [&opened] {

@@ -51,7 +51,7 @@ TEST_F(AnimatedSetTest, AGifOpensAsItsFramesWithTheirDurationsPlayedAndShown) {
   ANIMATION_NEEDS_TOOLS("convert");
   MakeGif("walk.gif", {10, 25, 40});
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({folder.PathBytes("walk.gif")});
+  View()->OpenFilesAndFolders({folder.PathBytes("walk.gif")}, SubFolders::Left);
   CVantoView& view = *View();
   ASSERT_EQ(view.m_fileCount, 3);
   EXPECT_EQ(view.m_playList.count, 3);
@@ -92,7 +92,7 @@ TEST_F(AnimatedSetTest, AWebPOpensAsItsFramesWithTheirDurations) {
   }
   ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << "walk.webp"));
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({folder.PathBytes("walk.webp")});
+  View()->OpenFilesAndFolders({folder.PathBytes("walk.webp")}, SubFolders::Left);
   ASSERT_EQ(View()->m_fileCount, 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(View()->m_sprites[i].source.kind, FrameSourceKind::AnimationFrame);
@@ -108,7 +108,7 @@ TEST_F(AnimatedSetTest, FramesPastAHundredAreLeftOutAndSaidOnce) {
   MakeGif("long.gif", std::vector<int>(103, 5));
   ASSERT_TRUE(StartActive());
   MessageBoxCapture boxes;
-  View()->OpenFilesAndFolders({folder.PathBytes("long.gif"), SamplePath(1)});
+  View()->OpenFilesAndFolders({folder.PathBytes("long.gif"), SamplePath(1)}, SubFolders::Left);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("처음 100개를 읽고 나머지 4개는 뺍니다"), std::string::npos) << boxes[0].text;
   ASSERT_EQ(View()->m_fileCount, 100);
@@ -132,7 +132,7 @@ TEST_F(AnimatedSetTest, ACanvasOverTheBudgetIsRefusedBeforeDecodingAndTheEarlier
   LoadSamples(2);
   const std::vector<std::string> before = LoadedNames();
   MessageBoxCapture boxes;
-  View()->OpenFilesAndFolders({folder.PathBytes("huge.gif")});
+  View()->OpenFilesAndFolders({folder.PathBytes("huge.gif")}, SubFolders::Left);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text.rfind("고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다.", 0), 0u) << boxes[0].text;
   EXPECT_EQ(LoadedNames(), before);
@@ -147,7 +147,7 @@ TEST_F(AnimatedSetTest, ADamagedGifKeepsTheFramesBeforeTheDamage) {
   gif.resize(gif.size() * 5 / 8);
   ASSERT_TRUE(folder.Write(gif, "cut.gif"));
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({folder.PathBytes("cut.gif"), SamplePath(1)});
+  View()->OpenFilesAndFolders({folder.PathBytes("cut.gif"), SamplePath(1)}, SubFolders::Left);
   // The sample's path sorts first or last, whichever the temporary folder's name gives.
   const std::vector<std::string> names = LoadedNames();
   ASSERT_EQ(names.size(), 3u);
@@ -174,7 +174,7 @@ TEST_F(AnimatedSetTest, AnAnimatedPngWhoseFrameCannotBeDecodedShowsItsDefaultPic
   }
   ASSERT_TRUE(folder.Write(PngFile(chunks), "broken.png"));
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({folder.PathBytes("broken.png")});
+  View()->OpenFilesAndFolders({folder.PathBytes("broken.png")}, SubFolders::Left);
   ASSERT_EQ(View()->m_fileCount, 1);
   const SpriteEntry& row = View()->m_sprites[0];
   EXPECT_EQ(row.source.kind, FrameSourceKind::WholeFile);
@@ -192,7 +192,7 @@ TEST_F(AnimatedSetTest, ARewrittenAnimatedFileReloadsTheWholeSetKeepingThePositi
   ANIMATION_NEEDS_TOOLS("convert");
   MakeGif("live.gif", {10, 20, 30});
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({folder.PathBytes("live.gif")});
+  View()->OpenFilesAndFolders({folder.PathBytes("live.gif")}, SubFolders::Left);
   CVantoView& view = *View();
   ASSERT_EQ(view.m_fileCount, 3);
   view.ApplyKey(VK_RIGHT);

@@ -65,7 +65,7 @@ TEST_F(SpriteSheetTest, EachCellIsAFrameRowByRowAndTrailingEmptyCellsAreLeftOut)
   WriteSheet("walk.png", 4);
   ASSERT_TRUE(StartActive());
   View()->m_sheetGrid = kGrid;
-  View()->OpenFilesAndFolders({PathOf("walk.png")});
+  View()->OpenFilesAndFolders({PathOf("walk.png")}, SubFolders::Left);
   CVantoView& view = *View();
   ASSERT_EQ(view.m_fileCount, 4);
   EXPECT_EQ(view.m_playList.count, 4);
@@ -88,7 +88,7 @@ TEST_F(SpriteSheetTest, AnEmptyCellBeforeAFilledOneStays) {
   WriteSheet("gap.png", 6);
   ASSERT_TRUE(StartActive());
   View()->m_sheetGrid = kGrid;
-  View()->OpenFilesAndFolders({PathOf("gap.png")});
+  View()->OpenFilesAndFolders({PathOf("gap.png")}, SubFolders::Left);
   EXPECT_EQ(View()->m_fileCount, 6);
 }
 
@@ -99,7 +99,7 @@ TEST_F(SpriteSheetTest, ASheetThatIsNoWholeNumberOfCellsIsRefusedAndTheEarlierSe
   const std::vector<std::string> before = LoadedNames();
   View()->m_sheetGrid = SheetGrid{8, 6, 1, 3};
   MessageBoxCapture boxes;
-  View()->OpenFilesAndFolders({PathOf("odd.png")});
+  View()->OpenFilesAndFolders({PathOf("odd.png")}, SubFolders::Left);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text.rfind("그림 30x16은(는) 8x6 칸(여백 1, 간격 3)", 0), 0u) << boxes[0].text;
   EXPECT_EQ(LoadedNames(), before);
@@ -110,7 +110,7 @@ TEST_F(SpriteSheetTest, ARewrittenSheetIsSlicedAgainByItsGrid) {
   WriteSheet("live.png", 3);
   ASSERT_TRUE(StartActive());
   View()->m_sheetGrid = kGrid;
-  View()->OpenFilesAndFolders({PathOf("live.png")});
+  View()->OpenFilesAndFolders({PathOf("live.png")}, SubFolders::Left);
   CVantoView& view = *View();
   ASSERT_EQ(view.m_fileCount, 3);
   view.m_sheetGrid = SheetGrid{};  // the set keeps the grid it was sliced by

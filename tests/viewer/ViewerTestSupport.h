@@ -166,6 +166,8 @@ inline std::vector<Text> OverlayTexts(const OverlayValues& v) {
           return std::nullopt;
         case OverlayValue::View:
           return std::nullopt;  // the artist's view at its defaults
+        case OverlayValue::OrderHint:
+          return std::nullopt;  // said only for a set whose numbers order it otherwise than its bytes
       }
       return std::nullopt;
     }();
