@@ -1,16 +1,20 @@
 // CVantoApp: start-up through the single document template, and one frame per idle call.
 // `theApp` is the program's one application object; the entry point reaches it through the framework.
-// The command line's options take effect once the main window is up: the delay, then the set opened
-// as a drop would open it, then playing. A name given without an option is the framework's document,
+// The command line's options take effect once the main window is up: the delay, the zoom and the
+// background, then the set opened as a drop would open it (with the names read from standard input,
+// which is read before the window shows), then playing; the windows at the first idle call while
+// the application is active. A name given without an option is the framework's document,
 // which shows nothing: one line on standard error says so and how to play it instead.
 #include "app/VantoApp.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/NameListInput.h"
 #include "app/VantoCommandLineInfo.h"
 #include "app/VantoDoc.h"
 #include "platform/framework/document/doc_template.h"
@@ -28,11 +32,20 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The set's paths are made full, as the dialog and a drop give them. A delay is chosen for the set
-// opened here, so it comes after the opening.
-void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
+// The set's paths are made full, as the dialog and a drop give them. One file alone, as a file manager
+// hands over the frame it was opened on, stands for its numbered sequence. The picture is set as its
+// keys set it. A delay is chosen for the set opened here, so it comes after the opening.
+void ApplyStartOptions(const CVantoCommandLineInfo& options, const std::vector<std::string>& inputNames,
+                       CVantoView& view) {
+  view.m_sheetGrid = options.m_sheet;
+  view.m_view.m_zoomStep = CViewSettings::ZoomStepOf(options.m_zoom);
+  while (view.m_view.m_background != options.m_background) view.CycleBackground();
+  view.m_view.m_naturalOrder = options.m_naturalOrder != FALSE ? 1 : 0;
+
+  std::vector<std::string> given = options.m_openPaths;
+  given.insert(given.end(), inputNames.begin(), inputNames.end());
   std::vector<std::string> paths;
-  for (const std::string& path : options.m_openPaths) {
+  for (const std::string& path : given) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
       std::fprintf(stderr, "vanto: %s: no such file or folder; it is left out of the set.\n", path.c_str());
@@ -40,7 +53,12 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, CVantoView& view) {
     }
     paths.push_back(std::filesystem::absolute(path, error).string());
   }
-  if (!paths.empty()) view.OpenFilesAndFolders(paths);
+  const SubFolders subFolders = options.m_subFolders ? SubFolders::Included : SubFolders::Left;
+  if (given.size() == 1 && paths.size() == 1) {
+    view.OpenFrameSequence(paths.front(), subFolders);
+  } else if (!paths.empty()) {
+    view.OpenFilesAndFolders(paths, subFolders);
+  }
   if (options.m_frameDelay != 0) view.ChooseFrameDelay(options.m_frameDelay);
   if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
 }
@@ -70,6 +88,10 @@ BOOL CVantoApp::InitInstance() {
   // Its answers were given before the display was opened (InitApplication).
   CVantoCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
+  // Read to its end before any window shows, as a filter reads its input.
+  const std::vector<std::string> inputNames =
+      commandLine.m_namesFromInput ? ReadNameList(std::cin, commandLine.m_namesEndWithNul ? '\0' : '\n')
+                                   : std::vector<std::string>{};
   const bool started = ProcessShellCommand(commandLine) != FALSE;
   if (const std::string notice = commandLine.DocumentNotice(started); !notice.empty()) {
     std::fprintf(stderr, "%s\n", notice.c_str());
@@ -79,8 +101,10 @@ BOOL CVantoApp::InitInstance() {
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
   if (auto* view = static_cast<CVantoView*>(static_cast<CMainFrame*>(m_pMainWnd)->GetActiveView())) {
-    ApplyStartOptions(commandLine, *view);
+    ApplyStartOptions(commandLine, inputNames, *view);
   }
+  m_startPixelExact = commandLine.m_pixelExact;
+  m_startFullScreen = commandLine.m_fullScreen;
   return TRUE;
 }
 
@@ -88,6 +112,13 @@ BOOL CVantoApp::OnIdle(LONG idleCount) {
   CWinApp::OnIdle(idleCount);
   auto* frame = static_cast<CMainFrame*>(AfxGetMainWnd());
   if (frame == nullptr) return FALSE;
+  if (frame->m_appActive == 1 && (m_startPixelExact || m_startFullScreen)) {
+    // As their keys show them, once.
+    if (m_startPixelExact) frame->ShowPixelExact(TRUE);
+    if (m_startFullScreen) frame->ShowFullScreen(TRUE);
+    m_startPixelExact = FALSE;
+    m_startFullScreen = FALSE;
+  }
   auto* view = static_cast<CVantoView*>(frame->GetActiveView());
   if (view == nullptr) return FALSE;
   return view->RenderFrame();

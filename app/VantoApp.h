@@ -12,7 +12,8 @@ class CVantoApp : public CWinApp {
   // Answers --help, --version and a usage error, before any display is opened.
   BOOL InitApplication() override;
   BOOL InitInstance() override;
-  // The base housekeeping, then one frame: the view's RenderFrame result (0 when there is no view).
+  // The base housekeeping, the windows the command line asks for once the application is active,
+  // then one frame: the view's RenderFrame result (0 when there is no view).
   BOOL OnIdle(LONG idleCount) override;
 
   // The About box; a command that runs a dialog is defined beside it, in dialogs/AboutCommand.cpp.
@@ -20,6 +21,12 @@ class CVantoApp : public CWinApp {
 
  protected:
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // --exact and --fullscreen wait for the first idle call while active: by then the window manager
+  // has framed the window, which would otherwise undo the sizes they set.
+  BOOL m_startPixelExact = FALSE;
+  BOOL m_startFullScreen = FALSE;
 };
 
 extern CVantoApp theApp;

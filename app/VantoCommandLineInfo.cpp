@@ -1,11 +1,14 @@
 // The program's command-line options and its answers to --help, --version and a usage error. The
 // framework hands each argument over with its first '-' taken off ("--open" arrives as "-open"); it
 // is put back before reading. A delay is read by the delay dialog's rules for typed text, then must
-// lie in the range the dialog stores; the command line refuses what the dialog would cap.
+// lie in the range the dialog stores; the command line refuses what the dialog would cap. A zoom is
+// read by the same rules and must be one of the view's steps; a background is named as the view's
+// line names it.
 #include "app/VantoCommandLineInfo.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +20,10 @@ constexpr char kProgram[] = "vanto";
 constexpr LONG kMinFrameDelay = 1;
 constexpr LONG kMaxFrameDelay = 1000;
 constexpr int kUsageErrorStatus = 2;
+constexpr LONG kMaxSheetPixels = 65535;
+// The B key's word for the background, and the longer one a user may type.
+constexpr char kCheckerboard[] = "checkerboard";
+constexpr std::size_t kCheckerIndex = static_cast<std::size_t>(Background::Checker);
 
 bool Is(const std::string& option, const char* shortName, const char* longName) {
   return option == std::string("-") + shortName || option == std::string("--") + longName;
@@ -28,6 +35,25 @@ bool ValueOf(const std::string& option, const char* longName, std::string& value
   if (option.compare(0, prefix.size(), prefix) != 0) return false;
   value = option.substr(prefix.size());
   return true;
+}
+
+// "a, b or c".
+std::string Choices(const std::vector<std::string>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  }
+  return text;
+}
+
+std::string ZoomChoices() {
+  std::vector<std::string> factors;
+  for (const LONG factor : CViewSettings::kZoomFactors) factors.push_back(std::to_string(factor));
+  return Choices(factors);
+}
+
+std::string BackgroundChoices() {
+  return Choices({std::begin(CViewSettings::kBackgroundNames), std::end(CViewSettings::kBackgroundNames)});
 }
 
 // A path as a shell word: as it stands when the shell leaves it so, else in double quotes.
@@ -52,9 +78,23 @@ const std::vector<VantoOption> kVantoOptions = {
     {"-h, --help", "Displays this help and ends."},
     {"-v, --version", "Displays the version and ends."},
     {"-o, --open PATH...",
-     "Loads these files and folders as the set at start, as a drop on the window loads them."},
+     "Loads these files and folders as the set at start, as a drop on the window loads them; a GIF, WebP or "
+     "animated PNG file gives its frames."},
+    {"-", "Reads more paths of the set from standard input, one a line (also as a path of --open)."},
+    {"-0, --null", "The paths on standard input each end with a NUL character instead (find -print0)."},
+    {"-r, --recursive", "A folder of the set brings the frame files of its sub-folders too, at any depth."},
+    {"--sort ORDER",
+     "Orders the set's names: byte, byte by byte (when not given), or natural, by the numbers in them (walk2 "
+     "before walk10)."},
     {"-d, --delay MS", "Starts with a frame delay of MS milliseconds, 1 to 1000 (30 when not given)."},
     {"-p, --play", "Starts playing the loaded set instead of paused."},
+    {"--sheet WxH", "Slices every picture opened into cells of W x H pixels, row by row, as a sprite sheet."},
+    {"--sheet-margin N", "The sheet's cells leave N pixels free around them (0 when not given)."},
+    {"--sheet-spacing N", "The sheet's cells are N pixels apart (0 when not given)."},
+    {"-z, --zoom N", "Starts zoomed N times: 1, 2, 3, 4, 6 or 8, as the + and - keys zoom."},
+    {"-b, --background NAME", "Starts on the background black, checker, grey, white or magenta, as the B key cycles."},
+    {"-x, --exact", "Starts in the pixel-exact window, as the 1 key shows it."},
+    {"-f, --fullscreen", "Starts in full screen, as the F11 key shows it."},
     {"--", "Ends the options: every argument after it is a name, even one that begins with '-'."},
 };
 
@@ -101,17 +141,25 @@ std::string VantoHelpText() {
 
 void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
   if (m_request != StartUp) return;
-  const std::string argument = flag ? std::string("-") + param : std::string(param);
-  if (m_awaiting == Awaiting::Delay) {
-    // The value may begin with '-': it is read as given, and refused as out of range.
-    ReadDelay(argument);
+  ReadArgument(flag ? std::string("-") + param : std::string(param));
+  if (last && m_request == StartUp) CheckTheWhole();
+}
+
+void CVantoCommandLineInfo::ReadArgument(const std::string& argument) {
+  if (m_awaiting != Awaiting::Option && m_awaiting != Awaiting::OpenPath) {
+    // The value may begin with '-': it is read as given, and refused when it is not one.
+    ReadValue(m_awaiting, argument);
     return;
   }
-  if (!flag || m_optionsEnded) {
+  if (argument == "-" && !m_optionsEnded) {
+    m_namesFromInput = TRUE;
+    return;
+  }
+  if (argument.size() < 2 || argument[0] != '-' || m_optionsEnded) {
     if (m_awaiting == Awaiting::OpenPath) {
       m_openPaths.push_back(argument);
     } else {
-      CCommandLineInfo::ParseParam(argument.c_str(), FALSE, last);
+      CCommandLineInfo::ParseParam(argument.c_str(), FALSE, FALSE);
     }
     return;
   }
@@ -120,11 +168,12 @@ void CVantoCommandLineInfo::ParseParam(LPCSTR param, BOOL flag, BOOL last) {
     return;
   }
   m_awaiting = Awaiting::Option;  // a switch ends the list of paths
-  ReadOption(argument, last);
+  ReadOption(argument);
 }
 
-void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
+void CVantoCommandLineInfo::ReadOption(const std::string& option) {
   std::string value;
+  if (ReadSheetOption(option)) return;
   if (Is(option, "h", "help")) {
     m_request = ShowHelp;
   } else if (Is(option, "v", "version")) {
@@ -132,31 +181,148 @@ void CVantoCommandLineInfo::ReadOption(const std::string& option, BOOL last) {
   } else if (Is(option, "o", "open")) {
     m_awaiting = Awaiting::OpenPath;
   } else if (ValueOf(option, "open", value)) {
-    m_openPaths.push_back(value);
-    m_awaiting = Awaiting::OpenPath;
-  } else if (Is(option, "d", "delay")) {
-    if (last) {
-      Refuse("--delay needs a number of milliseconds, from 1 to 1000.");
+    if (value == "-") {
+      m_namesFromInput = TRUE;
     } else {
-      m_awaiting = Awaiting::Delay;
+      m_openPaths.push_back(value);
     }
+    m_awaiting = Awaiting::OpenPath;
+  } else if (Is(option, "0", "null")) {
+    m_namesEndWithNul = TRUE;
+  } else if (Is(option, "r", "recursive")) {
+    m_subFolders = TRUE;
+  } else if (option == "--sort") {
+    m_awaiting = Awaiting::Sort;
+  } else if (ValueOf(option, "sort", value)) {
+    ReadSort(value);
+  } else if (Is(option, "d", "delay")) {
+    m_awaiting = Awaiting::Delay;
   } else if (ValueOf(option, "delay", value)) {
     ReadDelay(value);
   } else if (Is(option, "p", "play")) {
     m_play = TRUE;
+  } else if (Is(option, "z", "zoom")) {
+    m_awaiting = Awaiting::Zoom;
+  } else if (ValueOf(option, "zoom", value)) {
+    ReadZoom(value);
+  } else if (Is(option, "b", "background")) {
+    m_awaiting = Awaiting::BackgroundName;
+  } else if (ValueOf(option, "background", value)) {
+    ReadBackground(value);
+  } else if (Is(option, "x", "exact")) {
+    m_pixelExact = TRUE;
+  } else if (Is(option, "f", "fullscreen")) {
+    m_fullScreen = TRUE;
   } else {
     Refuse("unknown option '" + option + "'");
   }
 }
 
-void CVantoCommandLineInfo::ReadDelay(const std::string& text) {
+void CVantoCommandLineInfo::ReadValue(Awaiting option, const std::string& text) {
   m_awaiting = Awaiting::Option;
+  switch (option) {
+    case Awaiting::Delay:
+      return ReadDelay(text);
+    case Awaiting::Zoom:
+      return ReadZoom(text);
+    case Awaiting::BackgroundName:
+      return ReadBackground(text);
+    case Awaiting::Sort:
+      return ReadSort(text);
+    case Awaiting::SheetValue:
+      return ReadSheetValue(text);
+    case Awaiting::Option:
+    case Awaiting::OpenPath:
+      break;
+  }
+}
+
+void CVantoCommandLineInfo::ReadDelay(const std::string& text) {
   const IntegerText number = ReadIntegerText(text);
   if (!number.isInteger || number.value < kMinFrameDelay || number.value > kMaxFrameDelay) {
     Refuse("--delay takes a whole number of milliseconds from 1 to 1000, not '" + text + "'.");
     return;
   }
   m_frameDelay = number.value;
+}
+
+BOOL CVantoCommandLineInfo::ReadSheetOption(const std::string& option) {
+  for (const char* name : {"sheet", "sheet-margin", "sheet-spacing"}) {
+    std::string value;
+    if (ValueOf(option, name, value)) {
+      m_sheetOption = name;
+      ReadSheetValue(value);
+      return TRUE;
+    }
+    if (option != std::string("--") + name) continue;
+    m_sheetOption = name;
+    m_awaiting = Awaiting::SheetValue;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CVantoCommandLineInfo::ReadSheetValue(const std::string& text) {
+  if (m_sheetOption == "sheet") {
+    if (!ReadCellSize(text, &m_sheet.cellWidth, &m_sheet.cellHeight)) {
+      Refuse("--sheet takes the cell size in pixels as WxH, such as 32x32, not '" + text + "'.");
+    }
+    return;
+  }
+  const IntegerText number = ReadIntegerText(text);
+  if (!number.isInteger || number.value < 0 || number.value > kMaxSheetPixels) {
+    Refuse("--" + m_sheetOption + " takes a whole number of pixels from 0 to 65535, not '" + text + "'.");
+    return;
+  }
+  (m_sheetOption == "sheet-margin" ? m_sheet.margin : m_sheet.spacing) = number.value;
+}
+
+void CVantoCommandLineInfo::ReadZoom(const std::string& text) {
+  const IntegerText number = ReadIntegerText(text);
+  if (!number.isInteger || CViewSettings::ZoomStepOf(number.value) < 0) {
+    Refuse("--zoom takes one of the zoom steps " + ZoomChoices() + ", not '" + text + "'.");
+    return;
+  }
+  m_zoom = number.value;
+}
+
+void CVantoCommandLineInfo::ReadBackground(const std::string& text) {
+  for (std::size_t i = 0; i < std::size(CViewSettings::kBackgroundNames); ++i) {
+    if (text == CViewSettings::kBackgroundNames[i] || (text == kCheckerboard && i == kCheckerIndex)) {
+      m_background = static_cast<Background>(i);
+      return;
+    }
+  }
+  Refuse("--background takes " + BackgroundChoices() + ", not '" + text + "'.");
+}
+
+void CVantoCommandLineInfo::ReadSort(const std::string& order) {
+  if (order == "natural" || order == "byte") {
+    m_naturalOrder = order == "natural" ? TRUE : FALSE;
+  } else {
+    Refuse("--sort takes byte or natural, not '" + order + "'.");
+  }
+}
+
+void CVantoCommandLineInfo::CheckTheWhole() {
+  switch (m_awaiting) {
+    case Awaiting::Delay:
+      return Refuse("--delay needs a number of milliseconds, from 1 to 1000.");
+    case Awaiting::Zoom:
+      return Refuse("--zoom needs one of the zoom steps " + ZoomChoices() + ".");
+    case Awaiting::BackgroundName:
+      return Refuse("--background needs one of " + BackgroundChoices() + ".");
+    case Awaiting::Sort:
+      return Refuse("--sort needs an order: byte or natural.");
+    case Awaiting::SheetValue:
+      return Refuse("--" + m_sheetOption + " needs a value.");
+    case Awaiting::Option:
+    case Awaiting::OpenPath:
+      break;
+  }
+  if (m_namesEndWithNul && !m_namesFromInput) {
+    Refuse("-0 is for paths read from standard input, and none are read: add '-' to read them.");
+  }
 }
 
 void CVantoCommandLineInfo::Refuse(std::string problem) {

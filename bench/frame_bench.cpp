@@ -8,8 +8,10 @@
 // waited for, when the server lacks it). Both run in alternating
 // batches, each batch until the server has its last picture, so that a busy machine slows both
 // alike. Then, each in batches alternating with the default frame: the artist's view's heaviest
-// frame (a 64 x 64 sprite zoomed 8x, keyed, over the checkerboard and the previous frame's onion
-// skin) and the default frame in full screen at 1920 x 1080 (the picture at twice its size, centred):
+// frame (a 64 x 64 sprite zoomed 8x, keyed, over the checkerboard and the onion skin of both
+// neighbours, tinted, the texts outlined), the frame with every check on (the pixel readout, the grid
+// at 8x, the difference from the previous frame and the alignment over the same two frames) and the
+// default frame in full screen at 1920 x 1080 (the picture at twice its size, centred):
 // a frameless 1920 x 1080 window beside the default one, when the screen is wide enough for both
 // (XSESSION_SCREEN=2600x1100 bench/under_xvfb.sh build/bench/frame_bench). Figures only; it never
 // passes or fails.
@@ -255,15 +257,47 @@ int main(int argc, char** argv) {
   screen.MakeBackdrop(view.BackgroundColor(), view.SquareColor(), view.SquareSize());
   LPDIRECTDRAWSURFACE current = MakeSprite(screen, kSmall, kSmall, 0);
   LPDIRECTDRAWSURFACE previous = MakeSprite(screen, kSmall, kSmall, 1);
+  LPDIRECTDRAWSURFACE next = MakeSprite(screen, kSmall, kSmall, 2);
+  CTintedGhost tinted;
   const LONG zoom = CViewSettings::kZoomFactors[std::size(CViewSettings::kZoomFactors) - 1];
   viewer_frame::Texts viewTexts = kTexts;
-  viewTexts.back() = {0, 160, "View        zoom 8x, checker, onion"};
+  viewTexts.back() = {0, 160, "View        zoom 8x, checker, onion both ways"};
   auto heaviest = [&] {
-    viewer_frame::ComposeViewFrame(screen, current, previous, kSmall, kSmall, zoom, CViewSettings::kOnionOpacity,
-                                   stage.font, viewTexts);
+    viewer_frame::ComposeViewFrame(screen, current, previous, next, tinted, kSmall, kSmall, zoom,
+                                   CViewSettings::kOnionOpacity, stage.font, viewTexts);
   };
   const Rates heaviestRates = MeasureBoth(frame, heaviest, [] { QApplication::sync(); });
-  for (LPDIRECTDRAWSURFACE made : {current, previous}) {
+
+  // Every check on over the same two frames at 8x on black, the pointer on the sprite; the frame
+  // shown and the one before it change places every frame, so that the difference is worked out
+  // anew each time, as it never is more often than the animation steps.
+  CViewChecks checks;
+  checks.m_readout = checks.m_grid = checks.m_difference = checks.m_alignment = 1;
+  CheckScene scenes[2];
+  for (LONG i = 0; i < 2; ++i) {
+    CheckScene& scene = scenes[i];
+    scene.frames[0] = current;
+    scene.frames[1] = previous;
+    scene.count = 2;
+    scene.cursor = i;
+    scene.previous = 1 - i;
+    scene.zoom = zoom;
+    scene.opaque = 1;
+    scene.at = {320 - kSmall * zoom / 2, 240 - kSmall * zoom / 2};
+    scene.pointerOn = 1;
+    scene.pointer = {330, 250};
+  }
+  viewer_frame::Texts checkTexts = kTexts;
+  checkTexts.back() = {0, 160, "View        zoom 8x"};
+  LONG shown = 0;
+  auto checked = [&] {
+    shown = 1 - shown;
+    viewer_frame::ComposeCheckedFrame(screen, checks, scenes[shown], kSmall, kSmall, stage.font, checkTexts);
+  };
+  const Rates checkedRates = MeasureBoth(frame, checked, [] { QApplication::sync(); });
+  checks.ReleaseFrames();
+  tinted.Release();
+  for (LPDIRECTDRAWSURFACE made : {current, previous, next}) {
     if (made != nullptr) made->Release();
   }
 
@@ -287,7 +321,9 @@ int main(int argc, char** argv) {
   std::printf("frame: %.0f us per frame; ceiling: %.0f us per frame\n", 1e6 / rates.frame, 1e6 / rates.ceiling);
   std::printf("frame: %.0f frames/s, ceiling %.0f frames/s, ratio %.2f\n", rates.frame, rates.ceiling,
               rates.frame / rates.ceiling);
-  PrintRatio("heaviest view (zoom 8x of 64 x 64, checkerboard, onion skin)", heaviestRates);
+  PrintRatio("heaviest view (zoom 8x of 64 x 64, checkerboard, both neighbours tinted, outlined texts)",
+             heaviestRates);
+  PrintRatio("every check on (readout, grid at 8x, difference, alignment; 64 x 64 at 8x)", checkedRates);
   if (fullRates) {
     PrintRatio("full screen 1920 x 1080 (picture 2x, centred)", *fullRates);
   } else {

@@ -7,10 +7,13 @@
 // With R, it loads instead one RLE8 file of 1 KB that announces 16384 x 16384 pixels and prints how
 // much the peak memory grew, against the size of the one surface it makes. With B, it chooses two PNG
 // files of 45 bytes whose headers announce 30000 x 30000 pixels and prints the time until the memory
-// budget's message and how much the peak memory grew.
-// Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory; P, R and
-// B on request)
+// budget's message and how much the peak memory grew. With G, it makes one GIF of the frames of set P
+// (ImageMagick's convert) and prints how long opening it takes against the same frames as 100 PNG files,
+// and the peak memory after each, the GIF first.
+// Usage: load_bench [SET...]   (default: S X L; one set alone gives that set's own peak memory; P, R, B
+// and G on request)
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -86,6 +89,18 @@ double MedianLoad(const std::vector<std::string>& names, int workers) {
   return times[kRuns / 2];
 }
 
+// Opening these files as the open command does once they are chosen, median of 5.
+double MedianOpen(const std::vector<std::string>& names) {
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    View().OpenSpriteFiles(names);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[kRuns / 2];
+}
+
 long PeakMegabytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -137,6 +152,31 @@ int main(int argc, char** argv) {
                 taken == 0 ? "refused" : "taken", std::chrono::duration<double, std::milli>(shown - start).count(),
                 after - before, boxes.empty() ? "no message" : boxes[0].text.c_str());
     boxes.Stop();
+    AfxWinTerm();
+    return 0;
+  }
+  if (order == "G") {
+    const frame_sets::SetSize& set = *frame_sets::FindSet('P');
+    QStringList arguments = {"-delay", "4"};
+    std::vector<std::string> names;
+    for (int i = 0; i < frame_sets::kFrames; ++i) {
+      const QString path = folder.filePath(QString::fromStdString(frame_sets::FrameName(set.name, i)));
+      frame_sets::WriteFrame(path.toStdString(), set, i);
+      names.push_back(path.toStdString());
+      arguments << path;
+    }
+    const std::string gif = folder.filePath("frames.gif").toStdString();
+    if (QProcess::execute("convert", arguments << QString::fromStdString(gif)) != 0) {
+      std::fprintf(stderr, "load_bench: ImageMagick's convert could not make the GIF\n");
+      return 1;
+    }
+    const double gifMs = MedianOpen({gif});
+    std::fprintf(stderr, "peak memory after the GIF: VmHWM %ld MB\n", PeakMegabytes());
+    const LONG gifFrames = View().m_fileCount;
+    const double filesMs = MedianOpen(names);
+    std::fprintf(stderr, "peak memory after the PNG files: VmHWM %ld MB\n", PeakMegabytes());
+    std::printf("100 frames of 640 x 480: one GIF (%d frames) %.1f ms, 100 PNG files %.1f ms, ratio %.2f\n",
+                static_cast<int>(gifFrames), gifMs, filesMs, gifMs / filesMs);
     AfxWinTerm();
     return 0;
   }

@@ -1,16 +1,20 @@
 // The frame the viewer composes each tick, for the benchmarks that time it: the viewer's overlay
 // texts filled with a playing set's values, and one frame composed from them (clear, the sprite
 // centred on (320, 240), the texts, present); and the frame of the artist's view, by the display
-// screen's steps as the viewer takes them (backdrop, the previous sprite faint, the current one
-// keyed, both zoomed).
+// screen's steps as the viewer takes them (backdrop, the neighbours faint, tinted apart, the current
+// one keyed, all zoomed, and the texts outlined as off black); and the frame with the checks on, drawn
+// by the viewer's own checks.
 #pragma once
 
 #include <array>
 #include <iterator>
+#include <utility>
 
 #include "display/DisplayScreen.h"
 #include "display/OverlayFont.h"
+#include "display/TintedGhost.h"
 #include "viewer/OverlayLines.h"
+#include "viewer/ViewChecks.h"
 
 namespace viewer_frame {
 
@@ -55,6 +59,8 @@ constexpr const char* TextOf(const OverlayLine& line, const Shown& shown) {
       return shown.loaded ? nullptr : line.text;
     case OverlayValue::View:
       return nullptr;  // the default view
+    case OverlayValue::OrderHint:
+      return nullptr;  // names that sort alike both ways
   }
   return nullptr;
 }
@@ -69,11 +75,16 @@ constexpr Texts OverlayTexts(const Shown& shown) {
   return texts;
 }
 
-inline void DrawTexts(CDisplayScreen& screen, COverlayFont& font, const Texts& texts) {
+inline void DrawTexts(CDisplayScreen& screen, COverlayFont& font, const Texts& texts, bool outlined = false) {
   HDC dc = nullptr;
   if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
     for (const Text& text : texts) {
-      if (text.text != nullptr) font.PutText(dc, text.x, text.y, text.text, 0);
+      if (text.text == nullptr) continue;
+      if (outlined) {
+        font.PutOutlinedText(dc, text.x, text.y, text.text, 0, RGB(0, 0, 0));
+      } else {
+        font.PutText(dc, text.x, text.y, text.text, 0);
+      }
     }
     screen.GetBackSurface()->ReleaseDC(dc);
   }
@@ -87,20 +98,43 @@ inline void ComposeFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LON
   screen.Present();
 }
 
-// The artist's view over the backdrop the screen holds: `previous` at the onion skin's opacity, then
-// `sprite` with its colour key, both `zoom` times enlarged and centred on (320, 240).
+// The artist's view over the backdrop the screen holds: `previous` tinted reddish and `next` greenish
+// by `tinted`, each at the onion skin's opacity, then `sprite` with its colour key, all `zoom` times
+// enlarged and centred on (320, 240); the texts outlined.
 inline void ComposeViewFrame(CDisplayScreen& screen, LPDIRECTDRAWSURFACE sprite, LPDIRECTDRAWSURFACE previous,
-                             LONG width, LONG height, LONG zoom, DWORD onionOpacity, COverlayFont& font,
-                             const Texts& texts) {
+                             LPDIRECTDRAWSURFACE next, CTintedGhost& tinted, LONG width, LONG height, LONG zoom,
+                             DWORD onionOpacity, COverlayFont& font, const Texts& texts) {
   screen.DrawBackdrop();
   const RECT source{0, 0, width, height};
   const LONG x = 320 - width * zoom / 2;
   const LONG y = 240 - height * zoom / 2;
   DDBLTFX ghost;
   ghost.dwAlphaSrcConst = onionOpacity;
-  screen.BltZoomed(x, y, previous, source, zoom, DDBLT_KEYSRC | DDBLT_ALPHASRCCONSTOVERRIDE, &ghost);
+  for (const auto& [neighbour, tint] : {std::pair{previous, RGB(0xFF, 0, 0)}, std::pair{next, RGB(0, 0xFF, 0)}}) {
+    LPDIRECTDRAWSURFACE faint = tinted.Tint(screen.GetDirectDraw(), neighbour, tint);
+    screen.BltZoomed(x, y, faint, source, zoom, DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE, &ghost);
+  }
   screen.BltZoomed(x, y, sprite, source, zoom, DDBLT_KEYSRC, nullptr);
-  DrawTexts(screen, font, texts);
+  DrawTexts(screen, font, texts, true);
+  screen.Present();
+}
+
+// The scene's current frame `zoom` times enlarged on black, as the view draws it, the checks that
+// are on over it, then the texts with the checks' lines.
+inline void ComposeCheckedFrame(CDisplayScreen& screen, CViewChecks& checks, const CheckScene& scene, LONG width,
+                                LONG height, COverlayFont& font, const Texts& texts) {
+  screen.ClearBackSurface();
+  screen.BltZoomed(scene.at.x, scene.at.y, scene.frames[scene.cursor], RECT{0, 0, width, height}, scene.zoom, 0,
+                   nullptr);
+  checks.Draw(screen, scene);
+  HDC dc = nullptr;
+  if (SUCCEEDED(screen.GetBackSurface()->GetDC(&dc))) {
+    for (const Text& text : texts) {
+      if (text.text != nullptr) font.PutText(dc, text.x, text.y, text.text, 0);
+    }
+    checks.DrawLines(font, dc);
+    screen.GetBackSurface()->ReleaseDC(dc);
+  }
   screen.Present();
 }
 

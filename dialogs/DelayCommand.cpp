@@ -4,13 +4,6 @@
 #include "dialogs/DelayDlg.h"
 #include "viewer/VantoView.h"
 
-namespace {
-
-// The frame composition divides 1000 by the delay and needs a quotient of at least 1.
-constexpr int kMaxFrameDelay = 1000;
-
-}  // namespace
-
 void CVantoView::OnFuncDelay() {
   CDelayDlg dialog;
   dialog.m_delay = CurrentFrameDelay();

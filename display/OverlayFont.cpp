@@ -1,5 +1,6 @@
 // The overlay's font: a bold fixed-width Korean face without antialiasing, in white unless a colour is
-// set, and text drawn transparently with it, copied byte for byte into a bounded buffer first.
+// set, and text drawn transparently with it, copied byte for byte into a bounded buffer first; an
+// outline is the same text in another colour around it.
 #include "display/OverlayFont.h"
 
 namespace {
@@ -43,6 +44,18 @@ LONG COverlayFont::PutText(HDC dc, LONG x, LONG y, LPCSTR text, UINT alignment) 
   SetTextColor(dc, m_textColor);
   TextOutA(dc, x, y, buffer, length);
   return 1;
+}
+
+LONG COverlayFont::PutOutlinedText(HDC dc, LONG x, LONG y, LPCSTR text, UINT alignment, COLORREF outline) {
+  const COLORREF pen = m_textColor;
+  m_textColor = outline;
+  for (LONG dy = -1; dy <= 1; ++dy) {
+    for (LONG dx = -1; dx <= 1; ++dx) {
+      if (dx != 0 || dy != 0) PutText(dc, x + dx, y + dy, text, alignment);
+    }
+  }
+  m_textColor = pen;
+  return PutText(dc, x, y, text, alignment);
 }
 
 void COverlayFont::SetFontColor(COLORREF color) { m_textColor = color; }

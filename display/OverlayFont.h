@@ -1,5 +1,6 @@
 // COverlayFont: the pen of the information overlay. One bold, non-smoothed "굴림체" font and one text
-// colour; draws a line of text literally, its top-left corner at a point, on a transparent background.
+// colour; draws a line of text literally, its top-left corner at a point, on a transparent background,
+// plainly or outlined.
 // The owner creates and deletes the font; destruction deletes nothing. A text is drawn through a fixed
 // buffer of kTextBufferSize bytes, so a longer one is cut to its first 119 bytes.
 #pragma once
@@ -17,6 +18,9 @@ class COverlayFont {
   void DeleteOverlayFont();
   // Draws the text at (x, y) with the given alignment flags; always 1.
   LONG PutText(HDC dc, LONG x, LONG y, LPCSTR text, UINT alignment);
+  // The same text in the pen's colour inside a one-pixel outline of `outline` all round (the text
+  // drawn in that colour at the eight neighbouring places first), so that it reads on any background.
+  LONG PutOutlinedText(HDC dc, LONG x, LONG y, LPCSTR text, UINT alignment, COLORREF outline);
   void SetFontColor(COLORREF color);
 
   HFONT m_hFont = nullptr;

@@ -1,15 +1,39 @@
-// Bitmaps onto surfaces: a bitmap found among the program's resources or else read from a file, copied
-// into a new off-screen surface of its size, with the loader's source colour key. Failed steps are
+// Bitmaps onto surfaces: a bitmap found among the program's resources or else read from a file, or
+// one the caller holds, or a part of it, copied into a new off-screen surface of its size, with the
+// loader's source colour key unless the file's picture carries transparency of its own. Failed steps are
 // named on the debugger output.
 #include "display/SurfaceLoader.h"
 
 #include "display/OffscreenSurface.h"
 
+#include "platform/gdi/bitmap_file_info.h"
+
 #include "platform/win32/kernel.h"
 
 LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurface(LPDIRECTDRAW directDraw, LPCSTR name) {
   LPDIRECTDRAWSURFACE surface = CreateSurfaceFromBitmap(directDraw, name, 0, 0);
-  if (surface != nullptr) SetSourceColorKey(surface, m_colorKey);
+  // A picture with transparency of its own shows by it alone, also where it is wholly opaque: its
+  // black is a colour like any other.
+  if (surface != nullptr && BitmapFileHasTransparency(name) == FALSE) SetSourceColorKey(surface, m_colorKey);
+  return surface;
+}
+
+LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurfaceFromBitmap(LPDIRECTDRAW directDraw, HBITMAP bitmap, const RECT& part,
+                                                          LPCSTR file) {
+  BITMAP info{};
+  if (bitmap == nullptr || GetObjectA(bitmap, sizeof info, &info) == 0) return nullptr;
+  const bool whole = part.right <= part.left || part.bottom <= part.top;
+  const RECT area = whole ? RECT{0, 0, info.bmWidth, info.bmHeight} : part;
+  DDSURFACEDESC desc = OffscreenSurfaceDesc(area.right - area.left, area.bottom - area.top);
+  LPDIRECTDRAWSURFACE surface = nullptr;
+  if (directDraw == nullptr || FAILED(directDraw->CreateSurface(&desc, &surface, nullptr))) {
+    OutputDebugStringA("CreateSurface failed");
+    return nullptr;
+  }
+  // A whole copy shares the bitmap's memory where the surface's form allows it.
+  CopyBitmapToSurface(surface, bitmap, area.left, area.top, whole ? 0 : area.right - area.left,
+                      whole ? 0 : area.bottom - area.top);
+  if (BitmapFileHasTransparency(file) == FALSE) SetSourceColorKey(surface, m_colorKey);
   return surface;
 }
 
@@ -24,13 +48,6 @@ LPDIRECTDRAWSURFACE CSurfaceLoader::CreateSurfaceFromBitmap(LPDIRECTDRAW directD
   if (bitmap == nullptr) return nullptr;
   LPDIRECTDRAWSURFACE surface = SurfaceOfBitmap(directDraw, bitmap);
   DeleteObject(bitmap);
-  return surface;
-}
-
-LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurface(LPDIRECTDRAW directDraw, HBITMAP bitmap) {
-  if (bitmap == nullptr) return nullptr;
-  LPDIRECTDRAWSURFACE surface = SurfaceOfBitmap(directDraw, bitmap);
-  if (surface != nullptr) SetSourceColorKey(surface, m_colorKey);
   return surface;
 }
 

@@ -1,6 +1,7 @@
 // CSurfaceLoader: turns a bitmap (a resource of the program, or else a picture file that the platform
 // reads) into an off-screen DirectDraw surface of the bitmap's size in the display's pixel format, with
-// a source colour key that is the surface's own encoding of m_colorKey, and reads a surface's size back
+// a source colour key that is the surface's own encoding of m_colorKey (none for a picture with alpha
+// or tRNS, which shows by its alpha alone), and reads a surface's size back
 // by locking it.
 // Needs the display's DirectDraw object. It owns none of the surfaces it makes: each new surface goes
 // to the caller with its one reference. Failures go to the debugger output only.
@@ -12,12 +13,14 @@
 
 class CSurfaceLoader {
  public:
-  // A new surface holding the named bitmap, keyed on m_colorKey; null when either step fails.
+  // A new surface holding the named bitmap, keyed on m_colorKey unless it is a picture file with
+  // transparency of its own (alpha or tRNS); null when either step fails.
   LPDIRECTDRAWSURFACE LoadSurface(LPDIRECTDRAW directDraw, LPCSTR name);
 
-  // A new surface holding a copy of the bitmap, which stays the caller's, keyed on m_colorKey; null
-  // when either is missing.
-  LPDIRECTDRAWSURFACE LoadSurface(LPDIRECTDRAW directDraw, HBITMAP bitmap);
+  // A new surface of the part of the bitmap (all of it when the part is empty), keyed on m_colorKey
+  // unless the file it was read from has transparency of its own, as LoadSurface keys; null when it
+  // can't be made. The bitmap stays the caller's.
+  LPDIRECTDRAWSURFACE LoadSurfaceFromBitmap(LPDIRECTDRAW directDraw, HBITMAP bitmap, const RECT& part, LPCSTR file);
 
   // A new surface holding the bitmap stretched to width x height (0 = the bitmap's own), no colour key.
   LPDIRECTDRAWSURFACE CreateSurfaceFromBitmap(LPDIRECTDRAW directDraw, LPCSTR name, LONG width, LONG height);

@@ -2,7 +2,8 @@
 # Retakes the pictures of the artist's view in the user's guide (docs/view-*.png) from the real
 # program on a private 1920 x 1080 Xvfb display with openbox, driven with xdotool and captured with
 # ImageMagick: zoom 4x on the checkerboard with the onion skin, the pixel-exact window beside the
-# standard one, full screen and the help panel.
+# standard one, full screen and the help panel; and the checks (docs/check-*.png): the pixel readout,
+# the grid, the difference and the alignment.
 # Usage: docs/take-view-screenshots.sh [program]   (default: build/app/vanto)
 # Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt).
 set -euo pipefail
@@ -45,4 +46,23 @@ sleep 1
 import -window root "$out/view-full-screen.png"
 echo "took docs/view-full-screen.png"
 xdotool key Escape
+sleep 0.5
+
+# The checks at 4x on black, paused on the fourth frame; the pointer on the sprite for the readout.
+xdotool key b b b b o
+origin "$main"
+xdotool mousemove $((X + 330)) $((Y + 250))
+xdotool key i
+frame_shot "$out/check-readout.png"
+echo "took docs/check-readout.png"
+xdotool key i plus plus g
+frame_shot "$out/check-grid.png"
+echo "took docs/check-grid.png"
+xdotool key g minus minus d
+frame_shot "$out/check-difference.png"
+echo "took docs/check-difference.png"
+xdotool key d a
+frame_shot "$out/check-alignment.png"
+echo "took docs/check-alignment.png"
+xdotool key a
 xsession_end_launched

@@ -39,6 +39,20 @@ constexpr DialogItemTemplate kFrameEditItems[] = {
     {Static, -1, "화일 목록", SS_LEFT | WS_GROUP, 5, 5, 41, 8},
 };
 
+constexpr DWORD kNumberField = ES_LEFT | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL;
+constexpr DialogItemTemplate kSheetGridItems[] = {
+    {Edit, IDC_SHEET_CELL_WIDTH, "", kNumberField, 60, 5, 40, 12},
+    {Edit, IDC_SHEET_CELL_HEIGHT, "", kNumberField, 60, 22, 40, 12},
+    {Edit, IDC_SHEET_MARGIN, "", kNumberField, 60, 39, 40, 12},
+    {Edit, IDC_SHEET_SPACING, "", kNumberField, 60, 56, 40, 12},
+    {Button, IDOK, "확인", BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 76, 40, 14},
+    {Button, IDCANCEL, "취소", BS_PUSHBUTTON | WS_TABSTOP, 60, 76, 40, 14},
+    {Static, -1, "칸 너비", SS_LEFT | WS_GROUP, 7, 7, 45, 8},
+    {Static, -1, "칸 높이", SS_LEFT | WS_GROUP, 7, 24, 45, 8},
+    {Static, -1, "여백", SS_LEFT | WS_GROUP, 7, 41, 45, 8},
+    {Static, -1, "간격", SS_LEFT | WS_GROUP, 7, 58, 45, 8},
+};
+
 constexpr DialogItemTemplate kExitConfirmItems[] = {
     {Button, IDCANCEL, "취소", BS_PUSHBUTTON | WS_TABSTOP, 70, 20, 50, 14},
     {Button, IDOK, "종료", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 20, 50, 14},
@@ -53,6 +67,7 @@ constexpr DialogItemTemplate kAboutItems[] = {
 
 constexpr DialogTemplate kFrameDelay = {"지연시간", kDialogStyle, 107, 77, kFontFace, kPointSize, kFrameDelayItems};
 constexpr DialogTemplate kFrameEdit = {"프레임 편집", kDialogStyle, 229, 207, kFontFace, kPointSize, kFrameEditItems};
+constexpr DialogTemplate kSheetGrid = {"스프라이트 시트", kDialogStyle, 107, 97, kFontFace, kPointSize, kSheetGridItems};
 constexpr DialogTemplate kExitConfirm = {"종료", kDialogStyle, 131, 42, kFontFace, kPointSize, kExitConfirmItems};
 constexpr DialogTemplate kAbout = {"About Vanto Version 1.0", kDialogStyle, 199, 36, kFontFace, kPointSize, kAboutItems};
 
@@ -61,6 +76,7 @@ constexpr DialogResource kDialogs[] = {
     {IDD_FRAME_EDIT, &kFrameEdit},
     {IDD_EXIT_CONFIRM, &kExitConfirm},
     {IDD_ABOUT, &kAbout},
+    {IDD_SHEET_GRID, &kSheetGrid},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr int IDD_ABOUT = 100;
 constexpr int IDD_EXIT_CONFIRM = 130;
 constexpr int IDD_FRAME_DELAY = 131;
 constexpr int IDD_FRAME_EDIT = 134;
+constexpr int IDD_SHEET_GRID = 135;
 
 // Controls.
 constexpr int IDC_DELAY_VALUE = 1001;
@@ -27,3 +28,7 @@ constexpr int IDC_SELECT_ALL = 1011;
 constexpr int IDC_SELECT_EVEN = 1012;
 constexpr int IDC_SELECT_ODD = 1013;
 constexpr int IDC_SAVE_FRAMES = 1014;
+constexpr int IDC_SHEET_CELL_WIDTH = 1020;
+constexpr int IDC_SHEET_CELL_HEIGHT = 1021;
+constexpr int IDC_SHEET_MARGIN = 1022;
+constexpr int IDC_SHEET_SPACING = 1023;

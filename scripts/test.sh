@@ -4,11 +4,13 @@
 # no report allowed). Then packs the normal build into a .deb, checks it with lintian, lets apt-get
 # resolve its dependencies without installing anything (--simulate), unpacks a copy of it, validates
 # the copy's desktop files, and runs the smoke test against the copy's program on X11 and a second
-# time on Wayland; then fuzzes the bitmap path for a minute in a clang sanitizer build. The package is
-# installed system-wide only under CI (CI=true) or when asked: scripts/test.sh --install. Whatever
-# fails, it ends with a recap of every step, why skipped cases were skipped, lintian's remaining info
-# tags and, last, CTest's own summary lines of the normal, the sanitizer and the thread sanitizer
-# build, in that order; the exit status is not 0 when any step failed.
+# time on Wayland; then, in a clang sanitizer build, fuzzes each decoder and the bitmap path as the
+# open command takes it, a minute in all, and in a clang coverage build fails a decoder whose target's
+# corpus runs less than 90 % of its lines. The package is installed system-wide only under CI
+# (CI=true) or when asked: scripts/test.sh --install. Whatever fails, it ends with a recap of every
+# step, why skipped cases were skipped, lintian's remaining info tags, each decoder's line coverage
+# and, last, CTest's own summary lines of the normal, the sanitizer and the thread sanitizer build, in
+# that order; the exit status is not 0 when any step failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -183,26 +185,113 @@ fi
 step "fuzz build"
 fuzz_build() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVANTO_SANITIZE=ON -DVANTO_FUZZ=ON -DVANTO_TESTS=OFF && cmake --build "$root/build-fuzz" --target bitmap_fuzzer
+    -DVANTO_SANITIZE=ON -DVANTO_FUZZ=ON -DVANTO_FUZZ_COVERAGE=OFF -DVANTO_TESTS=OFF -DVANTO_WERROR=$werror &&
+    cmake --build "$root/build-fuzz" --target fuzzers
 }
-if check "fuzz build" fuzz_build; then
-  step "fuzz the bitmap path for a minute"
+# The same targets instrumented for llvm-cov, unoptimised and without Debian's flags, which would
+# rename the sources in the profile.
+fuzz_coverage_build() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz-coverage" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DVANTO_SANITIZE=OFF -DVANTO_FUZZ=ON -DVANTO_FUZZ_COVERAGE=ON -DVANTO_TESTS=OFF -DVANTO_WERROR=$werror &&
+    cmake --build "$root/build-fuzz-coverage" --target fuzzers
+}
+# Each target's seeds, in folders, and the decoder sources whose lines its corpus must run; the
+# conformance sets the normal build's tests use join the seeds when they are there.
+declare -A fuzz_seeds fuzz_decoder
+fuzz_targets=(bitmap_fuzzer bmp_fuzzer png_quick_fuzzer png_qt_fuzzer animation_fuzzer atlas_fuzzer)
+fuzz_decoder=([bmp_fuzzer]="platform/gdi/bmp_decode.cpp platform/gdi/bmp_header.cpp"
+  [png_quick_fuzzer]="platform/gdi/png_quick_decode.cpp platform/gdi/png_header.cpp"
+  [png_qt_fuzzer]="platform/gdi/png_decode.cpp"
+  [animation_fuzzer]="platform/gdi/gif_animation.cpp platform/gdi/webp_animation.cpp platform/gdi/apng_animation.cpp platform/gdi/apng_chunks.cpp platform/gdi/frame_canvas.cpp"
+  [atlas_fuzzer]="viewer/JsonReading.cpp viewer/AtlasReading.cpp")
+# Decoders whose coverage is reported but does not yet fail the step: the files of frames and the
+# atlases are new, and their seeds do not yet reach 90 % in a share of the minute.
+fuzz_reported_only=" animation_fuzzer atlas_fuzzer "
+fuzz_share=$((60 / ${#fuzz_targets[@]}))
+fuzz_work=$(mktemp -d)
+suite_of() { sed -n "s/^$1:PATH=//p" "$root/build/CMakeCache.txt" 2>/dev/null; }
+for kind in bmp png; do
+  suite=$(suite_of "VANTO_${kind^^}SUITE_DIR")
+  [ -n "$suite" ] && [ -d "$suite" ] || suite=""
+  printf -v "${kind}_seeds" '%s' "$fuzz_work/seeds/$kind${suite:+ $suite}"
+done
+fuzz_seeds=([bitmap_fuzzer]="$bmp_seeds $png_seeds" [bmp_fuzzer]="$bmp_seeds" [png_quick_fuzzer]="$png_seeds"
+  [png_qt_fuzzer]="$png_seeds" [animation_fuzzer]="$fuzz_work/seeds/animation" [atlas_fuzzer]="$fuzz_work/seeds/atlas")
+# Two small atlases within the target's 64 x 48 picture: an editor's export (an array, durations and a
+# tag) and a packer's (frames by name, one trimmed and one rotated).
+atlas_seeds() {
+  mkdir -p "$1"
+  cat >"$1/editor.json" <<'JSON'
+{"frames": [
+  {"filename": "walk 0.aseprite", "frame": {"x": 0, "y": 0, "w": 16, "h": 16}, "rotated": false, "trimmed": false,
+   "spriteSourceSize": {"x": 0, "y": 0, "w": 16, "h": 16}, "sourceSize": {"w": 16, "h": 16}, "duration": 100},
+  {"filename": "walk 1.aseprite", "frame": {"x": 16, "y": 0, "w": 16, "h": 16}, "rotated": false, "trimmed": false,
+   "spriteSourceSize": {"x": 0, "y": 0, "w": 16, "h": 16}, "sourceSize": {"w": 16, "h": 16}, "duration": 150}],
+ "meta": {"image": "walk.png", "size": {"w": 64, "h": 48},
+  "frameTags": [{"name": "walk", "from": 0, "to": 1, "direction": "pingpong"}]}}
+JSON
+  cat >"$1/packer.json" <<'JSON'
+{"frames": {
+  "run_10.png": {"frame": {"x": 0, "y": 16, "w": 12, "h": 20}, "rotated": true, "trimmed": true,
+   "spriteSourceSize": {"x": 2, "y": 1, "w": 20, "h": 12}, "sourceSize": {"w": 24, "h": 16}},
+  "run_9.png": {"frame": {"x": 32, "y": 0, "w": 10, "h": 14}, "rotated": false, "trimmed": true,
+   "spriteSourceSize": {"x": 3, "y": 1, "w": 10, "h": 14}, "sourceSize": {"w": 16, "h": 16}}},
+ "meta": {"image": "run.png", "size": {"w": 64, "h": 48}}}
+JSON
+}
+# The share of the lines of a target's decoder that its corpus and seeds run, in per cent.
+line_coverage() {
+  local target=$1 seeds sources=()
+  read -ra seeds <<<"${fuzz_seeds[$target]}"
+  for source in ${fuzz_decoder[$target]}; do sources+=("$root/$source"); done
+  LLVM_PROFILE_FILE="$fuzz_work/$target.profraw" "$root/build-fuzz-coverage/fuzz/$target" -runs=0 \
+    "$fuzz_work/corpus/$target" "${seeds[@]}" >/dev/null 2>&1 &&
+    llvm-profdata-14 merge -sparse -o "$fuzz_work/$target.profdata" "$fuzz_work/$target.profraw" &&
+    llvm-cov-14 report "$root/build-fuzz-coverage/fuzz/$target" -instr-profile="$fuzz_work/$target.profdata" \
+      "${sources[@]}" | awk '$1 == "TOTAL" { sub("%", "", $10); print $10 }'
+}
+at_least_90() { [ -n "$1" ] && awk -v share="$1" 'BEGIN { exit !(share >= 90) }'; }
+
+if check "fuzz build (target fuzzers)" fuzz_build; then
+  step "fuzz each target for its share of a minute"
   fuzz_env=(env LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0")
-  fuzzer=("$root/build-fuzz/fuzz/bitmap_fuzzer" -rss_limit_mb=4096 -artifact_prefix="$root/build-fuzz/artifacts/")
+  fuzzer_options=(-rss_limit_mb=4096 -artifact_prefix="$root/build-fuzz/artifacts/")
   mkdir -p "$root/build-fuzz/artifacts"
+  check "fuzz seeds (make_seeds)" "$root/build-fuzz/fuzz/make_seeds" "$fuzz_work/seeds"
+  check "fuzz seeds of files of frames (make_animation_seeds.sh)" \
+    bash "$root/fuzz/make_animation_seeds.sh" "$fuzz_work/seeds/animation"
+  check "fuzz seeds of atlases" atlas_seeds "$fuzz_work/seeds/atlas"
   # The inputs of earlier findings run once each; as seeds they would slow the whole minute down, since
   # each of them announces a large picture.
-  check "fuzz-regression inputs" "${fuzz_env[@]}" "${fuzzer[@]}" -runs=0 "$root/tests/data/fuzz-regressions"
-  # Seeded with the BMP and PNG conformance sets the normal build's tests use, when they are there. A
-  # small RLE file may announce a 16384 x 16384 picture, which takes about a minute under the
-  # sanitizers: the time-out is for real hangs only.
-  seeds=()
-  for setting in VANTO_BMPSUITE_DIR VANTO_PNGSUITE_DIR; do
-    suite=$(sed -n "s/^$setting:PATH=//p" "$root/build/CMakeCache.txt" 2>/dev/null)
-    [ -n "$suite" ] && [ -d "$suite" ] && seeds+=("$suite")
+  check "fuzz-regression inputs" "${fuzz_env[@]}" "$root/build-fuzz/fuzz/bitmap_fuzzer" "${fuzzer_options[@]}" \
+    -runs=0 "$root/tests/data/fuzz-regressions"
+  # A small RLE file may announce a 16384 x 16384 picture, which takes about a minute under the
+  # sanitizers along the whole path: the time-out is for real hangs only. libpng tells of each file it
+  # refuses on the standard error, hundreds of thousands of lines a run: that is closed, while the
+  # fuzzer's own lines and the sanitizers' reports still come (run a finding's artifact alone to see
+  # the target's own message too).
+  for target in "${fuzz_targets[@]}"; do
+    mkdir -p "$fuzz_work/corpus/$target"
+    read -ra seeds <<<"${fuzz_seeds[$target]}"
+    check "fuzzing $target for $fuzz_share s" "${fuzz_env[@]}" "$root/build-fuzz/fuzz/$target" \
+      "${fuzzer_options[@]}" -max_total_time=$fuzz_share -timeout=120 -close_fd_mask=2 -print_final_stats=1 \
+      "$fuzz_work/corpus/$target" "${seeds[@]}"
   done
-  corpus=$(mktemp -d)
-  check "fuzzing the bitmap path for 60 s" "${fuzz_env[@]}" "${fuzzer[@]}" -max_total_time=60 -timeout=120 \
-    -print_final_stats=1 "$corpus" "${seeds[@]}"
-  rm -rf "$corpus"
+
+  step "line coverage of each decoder by its target's corpus"
+  if check "fuzz coverage build (target fuzzers)" fuzz_coverage_build; then
+    for target in "${fuzz_targets[@]}"; do
+      [ -n "${fuzz_decoder[$target]:-}" ] || continue
+      share=$(line_coverage "$target")
+      if [[ "$fuzz_reported_only" == *" $target "* ]]; then
+        notes+=("note    line coverage by $target: ${share:-unknown} % of ${fuzz_decoder[$target]} (reported only)")
+        continue
+      fi
+      check "line coverage by $target: ${share:-unknown} % of ${fuzz_decoder[$target]} (90 % at least)" \
+        at_least_90 "$share"
+    done
+  else
+    skip "line coverage of the decoders" "the coverage build failed"
+  fi
 fi
+rm -rf "$fuzz_work"

@@ -1,6 +1,7 @@
 // The animation's state: the sprite rows, the play list and its cursor, the frame delay and whether it
-// plays, each frame for its own duration where it has one; emptying it releases every row's surface, and the arrow keys step through the play list only
-// while paused.
+// plays, each frame for its own duration where it has one; emptying it releases every row's surface,
+// the arrow keys step through the play list only while paused, and the speed keys halve and double
+// every frame's delay.
 #include "viewer/AnimationState.h"
 
 #include <algorithm>
@@ -80,6 +81,20 @@ LONG CAnimationState::OwnDuration() const {
   return m_delayChosen == 0 && own > 0 ? std::min(own, kMaxFrameDuration) : 0;
 }
 
+void CAnimationState::HalveFrameDelay() { ScaleFrameDelays(1, 2); }
+
+void CAnimationState::DoubleFrameDelay() { ScaleFrameDelays(2, 1); }
+
+void CAnimationState::ScaleFrameDelays(LONG times, LONG over) {
+  m_frameDelay = std::clamp(m_frameDelay * times / over, kMinFrameDelay, kMaxFrameDelay);
+  // A delay chosen for the set plays over the rows' durations; else each of them keeps its share.
+  if (m_delayChosen != 0) return;
+  for (LONG i = 0; i < m_fileCount; ++i) {
+    LONG& duration = m_sprites[i].duration;
+    if (duration > 0) duration = std::clamp(duration * times / over, kMinFrameDelay, kMaxFrameDuration);
+  }
+}
+
 void CAnimationState::StepTo(LONG position) {
   if (m_animating == 0 && position >= 0 && position < m_playList.count) m_playList.cursor = position;
 }
@@ -91,7 +106,12 @@ const SpriteEntry& CAnimationState::RowAt(LONG position) const {
 
 const SpriteEntry& CAnimationState::CurrentSprite() const { return RowAt(m_playList.cursor); }
 
-const SpriteEntry& CAnimationState::PreviousSprite() const {
-  const LONG cursor = m_playList.cursor;
-  return RowAt(cursor - 1 < 0 ? m_playList.count - 1 : cursor - 1);
+const SpriteEntry* CAnimationState::SpriteShownBefore() const {
+  const LONG position = m_playOrder.Before(m_playList.cursor, m_playList.count);
+  return position < 0 ? nullptr : &RowAt(position);
+}
+
+const SpriteEntry* CAnimationState::SpriteShownAfter() const {
+  const LONG position = m_playOrder.After(m_playList.cursor, m_playList.count);
+  return position < 0 ? nullptr : &RowAt(position);
 }

@@ -1,7 +1,8 @@
 // The animation viewer's state: the 100-row sprite table, the play list, the frame delay and the two
 // flags, each row's own duration where the set carries them (each frame then plays for its own
-// duration until a delay is chosen for the set), with the reset, the key rules and the advance rule in its play order (forward unless the view
-// asks for another; a reset keeps it). Plain logic: surfaces are only released.
+// duration until a delay is chosen for the set), with the reset, the key rules and the advance rule
+// in its play order (forward unless the view asks for another; a reset keeps it). Plain logic:
+// surfaces are only released.
 // The view holds this state as its own members.
 #pragma once
 
@@ -35,6 +36,9 @@ class CAnimationState {
  public:
   static constexpr LONG kInitialFrameDelay = 30;
   static constexpr LONG kAnimationSlot = 98;
+  // The frame delay's range; advancing divides 1000 by it and needs a quotient of at least 1.
+  static constexpr LONG kMinFrameDelay = 1;
+  static constexpr LONG kMaxFrameDelay = 1000;
   // The longest a frame's own duration plays; sources clamp theirs to 1 to this many milliseconds.
   static constexpr LONG kMaxFrameDuration = 10000;
 
@@ -53,10 +57,16 @@ class CAnimationState {
   LONG CurrentFrameDelay() const;
   // While paused: the cursor to this position of the play list (nothing when it has none).
   void StepTo(LONG position);
+  // The speed keys: the frame delay halved or doubled within its range, and so the rows' own durations
+  // within theirs unless a delay was chosen for the set.
+  void HalveFrameDelay();
+  void DoubleFrameDelay();
   // The sprite-table row of the current frame, kept inside the table whatever the cursor holds.
   const SpriteEntry& CurrentSprite() const;
-  // The row of the play list's entry before the current one (before the first: the last).
-  const SpriteEntry& PreviousSprite() const;
+  // The rows of the frames shown just before and just after the current one in the play order;
+  // null where there is none (a play list of fewer than two entries).
+  const SpriteEntry* SpriteShownBefore() const;
+  const SpriteEntry* SpriteShownAfter() const;
 
   CFrameTimer m_timer;
   LONG m_frameDelay = kInitialFrameDelay;
@@ -72,5 +82,7 @@ class CAnimationState {
   void EmptyState();
   // The current row's duration where it is played (at most kMaxFrameDuration), else 0.
   LONG OwnDuration() const;
+  // The frame delay and the played durations times `times`, over `over`.
+  void ScaleFrameDelays(LONG times, LONG over);
   const SpriteEntry& RowAt(LONG position) const;
 };

@@ -102,7 +102,7 @@ LONG CVantoView::TakeAtlas(const std::string& jsonPath) {
     needed += SurfaceBytes(frame.canvasWidth, frame.canvasHeight, bitsPerPixel);
     largestCut = std::max(largestCut, SurfaceBytes(frame.canvasWidth, frame.canvasHeight, 32));
   }
-  if (!BytesFitMemory(needed + largestCut)) return 0;
+  if (!SpriteSetFitsMemory(needed + largestCut)) return 0;
   // Decoded now, so that a picture whose header reads but whose pixels don't leaves the earlier set.
   const HBITMAP picture = static_cast<HBITMAP>(
       LoadImageA(nullptr, atlas.picture.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
@@ -157,7 +157,9 @@ LONG CVantoView::LoadAtlasRow(SpriteEntry& row) {
                      frame.canvasHeight,      frame.placeX,      frame.placeY};
   const HBITMAP bitmap = m_atlasPicture != nullptr ? CutFrameBitmap(m_atlasPicture, cut) : nullptr;
   LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
-  LPDIRECTDRAWSURFACE surface = directDraw != nullptr ? m_loader.LoadSurface(directDraw, bitmap) : nullptr;
+  // Keyed as the atlas's picture would be, whole.
+  LPDIRECTDRAWSURFACE surface =
+      directDraw != nullptr ? m_loader.LoadSurfaceFromBitmap(directDraw, bitmap, RECT{}, atlas.picture.c_str()) : nullptr;
   if (bitmap != nullptr) DeleteObject(bitmap);
   if (surface == nullptr) return 0;
   if (row.surface != nullptr) row.surface->Release();

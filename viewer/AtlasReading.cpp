@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "viewer/JsonReading.h"
-#include "viewer/NumberedNameOrder.h"
+#include "viewer/NaturalOrder.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ bool ReadAtlas(std::string_view text, const std::string& jsonPath, AtlasDescript
   // A packer writes in packing order; only the names carry the animation's.
   if (!editorExport) {
     std::stable_sort(atlas->frames.begin(), atlas->frames.end(),
-                     [](const AtlasFrame& a, const AtlasFrame& b) { return NumberedNameLess(a.name, b.name); });
+                     [](const AtlasFrame& a, const AtlasFrame& b) { return NaturallyBefore(a.name, b.name); });
   }
   ReadTags(meta->Find("frameTags"), atlas);
   return true;

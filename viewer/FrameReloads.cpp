@@ -29,8 +29,11 @@ constexpr char kReloadTooLargeFormat[] =
 
 }  // namespace
 
-CFrameReloads::CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel)
-    : m_owner(owner), m_loadRow(std::move(loadRow)), m_bitsPerPixel(std::move(bitsPerPixel)) {}
+CFrameReloads::CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel, SetLoader loadSet)
+    : m_owner(owner),
+      m_loadRow(std::move(loadRow)),
+      m_bitsPerPixel(std::move(bitsPerPixel)),
+      m_loadSet(std::move(loadSet)) {}
 
 void CFrameReloads::Follow(SpriteEntry* rows, LONG count) {
   Stop();
@@ -46,12 +49,11 @@ void CFrameReloads::Follow(SpriteEntry* rows, LONG count) {
   });
 }
 
-void CFrameReloads::FollowSet(const std::vector<std::string>& files, std::function<void()> loadSet) {
+void CFrameReloads::FollowSet(const std::vector<std::string>& files) {
   Stop();
   m_rows = nullptr;
   m_count = 0;
   m_saidTooLarge = 0;
-  m_loadSet = std::move(loadSet);
   m_watch = CreateFileWatch(files, kSettleMilliseconds, [this](const std::string&) { m_setChanged = 1; });
 }
 
@@ -60,7 +62,6 @@ void CFrameReloads::Stop() {
   m_watch = nullptr;
   m_held = 0;
   m_setChanged = 0;
-  m_loadSet = nullptr;
   for (LONG& changed : m_changedRows) changed = 0;
   if (!m_reloadRows.empty()) EndBitmapDecodeAhead();
   m_reloadRows.clear();
@@ -77,11 +78,9 @@ int CFrameReloads::SlowFiles() const { return FileWatchSlowNames(m_watch); }
 void CFrameReloads::Reload() {
   // Resuming reports at once what has settled meanwhile.
   HoldFileWatch(m_watch, FALSE);
-  if (std::exchange(m_setChanged, 0) == 1) {
+  if (std::exchange(m_setChanged, 0) == 1 && m_loadSet) {
     m_held = 0;
-    // Loading the set follows it anew: the function is kept out of the way of that.
-    const std::function<void()> loadSet = m_loadSet;
-    loadSet();
+    m_loadSet();  // which follows the set anew
     return;
   }
   if (std::exchange(m_held, 0) == 1) {
@@ -112,6 +111,17 @@ void CFrameReloads::CatchUp() {
 }
 
 void CFrameReloads::BeginReloads() {
+  bool wholeSet = false;
+  for (LONG i = 0; i < m_count; ++i) {
+    if (m_changedRows[i] != 0 && m_rows[i].source.kind != FrameSourceKind::WholeFile && m_loadSet) {
+      m_changedRows[i] = 0;  // a refused set is not tried again until its file changes again
+      wholeSet = true;
+    }
+  }
+  if (wholeSet) {
+    m_loadSet();  // which follows the set anew
+    return;
+  }
   const DWORD bitsPerPixel = m_bitsPerPixel();
   auto bytesOfRow = [bitsPerPixel](const SpriteEntry& row) {
     return row.surface != nullptr ? SurfaceBytes(row.width, row.height, bitsPerPixel) : 0;

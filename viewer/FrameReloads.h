@@ -6,8 +6,9 @@
 // frame after that shows all that changed meanwhile, waiting a few tens of milliseconds at most for
 // those decodes. A row whose file can't be loaded now, or whose new picture would take the set over its
 // budget, keeps its picture until a later change loads; the first refusal for memory of a set says so.
-// Each file of the set is one row, in the table's order; or else the set's files are followed as one
-// (an atlas's JSON and picture), and a change to any of them loads the whole set again. Like everything the view owns, the watch is
+// A file of frame files is one row; a file that gives several rows (an animated file) changing loads
+// the whole set again instead, as does a change to any file of a set followed as one (an atlas's JSON
+// and picture). Like everything the view owns, the watch is
 // given back explicitly (Stop), never in the destructor.
 #pragma once
 
@@ -27,9 +28,12 @@ class CFrameReloads {
   using RowLoader = std::function<void(SpriteEntry& row)>;
   // The bits per pixel of the rows' surfaces, by which their pictures count against the budget.
   using BitsPerPixel = std::function<DWORD()>;
+  // Loads the whole set again from its files, following it anew.
+  using SetLoader = std::function<void()>;
 
-  // `owner` says a refusal for memory; `loadRow` puts a decoded file in its row.
-  CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel);
+  // `owner` says a refusal for memory; `loadRow` puts a decoded file in its row; `loadSet`, when
+  // given, takes over when a file of more than one row or of a set followed as one changed.
+  CFrameReloads(CWnd& owner, RowLoader loadRow, BitsPerPixel bitsPerPixel, SetLoader loadSet = nullptr);
   CFrameReloads(const CFrameReloads&) = delete;
   CFrameReloads& operator=(const CFrameReloads&) = delete;
 
@@ -38,7 +42,7 @@ class CFrameReloads {
   void Follow(SpriteEntry* rows, LONG count);
   // Follows these files as one set from now on: once one of them changed and has been quiet for the
   // settle time, `loadSet` loads the whole set again (the next Reload calls it, and nothing else).
-  void FollowSet(const std::vector<std::string>& files, std::function<void()> loadSet);
+  void FollowSet(const std::vector<std::string>& files);
   // Follows nothing any more; also drops the reloads under way. A second run does nothing.
   void Stop();
   // Nothing followed until the next Reload.
@@ -57,7 +61,8 @@ class CFrameReloads {
 
  private:
   BOOL HasChangedRows() const;
-  // The changed rows handed to the workers, those that fit the memory budget.
+  // The changed rows handed to the workers, those that fit the memory budget; or the whole set loaded
+  // again when one of them is not a whole file.
   void BeginReloads();
   // The next one put in its row: TRUE, or FALSE while it is not decoded yet.
   BOOL PutBackNextReload();
@@ -67,9 +72,9 @@ class CFrameReloads {
   CWnd& m_owner;
   RowLoader m_loadRow;
   BitsPerPixel m_bitsPerPixel;
+  SetLoader m_loadSet;
   SpriteEntry* m_rows = nullptr;
   LONG m_count = 0;
   HFILEWATCH m_watch = nullptr;  // owned; null while no set is followed
   LONG m_held = 0;               // 1 while the watch is held
-  std::function<void()> m_loadSet;  // a set followed as one: what loads it again
 };

@@ -21,13 +21,14 @@ enum class OverlayValue {
   AnimationHint,   // kAnimationOnHint or kAnimationOffHint
   NothingLoaded,   // the line's own text, only while nothing is loaded
   View,            // the artist's view's settings, only while they differ from their defaults
+  OrderHint,       // the line's own text, once, for a set whose numbers order it otherwise than its bytes
 };
 
 struct OverlayLine {
   LONG x;
   LONG y;
   OverlayValue value;
-  const char* text;  // for Label and NothingLoaded
+  const char* text;  // for Label, NothingLoaded and OrderHint
 };
 
 inline constexpr char kAnimationOffHint[] = "'Space' Key : Animation Off - Use to 'Left' or 'Right' Key";
@@ -54,4 +55,5 @@ inline constexpr OverlayLine kOverlayLines[] = {
     {0, 460, OverlayValue::AnimationHint, nullptr},
     {260, 220, OverlayValue::NothingLoaded, "No Sprite Load..."},
     {0, 160, OverlayValue::View, nullptr},
+    {0, 440, OverlayValue::OrderHint, "'N' Key : Names in Numeric Order"},
 };

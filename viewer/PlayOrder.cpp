@@ -1,5 +1,5 @@
 // The play order's next position: forward and backward wrap around, ping-pong turns at either end
-// without showing the end twice.
+// without showing the end twice; and, without moving, the positions shown just before and after.
 #include "viewer/PlayOrder.h"
 
 LONG CPlayOrder::Next(LONG cursor, LONG count) {
@@ -17,6 +17,33 @@ LONG CPlayOrder::Next(LONG cursor, LONG count) {
       return cursor + m_step;
   }
   return 0;
+}
+
+LONG CPlayOrder::Before(LONG cursor, LONG count) const {
+  if (count < 2 || cursor < 0 || cursor >= count) return -1;
+  switch (m_mode) {
+    case PlayMode::Forward:
+      return cursor - 1 < 0 ? count - 1 : cursor - 1;
+    case PlayMode::Backward:
+      return cursor + 1 >= count ? 0 : cursor + 1;
+    case PlayMode::PingPong:
+      // Came here the way it goes; at an end it has not turned yet, at the start it came back.
+      return cursor - m_step >= 0 && cursor - m_step < count ? cursor - m_step : cursor + m_step;
+  }
+  return -1;
+}
+
+LONG CPlayOrder::After(LONG cursor, LONG count) const {
+  if (count < 2 || cursor < 0 || cursor >= count) return -1;
+  switch (m_mode) {
+    case PlayMode::Forward:
+      return cursor + 1 >= count ? 0 : cursor + 1;
+    case PlayMode::Backward:
+      return cursor - 1 < 0 ? count - 1 : cursor - 1;
+    case PlayMode::PingPong:
+      return cursor + m_step >= 0 && cursor + m_step < count ? cursor + m_step : cursor - m_step;
+  }
+  return -1;
 }
 
 void CPlayOrder::CycleMode() {

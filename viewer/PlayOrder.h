@@ -13,6 +13,10 @@ class CPlayOrder {
   // The position that follows `cursor` in a play list of `count` entries: always inside the list,
   // 0 when it is empty. Ping-pong remembers which way it goes.
   LONG Next(LONG cursor, LONG count);
+  // The positions shown just before and just after `cursor` as the animation runs now, without
+  // moving on; -1 where there is none: a list of fewer than two entries, or a cursor outside it.
+  LONG Before(LONG cursor, LONG count) const;
+  LONG After(LONG cursor, LONG count) const;
   // Forward, ping-pong, backward, forward again.
   void CycleMode();
   // This mode from the start of the play list.

@@ -1,8 +1,9 @@
 // One frame: reload the rows whose files changed, clear, advance, blit the current sprite centred on
 // (320, 240), draw the information overlay into the back surface and present. The artist's view, when
 // asked for, draws a backdrop instead of black, the sprite its own way (ViewComposition.cpp), one more
-// overlay line and the help panel. Nothing here allocates unless a file changed: numbers go through
-// fixed buffers. While the application is inactive, no frame and the watch over the set's files held.
+// overlay line, the texts outlined off black or all but that line hidden, and the help panel.
+// Nothing here allocates unless a file changed: numbers go through fixed buffers. While the
+// application is inactive, no frame and the watch over the set's files held.
 #include <cstdio>
 
 #include "app/MainFrame.h"
@@ -14,12 +15,14 @@ namespace {
 
 constexpr LONG kFpsSlot = 99;
 constexpr LONG kFpsRate = 1000;  // one second of the timer
+// Around the overlay's text on every background but black, where white alone may not read.
+constexpr COLORREF kTextOutline = RGB(0x00, 0x00, 0x00);
 
 // Composition's own values, one each for the whole program.
 LONG g_frameCounter = 0;
 char g_fpsText[16] = "";
 char g_valueText[12] = "";
-char g_viewText[64] = "";
+char g_viewText[COverlayFont::kTextBufferSize] = "";
 
 const char* Decimal(LONG value) {
   std::snprintf(g_valueText, sizeof(g_valueText), "%d", static_cast<int>(value));
@@ -56,6 +59,8 @@ const char* OverlayText(const CVantoView& view, const OverlayLine& line) {
       return view.m_loaded == 0 ? line.text : nullptr;
     case OverlayValue::View:
       return view.m_view.Describe(view.m_playOrder, g_viewText, sizeof g_viewText, view.m_atlasSet.PlayingName());
+    case OverlayValue::OrderHint:
+      return view.m_showOrderHint == 1 && view.m_loaded == 1 ? line.text : nullptr;
   }
   return nullptr;
 }
@@ -96,6 +101,7 @@ void CVantoView::ComposeFrame() {
       }
     }
   }
+  DrawChecks(screen);
   DrawOverlay();
   if (m_view.m_help == 1) DrawHelpPanel(screen);
   screen.Present();
@@ -113,8 +119,18 @@ void CVantoView::DrawOverlay() {
   // Without a device context there is nothing to draw the texts on this frame.
   if (back == nullptr || FAILED(back->GetDC(&dc)) || dc == nullptr) return;
 
+  const bool outlined = m_view.m_background != Background::Black;
   for (const OverlayLine& line : kOverlayLines) {
-    if (const char* text = OverlayText(*this, line)) m_font.PutText(dc, line.x, line.y, text, 0);
+    // Hidden, the overlay keeps only the line that says so.
+    if (m_view.m_overlayHidden == 1 && line.value != OverlayValue::View) continue;
+    const char* text = OverlayText(*this, line);
+    if (text == nullptr) continue;
+    if (outlined) {
+      m_font.PutOutlinedText(dc, line.x, line.y, text, 0, kTextOutline);
+    } else {
+      m_font.PutText(dc, line.x, line.y, text, 0);
+    }
   }
+  m_checks.DrawLines(m_font, dc);
   back->ReleaseDC(dc);
 }

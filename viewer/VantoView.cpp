@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "platform/framework/application/win_app.h"
+#include "platform/win32/user.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CVantoView, CView)
@@ -18,6 +19,7 @@ BEGIN_MESSAGE_MAP(CVantoView, CView)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_WM_MOUSEWHEEL()
   ON_WM_DROPFILES()
   ON_WM_DESTROY()
@@ -30,7 +32,9 @@ constexpr LONG kFontHeight = 16;
 }  // namespace
 
 CVantoView::CVantoView()
-    : m_reloads(*this, [this](SpriteEntry& row) { LoadSpriteRow(row); }, [this] { return SpriteBitsPerPixel(); }) {}
+    : m_reloads(
+          *this, [this](SpriteEntry& row) { LoadSpriteRow(row); }, [this] { return SpriteBitsPerPixel(); },
+          [this] { ReloadSet(); }) {}
 
 // Releasing is ReleaseResources' job, run before the view goes.
 CVantoView::~CVantoView() = default;
@@ -47,10 +51,12 @@ void CVantoView::OnInitialUpdate() {
 void CVantoView::OnDraw(CDC*) {}
 
 void CVantoView::ReleaseResources() {
+  m_checks.ReleaseFrames();
   m_reloads.Stop();
   ForgetAtlas();
   ReleaseAtlasPicture();
   ResetAnimationState();
+  m_tintedGhost.Release();
   m_font.DeleteOverlayFont();
 }
 
@@ -64,10 +70,12 @@ CMainFrame* CVantoView::MainFrame() const {
 void CVantoView::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   ApplyKey(key);
   ApplyViewKey(key);
+  m_checks.ApplyKey(key, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, GetKeyState(VK_CONTROL) < 0 ? 1 : 0);
   CView::OnKeyDown(key, repeatCount, flags);
 }
 
 void CVantoView::OnFuncReset() {
+  m_checks.ReleaseFrames();
   m_reloads.Stop();
   ForgetAtlas();
   ResetAnimationState();

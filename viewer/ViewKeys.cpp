@@ -1,13 +1,18 @@
 // The artist's view's key table and its mouse: zoom, pan, backgrounds, onion skin, play order, the
-// pixel-exact and full-screen windows, the help panel, and Home, End and the wheel for stepping.
-// Every key reaches the animation keys and the framework's default handling as well (the view's
-// OnKeyDown); none of them touches the delay or the play list's entries.
+// speed keys, the overlay hidden, the pixel-exact and full-screen windows, the help panel, the names'
+// order, Home, End and the wheel for stepping, S, which slices a one-picture set as a sprite sheet, T,
+// which steps through an atlas's play lists, and the open and exit commands. Every key reaches the
+// animation keys and the framework's default handling as well (the view's OnKeyDown); only the names'
+// order moves the play list's entries, with their frames, only T chooses them, and only S changes the
+// set.
 #include "viewer/ViewKeys.h"
 
 #include <algorithm>
 
 #include "app/MainFrame.h"
 #include "display/PictureSize.h"
+#include "platform/win32/user.h"
+#include "res/resource.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -24,23 +29,53 @@ constexpr ViewKey kViewKeys[] = {
     {"Left drag", "moves a zoomed sprite", 0, nullptr},
     {"1", "pixel-exact window on, off", '1', [](CVantoView& view) { view.TogglePixelExact(); }},
     {"B", "background: black checker grey white magenta", 'B', [](CVantoView& view) { view.CycleBackground(); }},
-    {"O", "onion skin: the previous entry faint below", 'O',
-     [](CVantoView& view) { view.m_view.m_onion = view.m_view.m_onion == 0 ? 1 : 0; }},
+    {"O", "onion skin: the frame shown before faint below", 'O', [](CVantoView& view) { view.m_view.ToggleOnion(); }},
+    {"Shift+O", "onion skin: before reddish, next greenish", 'O',
+     [](CVantoView& view) { view.m_view.ToggleOnionNext(); }, kWithShift},
     {"P", "play: forward, ping-pong, backward", 'P', [](CVantoView& view) { view.m_playOrder.CycleMode(); }},
+    {"S", "one picture: slice it as a sprite sheet", 'S', [](CVantoView& view) { view.SliceSheet(); }},
     {"T", "an atlas's play list: all frames, each tag", 'T', [](CVantoView& view) { view.StepAtlasTag(); }},
+    {"[, ]", "frame delay halved, doubled (1 to 1000 ms)", VK_OEM_4,
+     [](CVantoView& view) { view.HalveFrameDelay(); }},
+    {"", "", VK_OEM_6, [](CVantoView& view) { view.DoubleFrameDelay(); }},
+    {"H", "overlay hidden, shown", 'H',
+     [](CVantoView& view) { view.m_view.m_overlayHidden = view.m_view.m_overlayHidden == 0 ? 1 : 0; }},
+    {"I", "pixel readout under the pointer", 0, nullptr},
+    {"G", "pixel grid at 4x and above", 0, nullptr},
+    {"Shift+G", "grid every pixel, 8, 16 pixels", 0, nullptr},
+    {"D", "difference from the frame shown before", 0, nullptr},
+    {"A", "alignment: boxes and the anchor", 0, nullptr},
+    {"N", "names in numeric order on, off", 'N', [](CVantoView& view) { view.ToggleNameOrder(); }},
     {"F11, Escape", "full screen on, off", VK_F11, [](CVantoView& view) { view.ToggleFullScreen(); }},
     {"", "", VK_ESCAPE, [](CVantoView& view) { view.LeaveFullScreen(); }},
+    {"F10, Alt", "the menu, in full screen too", 0, nullptr},
+    {"Ctrl+O, Ctrl+Q", "open files, exit", 'O', [](CVantoView& view) { view.RunCommand(ID_FILE_LOAD); }, kWithCtrl},
+    {"", "", 'Q', [](CVantoView& view) { view.RunCommand(ID_FILE_QUIT); }, kWithCtrl},
     {"F1", "this help on, off", VK_F1, [](CVantoView& view) { view.m_view.m_help = view.m_view.m_help == 0 ? 1 : 0; }},
 };
+
+// The modifiers held with the key being handled, as the table names them.
+UINT HeldModifiers() {
+  return (GetKeyState(VK_SHIFT) < 0 ? kWithShift : kKeyAlone) | (GetKeyState(VK_CONTROL) < 0 ? kWithCtrl : kKeyAlone);
+}
 
 }  // namespace
 
 std::span<const ViewKey> ViewKeyTable() { return kViewKeys; }
 
 void CVantoView::ApplyViewKey(UINT key) {
+  const UINT held = HeldModifiers();
+  const bool named = std::ranges::any_of(kViewKeys, [&](const ViewKey& entry) {
+    return entry.key == key && entry.modifiers == held;
+  });
+  const UINT modifiers = named ? held : kKeyAlone;
   for (const ViewKey& entry : kViewKeys) {
-    if (entry.key == key && entry.apply != nullptr) entry.apply(*this);
+    if (entry.key == key && entry.modifiers == modifiers && entry.apply != nullptr) entry.apply(*this);
   }
+}
+
+void CVantoView::RunCommand(UINT command) {
+  if (CMainFrame* frame = MainFrame()) frame->SendMessage(WM_COMMAND, command);
 }
 
 void CVantoView::ZoomBy(LONG steps) {
@@ -68,18 +103,19 @@ void CVantoView::LeaveFullScreen() {
   if (CMainFrame* frame = MainFrame(); frame != nullptr && frame->m_fullScreen == 1) frame->ShowFullScreen(FALSE);
 }
 
-// Picture pixels per window pixel, in thousandths: the whole factor the picture is shown at, or the
-// client area's scale to 640 pixels across.
-LONG CVantoView::PicturePerWindowPixel() const {
+// Picture pixels per window pixel, in thousandths, across and down: the whole factor the picture is
+// shown at, or the client area's scale to 640 x 480, which differs between the two ways.
+POINT CVantoView::PicturePerWindowPixel() const {
   CMainFrame* frame = MainFrame();
-  if (frame == nullptr) return 1000;
+  if (frame == nullptr) return {1000, 1000};
   RECT client{};
   frame->GetClientRect(&client);
-  if (client.right <= 0 || client.bottom <= 0) return 1000;
+  if (client.right <= 0 || client.bottom <= 0) return {1000, 1000};
   if (frame->m_screen.WholeFactor() == 1) {
-    return 1000 / std::max<LONG>(1, std::min(client.right / kPictureWidth, client.bottom / kPictureHeight));
+    const LONG scale = 1000 / std::max<LONG>(1, std::min(client.right / kPictureWidth, client.bottom / kPictureHeight));
+    return {scale, scale};
   }
-  return kPictureWidth * 1000 / client.right;
+  return {kPictureWidth * 1000 / client.right, kPictureHeight * 1000 / client.bottom};
 }
 
 void CVantoView::OnLButtonDown(UINT, POINT point) { m_view.BeginDrag(point); }
@@ -87,6 +123,7 @@ void CVantoView::OnLButtonDown(UINT, POINT point) { m_view.BeginDrag(point); }
 void CVantoView::OnLButtonUp(UINT, POINT) { m_view.EndDrag(); }
 
 void CVantoView::OnMouseMove(UINT keys, POINT point) {
+  NotePointer(point);
   if ((keys & MK_LBUTTON) == 0) {
     m_view.EndDrag();
     return;

@@ -9,12 +9,17 @@
 
 class CVantoView;
 
+// The modifiers a key of the table is pressed with. A key pressed with modifiers that no line of its
+// key names acts as the key alone (Shift+= is +, Ctrl+B is B).
+enum ViewKeyModifiers : UINT { kKeyAlone = 0, kWithShift = 1, kWithCtrl = 2 };
+
 // One line of the help panel, or (with empty texts) one more key of the line above it.
 struct ViewKey {
   const char* keys;    // as the help panel names them
   const char* effect;  // what they do, in the overlay's language
   UINT key;            // virtual-key code; 0 where the keys act elsewhere
   void (*apply)(CVantoView& view);
+  UINT modifiers = kKeyAlone;
 };
 
 // In the help panel's order.

@@ -1,5 +1,6 @@
 // The artist's view's settings: zoom steps, the background cycle and its colours, the sprite's place
-// with the pan held inside what a zoomed sprite can show, and the overlay's view line.
+// with the pan held inside what a zoomed sprite can show, the onion skin's two keys, and the
+// overlay's view line.
 #include "viewer/ViewSettings.h"
 
 #include <algorithm>
@@ -17,6 +18,13 @@ constexpr LONG kZoomSteps = static_cast<LONG>(std::size(CViewSettings::kZoomFact
 LONG PanLimit(LONG length, LONG zoom, LONG area) { return std::max<LONG>(0, (length * zoom - area + 1) / 2); }
 
 }  // namespace
+
+LONG CViewSettings::ZoomStepOf(LONG factor) {
+  for (LONG step = 0; step < kZoomSteps; ++step) {
+    if (kZoomFactors[step] == factor) return step;
+  }
+  return -1;
+}
 
 void CViewSettings::ZoomIn() { m_zoomStep = std::min(m_zoomStep + 1, kZoomSteps - 1); }
 
@@ -54,10 +62,12 @@ LONG CViewSettings::SquareSize() const { return m_background == Background::Chec
 
 POINT CViewSettings::SpritePosition(LONG width, LONG height) const {
   const LONG zoom = Zoom();
+  const POINT centred{kPictureCentre.x - width * zoom / 2, kPictureCentre.y - height * zoom / 2};
+  // At 1x the sprite stays where the default frame puts it, on every background.
+  if (zoom == 1) return centred;
   const LONG limitX = PanLimit(width, zoom, kPictureWidth);
   const LONG limitY = PanLimit(height, zoom, kPictureHeight);
-  return {kPictureCentre.x - width * zoom / 2 + std::clamp(m_pan.x, -limitX, limitX),
-          kPictureCentre.y - height * zoom / 2 + std::clamp(m_pan.y, -limitY, limitY)};
+  return {centred.x + std::clamp(m_pan.x, -limitX, limitX), centred.y + std::clamp(m_pan.y, -limitY, limitY)};
 }
 
 void CViewSettings::BeginDrag(POINT anchor) {
@@ -66,31 +76,41 @@ void CViewSettings::BeginDrag(POINT anchor) {
   m_dragging = 1;
 }
 
-void CViewSettings::DragTo(POINT point, LONG picturePerWindow, LONG width, LONG height) {
-  if (m_dragging == 0) return;
+void CViewSettings::DragTo(POINT point, POINT picturePerWindow, LONG width, LONG height) {
   const LONG zoom = Zoom();
+  if (m_dragging == 0 || zoom == 1) return;
   const LONG limitX = PanLimit(width, zoom, kPictureWidth);
   const LONG limitY = PanLimit(height, zoom, kPictureHeight);
   // Held inside the limits, so that dragging back turns the sprite at once.
-  m_pan = {std::clamp(m_panAtAnchor.x + (point.x - m_dragAnchor.x) * picturePerWindow / 1000, -limitX, limitX),
-           std::clamp(m_panAtAnchor.y + (point.y - m_dragAnchor.y) * picturePerWindow / 1000, -limitY, limitY)};
+  m_pan = {std::clamp(m_panAtAnchor.x + (point.x - m_dragAnchor.x) * picturePerWindow.x / 1000, -limitX, limitX),
+           std::clamp(m_panAtAnchor.y + (point.y - m_dragAnchor.y) * picturePerWindow.y / 1000, -limitY, limitY)};
+}
+
+void CViewSettings::ToggleOnion() { m_onion = m_onion == Onion::Off ? Onion::ShownBefore : Onion::Off; }
+
+void CViewSettings::ToggleOnionNext() {
+  m_onion = m_onion == Onion::BothNeighbours ? Onion::ShownBefore : Onion::BothNeighbours;
 }
 
 LONG CViewSettings::ShowsSpriteAsIs() const {
-  return m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 ? 1 : 0;
+  return m_zoomStep == 0 && m_background == Background::Black && m_onion == Onion::Off ? 1 : 0;
 }
 
 const char* CViewSettings::Describe(const CPlayOrder& order, char* text, std::size_t size, const char* playing) const {
-  static constexpr const char* kBackgroundNames[] = {nullptr, "checker", "grey", "white", "magenta"};
   // Asked every frame: the defaults write nothing.
-  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == 0 && order.Name() == nullptr &&
-      playing == nullptr) {
+  if (m_zoomStep == 0 && m_background == Background::Black && m_onion == Onion::Off && m_overlayHidden == 0 &&
+      order.Name() == nullptr && m_naturalOrder == 0 && playing == nullptr) {
     return nullptr;
   }
+  static constexpr const char* kOnionNames[] = {nullptr, "onion", "onion both ways"};
   char zoom[16] = "";
   if (m_zoomStep != 0) std::snprintf(zoom, sizeof zoom, "zoom %dx", static_cast<int>(Zoom()));
-  const char* parts[] = {playing, zoom[0] != '\0' ? zoom : nullptr, kBackgroundNames[static_cast<LONG>(m_background)],
-                         m_onion == 1 ? "onion" : nullptr, order.Name()};
+  const char* parts[] = {playing,
+                         zoom[0] != '\0' ? zoom : nullptr,
+                         m_background != Background::Black ? kBackgroundNames[static_cast<LONG>(m_background)] : nullptr,
+                         kOnionNames[static_cast<LONG>(m_onion)], order.Name(),
+                         m_overlayHidden == 1 ? "overlay hidden" : nullptr,
+                         m_naturalOrder == 1 ? "natural order" : nullptr};
   std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "View        "));
   const std::size_t label = used;
   for (const char* part : parts) {

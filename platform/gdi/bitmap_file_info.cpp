@@ -1,5 +1,6 @@
 // A BMP or PNG file's picture size from its first bytes, checked as the loader checks its headers, and
-// the file head they are read from; only a regular file is opened.
+// the file head they are read from; whether a PNG carries transparency, from its header and the chunk
+// heads before its picture data. Only a regular file is opened.
 #include "platform/gdi/bitmap_file_info.h"
 
 #include <algorithm>
@@ -51,4 +52,26 @@ std::uint64_t BitmapFileDecodingBytes(LPCSTR path) {
     return head->fileSize;
   }
   return 0;
+}
+
+BOOL BitmapFileHasTransparency(LPCSTR path) {
+  if (path == nullptr) return FALSE;
+  const std::unique_ptr<QFile> file = platform::gdi::OpenRegularFile(path);
+  if (!file) return FALSE;
+  const QByteArray head = file->read(static_cast<qint64>(platform::gdi::kPngHeadBytes));
+  const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                            static_cast<std::size_t>(head.size())};
+  const std::optional<platform::gdi::PngLayout> png = platform::gdi::CheckPngHeader(bytes);
+  if (!png) return FALSE;
+  if (png->colorType == platform::gdi::kPngGreyAlpha || png->colorType == platform::gdi::kPngRgba) return TRUE;
+  // The chunks after the header, by their heads alone, up to the picture data: tRNS comes before it.
+  for (qint64 at = static_cast<qint64>(platform::gdi::kPngHeadBytes); file->seek(at);) {
+    const QByteArray chunk = file->read(8);
+    if (chunk.size() < 8) return FALSE;
+    const QByteArray type = chunk.mid(4, 4);
+    if (type == "tRNS") return TRUE;
+    if (type == "IDAT" || type == "IEND") return FALSE;
+    at += 12 + static_cast<qint64>(platform::gdi::ReadBigEndian32(reinterpret_cast<const std::uint8_t*>(chunk.constData())));
+  }
+  return FALSE;
 }

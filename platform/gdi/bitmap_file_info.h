@@ -17,3 +17,8 @@ BOOL GetBitmapFileDimensions(LPCSTR path, LONG* width, LONG* height);
 // picture; for the common exported form, the whole file, which is held while it is decoded; 0 for any
 // other file, decoded straight into the memory its picture ends in, and for one whose headers cannot be read.
 std::uint64_t BitmapFileDecodingBytes(LPCSTR path);
+
+// TRUE when the file is a PNG whose picture carries transparency of its own: a colour type with an
+// alpha channel, or a tRNS chunk before its picture data. Such a picture shows by its alpha, whether
+// or not any pixel of it is transparent; FALSE for any other file (a BMP, an RGB PNG without tRNS).
+BOOL BitmapFileHasTransparency(LPCSTR path);

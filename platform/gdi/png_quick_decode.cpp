@@ -42,8 +42,8 @@ constexpr qint64 kFileBytesBeyondPicture = qint64{1} << 20;
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The zlib stream of the picture, the data of the file's IDAT chunks moved together in place over
-// the chunks' frames; nothing when the chunks are not all whole and in the order this way takes.
+}  // namespace
+
 std::optional<std::span<const std::uint8_t>> PictureStream(std::span<std::uint8_t> file) {
   enum class Stage { BeforeData, InData, AfterData } stage = Stage::BeforeData;
   std::uint8_t* stream = nullptr;
@@ -77,6 +77,8 @@ std::optional<std::span<const std::uint8_t>> PictureStream(std::span<std::uint8_
     at += kChunkFrameBytes + length;
   }
 }
+
+namespace {
 
 // Whether the file read whole still starts with the header chunk read before.
 bool SameHeader(const QByteArray& file, const PngLayout& layout) {

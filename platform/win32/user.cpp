@@ -1,5 +1,5 @@
-// Window-system services of USER: message boxes, client rectangles, client-to-screen mapping and
-// activation requests.
+// Window-system services of USER: message boxes, client rectangles, client-to-screen mapping,
+// activation requests and the request for the pointer's leaving (sent by the view's window).
 // Message boxes are real modal QMessageBoxes owned by the handle's window, with an OK button only;
 // other button sets and unknown style bits fail (result 0) rather than show something else.
 // Texts are UTF-8. The quit message and SendMessageA reach framework objects: framework/windows/messages.cpp.
@@ -64,6 +64,13 @@ BOOL ClientToScreen(HWND window, POINT* point) {
   if (client == nullptr || point == nullptr) return FALSE;
   const QPoint global = client->mapToGlobal(QPoint(point->x, point->y));
   *point = {global.x(), global.y()};
+  return TRUE;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+  if (track == nullptr || track->cbSize != sizeof(TRACKMOUSEEVENT) || track->dwFlags != TME_LEAVE) return FALSE;
+  if (platform::ClientWidget(track->hwndTrack) == nullptr) return FALSE;
+  track->hwndTrack->tracksLeave = true;
   return TRUE;
 }
 

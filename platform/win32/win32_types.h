@@ -8,6 +8,7 @@
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
+using SHORT = std::int16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
@@ -18,6 +19,7 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
+using SHORT = std::int16_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -109,6 +111,8 @@ constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F11 = 0x7A;
 constexpr UINT VK_OEM_PLUS = 0xBB;   // = +
 constexpr UINT VK_OEM_MINUS = 0xBD;  // - _
+constexpr UINT VK_OEM_4 = 0xDB;      // [ {
+constexpr UINT VK_OEM_6 = 0xDD;      // ] }
 
 // Window messages.
 constexpr UINT WM_CREATE = 0x0001;
@@ -126,6 +130,7 @@ constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;  // once the pointer leaves a window that asked with TrackMouseEvent
 constexpr UINT WM_DROPFILES = 0x0233;
 
 // Mouse messages: the buttons and keys held (wParam's low word), the position in client pixels

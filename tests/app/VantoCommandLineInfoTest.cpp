@@ -28,6 +28,14 @@ struct ParseCase {
   bool play = false;
   std::string document = "";  // a name for the framework to open; empty: a new document
   std::string problem = "";   // part of a usage error's line
+  bool fromInput = false;     // more paths on standard input
+  bool nulEnded = false;
+  bool subFolders = false;
+  LONG zoom = 1;
+  Background background = Background::Black;
+  bool exact = false;
+  bool fullScreen = false;
+  bool natural = false;       // --sort natural
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) {
@@ -51,6 +59,7 @@ TEST_P(CommandLineParseTest, AsksTheStartForWhatItNames) {
   EXPECT_EQ(info.m_openPaths, c.open);
   EXPECT_EQ(info.m_frameDelay, c.delay);
   EXPECT_EQ(info.m_play != FALSE, c.play);
+  EXPECT_EQ(info.m_naturalOrder != FALSE, c.natural);
   EXPECT_EQ(info.m_nShellCommand, c.document.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen);
   EXPECT_EQ(info.m_strFileName, c.document);
   if (c.problem.empty()) {
@@ -58,6 +67,13 @@ TEST_P(CommandLineParseTest, AsksTheStartForWhatItNames) {
   } else {
     EXPECT_NE(info.m_problem.find(c.problem), std::string::npos) << info.m_problem;
   }
+  EXPECT_EQ(info.m_namesFromInput != FALSE, c.fromInput);
+  EXPECT_EQ(info.m_namesEndWithNul != FALSE, c.nulEnded);
+  EXPECT_EQ(info.m_subFolders != FALSE, c.subFolders);
+  EXPECT_EQ(info.m_zoom, c.zoom);
+  EXPECT_EQ(info.m_background, c.background);
+  EXPECT_EQ(info.m_pixelExact != FALSE, c.exact);
+  EXPECT_EQ(info.m_fullScreen != FALSE, c.fullScreen);
   EXPECT_EQ(notices, "");
 }
 
@@ -99,10 +115,21 @@ INSTANTIATE_TEST_SUITE_P(
         // The first answer wins; nothing after it is read.
         ParseCase{{"--help", "--delay", "0"}, kHelp}, ParseCase{{"--delay", "0", "--version"}, kError, {}, 0, false,
                                                                "", "'0'"},
+        // The names' order: byte by byte unless natural is asked for, by name and nothing else.
+        ParseCase{.arguments = {"--sort", "natural"}, .natural = true},
+        ParseCase{.arguments = {"--sort=natural", "-p"}, .play = true, .natural = true},
+        ParseCase{.arguments = {"--sort", "natural", "--sort", "byte"}},
+        ParseCase{.arguments = {"--open", "a", "--sort", "natural", "b"}, .open = {"a"}, .document = "b",
+                  .natural = true},
+        ParseCase{.arguments = {"--sort", "Natural"}, .request = kError,
+                  .problem = "--sort takes byte or natural, not 'Natural'"},
+        ParseCase{.arguments = {"--sort="}, .request = kError, .problem = "not ''"},
+        ParseCase{.arguments = {"--sort", "--play"}, .request = kError, .problem = "not '--play'"},
+        ParseCase{.arguments = {"--sort"}, .request = kError, .problem = "--sort needs an order"},
+        ParseCase{.arguments = {"-s", "natural"}, .request = kError, .problem = "unknown option '-s'"},
         // Arguments without an option are the framework's: the first names the document.
         ParseCase{{"walk/"}, kStart, {}, 0, false, "walk/"},
         ParseCase{{"a.bmp", "b.bmp"}, kStart, {}, 0, false, "a.bmp"},
-        ParseCase{{"-"}, kStart, {}, 0, false, "-"},
         // "--" ends the options: what follows is a name, the document's or, after --open, one of the set.
         ParseCase{{"--", "-odd-name.bmp"}, kStart, {}, 0, false, "-odd-name.bmp"},
         ParseCase{{"--", "--help", "--"}, kStart, {}, 0, false, "--help"},
@@ -112,10 +139,102 @@ INSTANTIATE_TEST_SUITE_P(
         // Any other switch is a usage error that names it as typed.
         ParseCase{{"--dleay", "50"}, kError, {}, 0, false, "", "unknown option '--dleay'"},
         ParseCase{{"--frobnicate", "-o", "a"}, kError, {}, 0, false, "", "unknown option '--frobnicate'"},
-        ParseCase{{"--open", "a", "-x", "b"}, kError, {"a"}, 0, false, "", "unknown option '-x'"},
+        ParseCase{{"--open", "a", "-q", "b"}, kError, {"a"}, 0, false, "", "unknown option '-q'"},
+        ParseCase{{"-fx"}, kError, {}, 0, false, "", "unknown option '-fx'"},
+        ParseCase{{"--zoom4"}, kError, {}, 0, false, "", "unknown option '--zoom4'"},
         ParseCase{{"-open", "a"}, kError, {}, 0, false, "", "unknown option '-open'"},
         ParseCase{{"--play=yes"}, kError, {}, 0, false, "", "unknown option '--play=yes'"},
         ParseCase{{"walk/", "-platform", "offscreen"}, kError, {}, 0, false, "walk/", "unknown option '-platform'"}));
+
+// The view's start options: the paths on standard input, sub-folders, zoom, background and windows.
+INSTANTIATE_TEST_SUITE_P(
+    ViewOptions, CommandLineParseTest,
+    ::testing::Values(
+        // "-" alone or among --open's paths reads paths from standard input; after "--" it is a name.
+        ParseCase{.arguments = {"-"}, .fromInput = true},
+        ParseCase{.arguments = {"--open", "a", "-", "b"}, .open = {"a", "b"}, .fromInput = true},
+        ParseCase{.arguments = {"--open=-"}, .fromInput = true},
+        ParseCase{.arguments = {"-0", "-"}, .fromInput = true, .nulEnded = true},
+        ParseCase{.arguments = {"-", "--null"}, .fromInput = true, .nulEnded = true},
+        ParseCase{.arguments = {"--", "-"}, .document = "-"},
+        ParseCase{.arguments = {"--open", "--", "-"}, .open = {"-"}},
+        ParseCase{.arguments = {"-0"}, .request = kError, .problem = "-0 is for paths read from standard input",
+                  .nulEnded = true},
+        ParseCase{.arguments = {"-0", "--", "-"}, .request = kError, .document = "-", .problem = "add '-'",
+                  .nulEnded = true},
+        ParseCase{.arguments = {"-r", "-o", "walk"}, .open = {"walk"}, .subFolders = true},
+        ParseCase{.arguments = {"--recursive"}, .subFolders = true},
+        // Every zoom step, as the delay dialog reads a number; nothing between or beyond them.
+        ParseCase{.arguments = {"-z", "1"}}, ParseCase{.arguments = {"--zoom", "2"}, .zoom = 2},
+        ParseCase{.arguments = {"-z", "3"}, .zoom = 3}, ParseCase{.arguments = {"-z", " +4 "}, .zoom = 4},
+        ParseCase{.arguments = {"-z", "6"}, .zoom = 6}, ParseCase{.arguments = {"--zoom=8"}, .zoom = 8},
+        ParseCase{.arguments = {"-z", "5"}, .request = kError,
+                  .problem = "--zoom takes one of the zoom steps 1, 2, 3, 4, 6 or 8, not '5'."},
+        ParseCase{.arguments = {"-z", "0"}, .request = kError, .problem = "not '0'"},
+        ParseCase{.arguments = {"-z", "16"}, .request = kError, .problem = "not '16'"},
+        ParseCase{.arguments = {"-z", "-2"}, .request = kError, .problem = "not '-2'"},
+        ParseCase{.arguments = {"--zoom=2x"}, .request = kError, .problem = "not '2x'"},
+        ParseCase{.arguments = {"-p", "-z"}, .request = kError, .play = true,
+                  .problem = "--zoom needs one of the zoom steps 1, 2, 3, 4, 6 or 8."},
+        // The view line's names, and the longer word for the checker.
+        ParseCase{.arguments = {"-b", "black"}},
+        ParseCase{.arguments = {"-b", "checker"}, .background = Background::Checker},
+        ParseCase{.arguments = {"--background", "checkerboard"}, .background = Background::Checker},
+        ParseCase{.arguments = {"-b", "grey"}, .background = Background::Grey},
+        ParseCase{.arguments = {"--background=white"}, .background = Background::White},
+        ParseCase{.arguments = {"-b", "magenta"}, .background = Background::Magenta},
+        ParseCase{.arguments = {"-b", "pink"}, .request = kError,
+                  .problem = "--background takes black, checker, grey, white or magenta, not 'pink'."},
+        ParseCase{.arguments = {"-b", "White"}, .request = kError, .problem = "not 'White'"},
+        ParseCase{.arguments = {"-b", "-x"}, .request = kError, .problem = "not '-x'"},
+        ParseCase{.arguments = {"-b"}, .request = kError, .problem = "--background needs one of black, checker"},
+        ParseCase{.arguments = {"-x"}, .exact = true}, ParseCase{.arguments = {"--exact"}, .exact = true},
+        ParseCase{.arguments = {"-f"}, .fullScreen = true},
+        ParseCase{.arguments = {"--fullscreen", "-x"}, .exact = true, .fullScreen = true},
+        ParseCase{.arguments = {"-f", "-z", "8", "-b", "grey", "-r", "-o", "walk", "-", "-p", "-d", "40"},
+                  .open = {"walk"}, .delay = 40, .play = true, .fromInput = true, .subFolders = true, .zoom = 8,
+                  .background = Background::Grey, .fullScreen = true}));
+
+// The sheet's options: the cell size as WxH and the margin and spacing in pixels, with the value
+// after the option or after '='; anything else is a usage error naming what was given.
+TEST(CommandLineSheetTest, TheSheetsGridIsReadFromItsOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    LONG width, height, margin, spacing;
+    std::string problem;  // part of the usage error; empty: a start
+  };
+  const Case cases[] = {
+      {{}, 0, 0, 0, 0, ""},
+      {{"--sheet", "32x24"}, 32, 24, 0, 0, ""},
+      {{"--sheet=16X8", "--sheet-margin", "2", "--sheet-spacing=1"}, 16, 8, 2, 1, ""},
+      {{"--sheet-spacing", "3", "--sheet", "4x4", "--open", "a.png"}, 4, 4, 0, 3, ""},
+      {{"--sheet", "32"}, 0, 0, 0, 0, "--sheet takes the cell size in pixels as WxH, such as 32x32, not '32'."},
+      {{"--sheet", "0x8"}, 0, 0, 0, 0, "not '0x8'"},
+      {{"--sheet", "8x-8"}, 0, 0, 0, 0, "not '8x-8'"},
+      {{"--sheet", "8x8x8"}, 0, 0, 0, 0, "not '8x8x8'"},
+      {{"--sheet"}, 0, 0, 0, 0, "--sheet needs a value."},
+      {{"--sheet-margin", "-1"}, 0, 0, 0, 0, "--sheet-margin takes a whole number of pixels from 0 to 65535, not '-1'."},
+      {{"--sheet-spacing=65536"}, 0, 0, 0, 0, "not '65536'"},
+      {{"--sheet-margin", "two"}, 0, 0, 0, 0, "not 'two'"},
+  };
+  for (const Case& c : cases) {
+    theApp.m_arguments = {"vanto"};
+    theApp.m_arguments.insert(theApp.m_arguments.end(), c.arguments.begin(), c.arguments.end());
+    CVantoCommandLineInfo info;
+    theApp.ParseCommandLine(info);
+    const std::string line = c.arguments.empty() ? "" : c.arguments.front();
+    if (!c.problem.empty()) {
+      EXPECT_EQ(info.m_request, CVantoCommandLineInfo::UsageError) << line;
+      EXPECT_NE(info.m_problem.find(c.problem), std::string::npos) << info.m_problem;
+      continue;
+    }
+    EXPECT_EQ(info.m_request, CVantoCommandLineInfo::StartUp) << line << ": " << info.m_problem;
+    EXPECT_EQ(info.m_sheet.cellWidth, c.width) << line;
+    EXPECT_EQ(info.m_sheet.cellHeight, c.height) << line;
+    EXPECT_EQ(info.m_sheet.margin, c.margin) << line;
+    EXPECT_EQ(info.m_sheet.spacing, c.spacing) << line;
+  }
+}
 
 // A name without an option gets one line, for the first name only, that says what became of it and
 // gives the command that plays it, quoted for the shell where it needs to be.
@@ -203,6 +322,27 @@ TEST(CommandLineAnswerTest, HelpAndVersionGoToStandardOutputAUsageErrorToStandar
   EXPECT_EQ(error.status, 2);
   EXPECT_EQ(error.out, "");
   EXPECT_EQ(error.err, "vanto: --delay needs a number of milliseconds, from 1 to 1000.\nTry 'vanto --help'.\n");
+}
+
+// The help's words for --zoom and --background follow the view: every zoom step and every background.
+TEST(CommandLineAnswerTest, TheHelpNamesEveryZoomStepAndBackgroundOfTheView) {
+  const auto description = [](const std::string& names) {
+    for (const VantoOption& option : kVantoOptions) {
+      if (option.names == names) return std::string(option.description);
+    }
+    return std::string();
+  };
+  std::string steps;
+  for (const LONG factor : CViewSettings::kZoomFactors) {
+    steps += (steps.empty() ? "" : factor == CViewSettings::kZoomFactors[std::size(CViewSettings::kZoomFactors) - 1]
+                                       ? " or "
+                                       : ", ") +
+             std::to_string(factor);
+  }
+  EXPECT_NE(description("-z, --zoom N").find(steps), std::string::npos) << steps;
+  for (const char* name : CViewSettings::kBackgroundNames) {
+    EXPECT_NE(description("-b, --background NAME").find(name), std::string::npos) << name;
+  }
 }
 
 // The manual page's OPTIONS section as (tag, paragraph) pairs, with the font changes and escapes

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The words that describe the program outside it agree, as configured in a build: the Debian
-# package's summary is the desktop entry's comment and the AppStream summary, names both formats
-# read, and its description says what the AppStream description says, word for word, in lines a
+# package's summary is the desktop entry's comment and the AppStream summary, names every format
+# read, the desktop entry claims the picture types AppStream provides and not JSON, and its description says what the AppStream description says, word for word, in lines a
 # package manager shows whole; the configured desktop entry and metadata pass their validators.
 # package_texts_test.sh BUILD-FOLDER APP-ID
 set -uo pipefail
@@ -29,9 +29,18 @@ appstream_summary=$(sed -n 's:^ *<summary>\(.*\)</summary>$:\1:p' "$metainfo")
 [ -n "$summary" ] || fail "no package summary"
 [ "$summary" = "$comment" ] || fail "the desktop entry's comment '$comment' is not the summary '$summary'"
 [ "$summary" = "$appstream_summary" ] || fail "the AppStream summary '$appstream_summary' is not the summary '$summary'"
-for format in BMP PNG; do
+for format in BMP PNG GIF WebP APNG JSON; do
   grep -q "$format" <<<"$summary" || fail "the summary does not name $format: $summary"
 done
+
+# A JSON file is claimed by every editor; an atlas is opened from within the program or by --open.
+claimed=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort)
+provided=$(sed -n 's:^ *<mediatype>\(.*\)</mediatype>$:\1:p' "$metainfo" | sort)
+[ "$claimed" = "$provided" ] || fail "the desktop entry claims '$(echo $claimed)', AppStream provides '$(echo $provided)'"
+for type in image/bmp image/png image/gif image/webp image/apng; do
+  grep -qx "$type" <<<"$claimed" || fail "the desktop entry does not claim $type"
+done
+grep -qx application/json <<<"$claimed" && fail "the desktop entry claims application/json"
 
 description=$(cpack_value CPACK_PACKAGE_DESCRIPTION)
 while IFS= read -r line; do

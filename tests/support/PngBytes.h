@@ -35,14 +35,15 @@ inline void PutChunk(Bytes& out, const char* type, const Bytes& data) {
   PutBigEndian(out, Crc32(out, start, out.size()));
 }
 
-// The signature and the header chunk of an 8-bit, non-interlaced picture of this size and colour type
-// (6: RGBA).
-inline Bytes PngStart(std::uint32_t width, std::uint32_t height, std::uint8_t colourType = 6) {
+// The signature and the header chunk of a picture of this size, colour type (6: RGBA) and depth,
+// without interlacing or with Adam7's.
+inline Bytes PngStart(std::uint32_t width, std::uint32_t height, std::uint8_t colourType = 6, std::uint8_t bitDepth = 8,
+                      bool interlaced = false) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes fields;
   PutBigEndian(fields, width);
   PutBigEndian(fields, height);
-  fields.insert(fields.end(), {8, colourType, 0, 0, 0});
+  fields.insert(fields.end(), {bitDepth, colourType, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
   PutChunk(out, "IHDR", fields);
   return out;
 }

@@ -1,5 +1,6 @@
 // The animation state without a window: the empty start, the reset, the keys, the advance through
-// the play list on the delay gate, each frame's own duration and a chosen delay, and the current sprite.
+// the play list on the delay gate, each frame's own duration and a chosen delay, the speed keys over
+// both, and the current sprite.
 #include "viewer/AnimationState.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,38 @@ TEST_F(AnimationStateTest, RowsWithoutADurationPlayAtTheFrameDelay) {
   state.AdvanceAnimation();
   EXPECT_EQ(state.m_playList.cursor, 1);
   EXPECT_EQ(state.CurrentFrameDelay(), 500);
+}
+
+// The speed keys scale what plays: each row's own duration within 1 to 10,000 ms and the frame delay,
+// which the row without one plays at, within 1 to 1000; after a delay is chosen, that delay alone.
+TEST_F(AnimationStateTest, TheSpeedKeysScaleEveryFramesOwnDurationUntilADelayIsChosen) {
+  Load(4);
+  const LONG durations[] = {3, 250, 6000, 0};
+  for (int i = 0; i < 4; ++i) state.m_sprites[i].duration = durations[i];
+  struct Step {
+    bool doubled;
+    LONG durations[4];
+    LONG frameDelay;
+  };
+  const Step steps[] = {
+      {false, {1, 125, 3000, 0}, 15}, {false, {1, 62, 1500, 0}, 7},    {true, {2, 124, 3000, 0}, 14},
+      {true, {4, 248, 6000, 0}, 28},  {true, {8, 496, 10000, 0}, 56}, {true, {16, 992, 10000, 0}, 112},
+  };
+  for (const Step& step : steps) {
+    step.doubled ? state.DoubleFrameDelay() : state.HalveFrameDelay();
+    for (int i = 0; i < 4; ++i) {
+      state.m_playList.cursor = i;
+      const LONG played = step.durations[i] > 0 ? step.durations[i] : step.frameDelay;
+      EXPECT_EQ(state.CurrentFrameDelay(), played) << "row " << i << " after " << step.frameDelay;
+    }
+  }
+
+  state.ChooseFrameDelay(100);
+  state.HalveFrameDelay();
+  EXPECT_EQ(state.CurrentFrameDelay(), 50);
+  EXPECT_EQ(state.m_sprites[1].duration, 992) << "a chosen delay leaves the durations";
+  for (int i = 0; i < 10; ++i) state.DoubleFrameDelay();
+  EXPECT_EQ(state.CurrentFrameDelay(), CAnimationState::kMaxFrameDelay);
 }
 
 TEST_F(AnimationStateTest, CurrentSpriteStaysInsideTheTable) {

@@ -1,7 +1,8 @@
 // Atlases opened on the running program: an editor's export as a sprite editor writes it (durations,
 // tags in every direction, frames in the animation's order, trimmed), its rows and restored frames,
 // the T key's play lists and the overlay's view line, bad input said with the earlier set kept or the
-// good frames loaded, and a rewritten JSON or picture reloading the set at the same frame.
+// good frames loaded, a rewritten JSON or picture reloading the set at the same frame, and N leaving
+// an atlas as it is.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -76,7 +77,7 @@ TEST_F(AtlasLoadingTest, AnEditorsAtlasLoadsItsFramesRestoredWithTheirDurations)
   WriteText(json, EditorJson("hero.png"));
   MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({json});
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(View()->m_fileCount, 4);
   EXPECT_EQ(View()->m_animating, 0);
@@ -104,7 +105,7 @@ TEST_F(AtlasLoadingTest, AnEditorsAtlasLoadsItsFramesRestoredWithTheirDurations)
 TEST_F(AtlasLoadingTest, TheTKeyPlaysAllFramesThenEachTagInItsDirectionAndTheViewLineNamesIt) {
   WriteText(json, EditorJson("hero.png"));
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({json});
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
   ASSERT_EQ(View()->m_fileCount, 4);
   View()->m_playOrder.SetMode(PlayMode::Backward);  // the user's own order, back after the tags
   char text[128];
@@ -154,7 +155,7 @@ TEST_F(AtlasLoadingTest, BadAtlasesAreSaidAndTheEarlierSetKept) {
     SCOPED_TRACE(c.says);
     WriteText(json, c.text);
     MessageBoxCapture boxes;
-    View()->OpenFilesAndFolders({json});
+    View()->OpenFilesAndFolders({json}, SubFolders::Left);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
     EXPECT_EQ(View()->m_fileCount, 3);
@@ -169,7 +170,7 @@ TEST_F(AtlasLoadingTest, BadFramesDurationsAndTagsAreSaidOnceAndTheRestLoads) {
   WriteText(json, text);
   MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({json});
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("크기가 0인 프레임은 뺐습니다: beyond"), std::string::npos) << boxes[0].text;
   EXPECT_NE(boxes[0].text.find("1~10000 ms"), std::string::npos);
@@ -194,7 +195,7 @@ TEST_F(AtlasLoadingTest, MoreThanAHundredFramesLoadTheFirstHundredAndSaySo) {
   WriteText(json, "{\"frames\": [" + frames + "], \"meta\": {\"image\": \"hero.png\"}}");
   MessageBoxCapture boxes;
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({json});
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("프레임이 120개라 처음 100개만 읽었습니다"), std::string::npos) << boxes[0].text;
   EXPECT_EQ(View()->m_fileCount, 100);
@@ -204,7 +205,7 @@ TEST_F(AtlasLoadingTest, MoreThanAHundredFramesLoadTheFirstHundredAndSaySo) {
 TEST_F(AtlasLoadingTest, ARewrittenJsonOrPictureReloadsTheSetAtTheSameFrame) {
   WriteText(json, EditorJson("hero.png"));
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({json});
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
   ASSERT_EQ(View()->m_fileCount, 4);
   View()->ApplyKey(VK_RIGHT);
   View()->ApplyKey(VK_RIGHT);  // on "hero 2"
@@ -228,6 +229,31 @@ TEST_F(AtlasLoadingTest, ARewrittenJsonOrPictureReloadsTheSetAtTheSameFrame) {
       10000));
   EXPECT_EQ(View()->m_playList.cursor, 1);
   EXPECT_EQ(LiveDirectDrawSurfaces(), 4 + kScreenSurfaces);
+}
+
+// N orders file names; an atlas's frames keep its file's order, the tag playing keeps its list and
+// the set's files stay followed as one, its picture included.
+TEST_F(AtlasLoadingTest, NLeavesAnAtlasInItsOwnOrderStillFollowingItsPicture) {
+  WriteText(json, EditorJson("hero.png"));
+  ASSERT_TRUE(StartActive());
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
+  ASSERT_EQ(View()->m_fileCount, 4);
+  View()->StepAtlasTag();
+  const std::vector<LONG> tagList = PlayList();
+  View()->ToggleNameOrder();
+  EXPECT_EQ(View()->m_view.m_naturalOrder, 1);
+  EXPECT_EQ(PlayList(), tagList);
+  ASSERT_NE(View()->m_atlasSet.PlayingName(), nullptr);
+
+  QImage picture = AtlasPicture();
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) picture.setPixel(x, y, 0xFFFFFFFFu);
+  }
+  ASSERT_TRUE(picture.save(folder.filePath("hero.png"), "PNG"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return View()->RenderFrame() == 1 && (Read(View()->m_sprites[0].surface).At(1, 1) & 0xFFFFFFu) == 0xFFFFFFu; },
+      10000));
+  EXPECT_EQ(PlayList(), tagList);
 }
 
 }  // namespace

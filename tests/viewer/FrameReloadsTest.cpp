@@ -1,6 +1,7 @@
 // The reloads on their own, over a table of rows and a loader that records what it is given: saves
 // reported in any order are put back in row order, one a frame, each one taking its picture from the
-// workers as the view's loader does.
+// workers as the view's loader does; a changed file of several rows has the whole set loaded again,
+// once, and none of its rows.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -66,6 +67,38 @@ TEST(FrameReloadsTest, RowsDecodedAheadArePutBackOneAFrameInRowOrderWhateverOrde
   reloads.Stop();
   reloads.Stop();  // a second run does nothing
   SetBitmapDecodeWorkers(0);
+}
+
+TEST(FrameReloadsTest, AChangedFileOfSeveralRowsLoadsTheWholeSetOnceAndNoRowOfIt) {
+  QTemporaryDir folder;
+  const std::string frame = folder.filePath("frame.bmp").toStdString();
+  const std::string animation = folder.filePath("walk.gif").toStdString();
+  WriteBmp(frame, 8);
+  WriteBmp(animation, 8);  // what is in it does not matter to the reloads
+  SpriteEntry rows[3];
+  rows[0].name = frame;
+  for (int i = 1; i < 3; ++i) {
+    rows[i].index = i;
+    rows[i].name = animation;
+    rows[i].source = FrameSource{FrameSourceKind::AnimationFrame, i - 1, {}};
+  }
+  CWnd owner;
+  std::vector<LONG> loaded;
+  int setLoads = 0;
+  CFrameReloads reloads(
+      owner, [&loaded](SpriteEntry& row) { loaded.push_back(row.index); }, [] { return DWORD{32}; },
+      [&setLoads] { ++setLoads; });
+  reloads.Follow(rows, 3);
+  WriteBmp(animation, 12);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reloads.m_changedRows[1] == 1 && reloads.m_changedRows[2] == 1; }, 10000));
+  reloads.Reload();
+  EXPECT_EQ(setLoads, 1);
+  EXPECT_EQ(reloads.m_changedRows[1] + reloads.m_changedRows[2], 0);
+  for (int frames = 0; frames < 5; ++frames) reloads.Reload();
+  EXPECT_EQ(setLoads, 1);
+  EXPECT_TRUE(loaded.empty());
+  EXPECT_TRUE(reloads.m_reloadRows.empty());
+  reloads.Stop();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The play orders over play lists of even and odd lengths, one entry and none: the positions a
-// running animation goes through, and the order of the modes.
+// running animation goes through, the neighbours shown before and after each, and the order of the modes.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "viewer/PlayOrder.h"
@@ -70,6 +71,72 @@ TEST(PlayOrderTest, TheModesCycleAndPingPongStartsOnwardsEachTime) {
   EXPECT_EQ(order.Mode(), PlayMode::Forward);
   order.CycleMode();
   EXPECT_EQ(order.Next(0, 3), 1);  // onwards again, not the way it last went
+}
+
+TEST(PlayOrderTest, TheFramesShownBeforeAndAfterAreThoseOfTheRunningOrderAtEveryPosition) {
+  // As the animation runs, each position's neighbours are the positions before and after it in the run.
+  for (const PlayMode mode : {PlayMode::Forward, PlayMode::PingPong, PlayMode::Backward}) {
+    for (const LONG count : {2, 3, 4, 5}) {
+      CPlayOrder order = InMode(mode);
+      LONG shownBefore = -1;
+      LONG cursor = 0;
+      for (int step = 0; step < 12; ++step) {
+        CPlayOrder ahead = order;
+        const LONG next = ahead.Next(cursor, count);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", " << count << " entries, at "
+                                        << cursor);
+        if (step > 0) {
+          EXPECT_EQ(order.Before(cursor, count), shownBefore);
+        }
+        EXPECT_EQ(order.After(cursor, count), next);
+        shownBefore = cursor;
+        cursor = order.Next(cursor, count);
+      }
+    }
+  }
+  // At the start of ping-pong the frame before the first is the one it comes back from.
+  EXPECT_EQ(InMode(PlayMode::PingPong).Before(0, 3), 1);
+}
+
+TEST(PlayOrderTest, FewerThanTwoEntriesOrACursorOutsideHaveNoNeighbours) {
+  for (const PlayMode mode : {PlayMode::Forward, PlayMode::PingPong, PlayMode::Backward}) {
+    const CPlayOrder order = InMode(mode);
+    for (const auto& [cursor, count] : {std::pair<LONG, LONG>{0, 1}, {0, 0}, {3, 3}, {-1, 3}}) {
+      EXPECT_EQ(order.Before(cursor, count), -1) << static_cast<int>(mode) << ": " << cursor << " of " << count;
+      EXPECT_EQ(order.After(cursor, count), -1) << static_cast<int>(mode) << ": " << cursor << " of " << count;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The position shown before is the one the running animation came from, at every step of each mode.
+TEST(PlayOrderTest, ThePreviousPositionIsTheOneShownJustBeforeInEachMode) {
+  for (const PlayMode mode : {PlayMode::Forward, PlayMode::PingPong, PlayMode::Backward}) {
+    for (const LONG count : {2, 3, 5}) {
+      CPlayOrder order = InMode(mode);
+      LONG cursor = 0;
+      for (int step = 0; step < 12; ++step) {
+        const LONG next = order.Next(cursor, count);
+        EXPECT_EQ(order.Before(next, count), cursor) << static_cast<int>(mode) << " " << count << " " << step;
+        cursor = next;
+      }
+    }
+  }
+}
+
+TEST(PlayOrderTest, APlayListOfFewerThanTwoEntriesOrACursorOutsideHasNoPreviousPosition) {
+  for (const PlayMode mode : {PlayMode::Forward, PlayMode::PingPong, PlayMode::Backward}) {
+    const CPlayOrder order = InMode(mode);
+    EXPECT_EQ(order.Before(0, 0), -1);
+    EXPECT_EQ(order.Before(0, 1), -1);
+    EXPECT_EQ(order.Before(3, 3), -1);
+    EXPECT_EQ(order.Before(-1, 3), -1);
+  }
+  // Ping-pong at its first entry before it has turned: it came back from the second.
+  EXPECT_EQ(InMode(PlayMode::PingPong).Before(0, 4), 1);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // PNG frames in the running program: a mixed set of BMP and PNG files loads in one, a PNG with
 // transparency gives a surface that shows it over black and keeps its alpha, also when its file is
-// saved again, the open dialog offers
+// saved again, black is keyed only in pictures without alpha or tRNS, the open dialog offers
 // PNG after its two entries, and PNG files announcing huge pictures are refused by the memory budget
 // with the earlier set kept.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -118,6 +119,41 @@ TEST_F(PngFramesTest, APictureWithTransparencyBlendsOverAnotherBackground) {
   backdrop->Release();
 }
 
+// Opaque black beside red in a 2 x 1 picture, in four kinds of file: only those without transparency
+// of their own are keyed on black.
+TEST_F(PngFramesTest, BlackIsTheColourKeyOnlyInPicturesWithoutAlphaOrTrns) {
+  QImage rgba(2, 1, QImage::Format_ARGB32);  // every pixel opaque
+  rgba.setPixel(0, 0, qRgba(0, 0, 0, 255));
+  rgba.setPixel(1, 0, qRgba(255, 0, 0, 255));
+  QImage palette(2, 1, QImage::Format_Indexed8);  // a transparent entry that no pixel uses: tRNS
+  palette.setColorTable({qRgba(0, 0, 0, 255), qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 0)});
+  palette.setPixel(0, 0, 0);
+  palette.setPixel(1, 0, 1);
+  const QImage rgb = rgba.convertToFormat(QImage::Format_RGB32);
+  struct Case {
+    const char* name;
+    bool keyed;
+  };
+  const Case cases[] = {{"rgba.png", false}, {"palette.png", false}, {"rgb.png", true}, {"plain.bmp", true}};
+  ASSERT_TRUE(rgba.save(QString::fromStdString(PathOf("rgba.png")), "PNG"));
+  ASSERT_TRUE(palette.save(QString::fromStdString(PathOf("palette.png")), "PNG"));
+  ASSERT_TRUE(rgb.save(QString::fromStdString(PathOf("rgb.png")), "PNG"));
+  ASSERT_TRUE(rgb.save(QString::fromStdString(PathOf("plain.bmp")), "BMP"));
+  QFile written(QString::fromStdString(PathOf("palette.png")));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(written.readAll().contains("tRNS"));
+  ASSERT_TRUE(StartActive());
+  SendMessageA(View()->m_hWnd, WM_KEYDOWN, 'B', 1);  // the checkerboard: grey 0x808080 at (319, 240)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadNames({PathOf(c.name)});
+    ASSERT_EQ(View()->RenderFrame(), 1);
+    const Pixels frame = BackSurface();
+    EXPECT_EQ(frame.At(319, 240) & 0xFFFFFF, c.keyed ? 0x808080u : 0u);
+    EXPECT_EQ(frame.At(320, 240) & 0xFFFFFF, 0xFF0000u);
+  }
+}
+
 TEST_F(PngFramesTest, ASavedPngFrameShowsItsNewPictureWithItsAlpha) {
   const std::string frame = PathOf("frame.png");
   QImage plain(2, 2, QImage::Format_RGB32);
@@ -135,7 +171,7 @@ TEST_F(PngFramesTest, ASavedPngFrameShowsItsNewPictureWithItsAlpha) {
   EXPECT_EQ(look.pixels.values, (std::vector<std::uint32_t>{0xFFFF0000u, 0x80808080u, 0x00000000u}));
 }
 
-TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
+TEST_F(PngFramesTest, TheOpenDialogOffersPngGifAndWebPAfterItsTwoEntriesWithBmpInEffect) {
   ASSERT_TRUE(StartActive());
   QStringList entries;
   QString inEffect;
@@ -149,7 +185,8 @@ TEST_F(PngFramesTest, TheOpenDialogOffersPngAfterItsTwoEntriesWithBmpInEffect) {
     dialog->reject();
   });
   test_app::Frame()->SendMessage(WM_COMMAND, ID_FILE_LOAD);
-  EXPECT_EQ(entries, (QStringList{"BMP File(*.bmp)", "All File(*.*)", "PNG File(*.png)"}));
+  EXPECT_EQ(entries, (QStringList{"BMP File(*.bmp)", "All File(*.*)", "PNG File(*.png)", "GIF File(*.gif)",
+                                  "WebP File(*.webp)"}));
   EXPECT_TRUE(inEffect.startsWith("BMP File(*.bmp)")) << inEffect.toStdString();
 }
 

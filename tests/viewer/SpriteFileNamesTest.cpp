@@ -1,7 +1,7 @@
 // What dropped paths stand for as sprite files, on a real folder: a folder's own BMP and PNG files in
-// any case, not hidden ones, and nothing else of it; files stand for themselves; each folder entry
+// any case, not hidden ones, and nothing else of it (with its sub-folders: theirs too, by path); files stand for themselves; each folder entry
 // comes once, under the path it was first reached by, in the order reached, and names that are links
-// to one picture are each a frame of their own.
+// to one picture are each a frame of their own; and the numbered sequence of one frame file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -39,6 +39,44 @@ TEST(SpriteFileNamesTest, AFolderStandsForItsOwnBmpAndPngFilesAndAFileForItself)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(SpriteFilesNamedBy(c.dropped), c.named);
+  }
+}
+
+// A tree of frames: sub-folders at two depths, one named like a frame file, a hidden one, and links to
+// a folder elsewhere and to the folder above.
+TEST(SpriteFileNamesTest, WithSubFoldersAFolderStandsForTheFramesOfItsTreeSortedByPath) {
+  QTemporaryDir root;
+  const auto path = [&](const char* relative) { return QDir(root.path()).filePath(relative).toStdString(); };
+  for (const char* name : {"tree/z.bmp", "tree/b/2.png", "tree/a/1.bmp", "tree/a/deep/0.bmp", "tree/c.png/3.bmp",
+                           "tree/.cache/x.bmp", "tree/a/notes.txt", "outside/o.bmp"}) {
+    QDir(root.path()).mkpath(QFileInfo(QString::fromStdString(path(name))).path());
+    std::ofstream(path(name)) << "frame";
+  }
+  std::filesystem::create_directory_symlink(path("outside"), path("tree/linked"));
+  std::filesystem::create_directory_symlink("..", path("tree/a/up"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> dropped;
+    SubFolders subFolders;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"without sub-folders", {path("tree")}, SubFolders::Left, {path("tree/z.bmp")}},
+      {"with them: a folder's own files, then each sub-folder's by path",
+       {path("tree")},
+       SubFolders::Included,
+       {path("tree/z.bmp"), path("tree/a/1.bmp"), path("tree/a/deep/0.bmp"), path("tree/b/2.png"),
+        path("tree/c.png/3.bmp")}},
+      {"a sub-folder named before its folder: once, under the path it was reached by",
+       {path("tree/a"), path("tree")},
+       SubFolders::Included,
+       {path("tree/a/1.bmp"), path("tree/a/deep/0.bmp"), path("tree/z.bmp"), path("tree/b/2.png"),
+        path("tree/c.png/3.bmp")}},
+      {"a link to a folder, named: followed", {path("tree/linked")}, SubFolders::Included, {path("tree/linked/o.bmp")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SpriteFilesNamedBy(c.dropped, c.subFolders), c.named);
   }
 }
 
@@ -80,6 +118,46 @@ TEST(SpriteFileNamesTest, EveryNameIsAFrameAndAnEntryReachedTwiceCountsOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(SpriteFilesNamedBy(c.dropped), c.named);
+  }
+}
+
+// One frame handed over stands for the files beside it with its stem, its extension and a number in
+// place of its own; other stems, extensions, names without a number and sub-folders are not taken.
+TEST(SpriteFileNamesTest, ANumberedFrameStandsForItsSequence) {
+  QTemporaryDir root;
+  const auto path = [&](const char* relative) { return QDir(root.path()).filePath(relative).toStdString(); };
+  QDir(root.path()).mkpath("walk/walk_11.png");  // a folder with a frame's name
+  for (const char* name : {"walk/walk_07.png", "walk/walk_10.png", "walk/walk_9.png", "walk/walk_x.png",
+                           "walk/walk_07.bmp", "walk/walk_08.PNG", "walk/walk07.png", "walk/run_07.png",
+                           "walk/walk_.png", "walk/walk_5.png.txt", "walk/walk.png", "walk/walk7.png",
+                           "walk/walk12.png", "walk/notes.txt", "plain/idle.png", "plain/idle2.png"}) {
+    QDir(root.path()).mkpath(QFileInfo(QString::fromStdString(path(name))).path());
+    std::ofstream(path(name)) << "frame";
+  }
+  std::filesystem::create_symlink("walk_10.png", path("walk/walk_12.png"));
+  struct Case {
+    const char* what;
+    std::string frame;
+    std::vector<std::string> sequence;
+  };
+  const Case cases[] = {
+      {"a padded number: every number of its stem and extension",
+       path("walk/walk_07.png"),
+       {path("walk/walk_07.png"), path("walk/walk_10.png"), path("walk/walk_12.png"), path("walk/walk_9.png")}},
+      {"another frame of it: the same sequence",
+       path("walk/walk_9.png"),
+       {path("walk/walk_07.png"), path("walk/walk_10.png"), path("walk/walk_12.png"), path("walk/walk_9.png")}},
+      {"a stem without a separator", path("walk/walk7.png"),
+       {path("walk/walk07.png"), path("walk/walk12.png"), path("walk/walk7.png")}},
+      {"the extension as it is written", path("walk/walk_07.bmp"), {path("walk/walk_07.bmp")}},
+      {"a name without a number: nothing", path("plain/idle.png"), {}},
+      {"a name without a number before its extension: nothing", path("walk/walk_5.png.txt"), {}},
+      {"a folder: nothing", path("walk"), {}},
+      {"a file that is gone: nothing", path("walk/walk_99.png"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SpriteSequenceOf(c.frame), c.sequence);
   }
 }
 

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QTest>
 
+#include <functional>
+
 #include "platform/win32/user.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -108,15 +114,62 @@ TEST_F(ViewKeysTest, DraggingWithTheLeftButtonMovesAZoomedSpriteThatDoesNotFit) 
   const HWND view = View()->m_hWnd;
   SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
   SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(130, 90));
-  // Window pixels become picture pixels at the scale the picture is shown at, in thousandths.
-  const LONG scale = 640 * 1000 / client.right;
-  const POINT moved{30 * scale / 1000, -10 * scale / 1000};
+  // Window pixels become picture pixels at the scale the picture is shown at, in thousandths, each
+  // way its own.
+  const POINT moved{30 * (640 * 1000 / client.right) / 1000, -10 * (480 * 1000 / client.bottom) / 1000};
   EXPECT_EQ(View()->m_view.m_pan, moved);
   SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(130, 90));
   SendMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
   EXPECT_EQ(View()->m_view.m_pan, moved) << "no button, no drag";
   Press('0');
   EXPECT_EQ(View()->m_view.m_pan, (POINT{0, 0}));
+}
+
+TEST_F(ViewKeysTest, AVerticalDragInTheStandardWindowFollowsTheCursorAtTheVerticalScale) {
+  ASSERT_TRUE(StartActive());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  LoadLargeSprite(folder);
+  for (int i = 0; i < 5; ++i) Press(VK_OEM_PLUS);  // 8x: 160 picture pixels to spare downwards
+  // The window as a window manager's frame and menu bar may leave it: not 4:3, so the scales differ.
+  Frame()->SetWindowPos(nullptr, 0, 0, 640, 560, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    Frame()->GetClientRect(&client);
+    return client.right * 480 != client.bottom * 640;
+  }));
+  const HWND view = View()->m_hWnd;
+  SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 10));
+  SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 150));
+  EXPECT_EQ(View()->m_view.m_pan, (POINT{0, 140 * (480 * 1000 / client.bottom) / 1000}));
+}
+
+TEST_F(ViewKeysTest, ADragAt1xMovesNothingOnEveryBackground) {
+  ASSERT_TRUE(StartActive());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath("wide.bmp").toStdString();
+  WriteBmp(path, 800, 600);  // larger than the picture: at (-80, -60)
+  LoadNames({path});
+  const HWND view = View()->m_hWnd;
+  SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+  SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, 320));
+  SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(340, 320));
+  const Pixels sprite = Read(View()->CurrentSprite().surface);
+  for (const UINT key : {UINT{0}, UINT{'B'}, UINT{'O'}}) {  // black, the checkerboard, the onion skin too
+    if (key != 0) Press(key);
+    ASSERT_EQ(View()->RenderFrame(), 1);
+    EXPECT_EQ(BackSurface().At(600, 400), sprite.At(680, 460)) << key;
+  }
+  // A pan made while zoomed is not shown at 1x either.
+  Press(VK_OEM_PLUS);
+  SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+  SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(340, 320));
+  SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(340, 320));
+  EXPECT_NE(View()->m_view.m_pan, (POINT{0, 0}));
+  Press(VK_OEM_MINUS);
+  ASSERT_EQ(View()->RenderFrame(), 1);
+  EXPECT_EQ(BackSurface().At(600, 400), sprite.At(680, 460));
 }
 
 TEST_F(ViewKeysTest, TheViewWindowTurnsTheToolkitsMouseAndWheelIntoTheViewsMessages) {
@@ -239,6 +292,68 @@ TEST_F(ViewKeysTest, PixelExactAndFullScreenChangeTheWindowAndComeBack) {
   EXPECT_EQ(View()->RenderFrame(), 0);
 }
 
+// The menu shown over the full-screen picture by `open`, its first menu open; its dialogs reachable.
+TEST_F(ViewKeysTest, InFullScreenF10AndAltOpenTheMenuBarOverThePictureAndItsDialogsOpen) {
+  ASSERT_TRUE(StartActive());
+  Press(VK_F11);
+  ASSERT_TRUE(QTest::qWaitFor([] { return test_app::FrameWidget()->isFullScreen(); }));
+  QMenuBar* bar = test_app::MenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->isVisible());
+  // The picture fills the screen, with no room kept for the bar.
+  ASSERT_TRUE(QTest::qWaitFor([] {
+    RECT client{};
+    Frame()->GetClientRect(&client);
+    return client.bottom == test_app::FrameWidget()->height();
+  }));
+  test_app::ViewWidget()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), test_app::ViewWidget());
+  const auto open = {std::function<void()>([] { QTest::keyClick(test_app::ViewWidget(), Qt::Key_F10); }),
+                     std::function<void()>([] {
+                       QTest::keyPress(test_app::ViewWidget(), Qt::Key_Alt);
+                       QTest::keyRelease(test_app::ViewWidget(), Qt::Key_Alt, Qt::AltModifier);
+                     })};
+  for (const std::function<void()>& opening : open) {
+    RECT before{};
+    Frame()->GetClientRect(&before);
+    opening();
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
+    EXPECT_EQ(popup, bar->actions().front()->menu());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().top(), 0);
+    RECT during{};
+    Frame()->GetClientRect(&during);
+    EXPECT_EQ(during, before) << "the picture keeps its size and place";
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }));
+    // The keys go to the view again (its window's focus; the window system may not give the window
+    // back its activation at once).
+    EXPECT_EQ(test_app::FrameWidget()->focusWidget(), test_app::ViewWidget());
+  }
+  // A command of the menu opens its dialog over the full-screen picture.
+  QString title;
+  test_modal::WhenModalOpens([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+  });
+  QTest::keyClick(test_app::ViewWidget(), Qt::Key_F10);
+  QAction* delay = nullptr;
+  for (QAction* popup : bar->actions()) {
+    for (QAction* item : popup->menu()->actions()) {
+      if (item->text() == QString::fromUtf8("지연시간")) delay = item;
+    }
+  }
+  ASSERT_NE(delay, nullptr);
+  delay->trigger();
+  EXPECT_FALSE(title.isEmpty());
+  EXPECT_EQ(Frame()->m_fullScreen, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr && !bar->isVisible(); }));
+  // Out of full screen the bar is the window's again.
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && !test_app::FrameWidget()->isFullScreen(); }));
+}
+
 TEST_F(ViewKeysTest, TheScreenResetAndANewOpenKeepTheViewSettings) {
   ASSERT_TRUE(StartActive());
   LoadSamples(2);
@@ -250,7 +365,7 @@ TEST_F(ViewKeysTest, TheScreenResetAndANewOpenKeepTheViewSettings) {
   LoadSamples(3);
   EXPECT_EQ(View()->m_view.Zoom(), 2);
   EXPECT_EQ(View()->m_view.m_background, Background::Checker);
-  EXPECT_EQ(View()->m_view.m_onion, 1);
+  EXPECT_EQ(View()->m_view.m_onion, Onion::ShownBefore);
   EXPECT_EQ(View()->m_playOrder.Mode(), PlayMode::PingPong);
 }
 

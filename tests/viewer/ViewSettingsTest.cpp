@@ -1,5 +1,6 @@
 // The artist's view's settings as plain logic: zoom steps, the background cycle, where a sprite goes
-// at a zoom and a pan, how far dragging moves it, and the overlay's view line.
+// at a zoom and a pan, how far dragging moves it (not at all at 1x), the onion skin's keys, and the
+// overlay's view line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,30 +63,65 @@ TEST(ViewSettingsTest, DraggingMovesByThePicturePixelsAndStaysInsideTheLimits) {
   view.ZoomIn();
   view.ZoomIn();
   view.ZoomIn();  // 4x: a 200 x 200 sprite is 800 x 800, 80 across and 160 down to spare
-  view.DragTo({50, 50}, 1000, 200, 200);
+  view.DragTo({50, 50}, {1000, 1000}, 200, 200);
   EXPECT_EQ(view.m_pan, (POINT{0, 0})) << "no drag begun";
   view.BeginDrag({100, 100});
-  view.DragTo({130, 90}, 1000, 200, 200);
+  view.DragTo({130, 90}, {1000, 1000}, 200, 200);
   EXPECT_EQ(view.m_pan, (POINT{30, -10}));
-  view.DragTo({130, 90}, 500, 200, 200);  // the picture shown at 2x: half as far
+  view.DragTo({130, 90}, {500, 500}, 200, 200);  // the picture shown at 2x: half as far
   EXPECT_EQ(view.m_pan, (POINT{15, -5}));
-  view.DragTo({400, -300}, 1000, 200, 200);
+  view.DragTo({400, -300}, {1000, 1000}, 200, 200);
   EXPECT_EQ(view.m_pan, (POINT{80, -160}));
   view.EndDrag();
-  view.DragTo({0, 0}, 1000, 200, 200);
+  view.DragTo({0, 0}, {1000, 1000}, 200, 200);
   EXPECT_EQ(view.m_pan, (POINT{80, -160}));
+}
+
+TEST(ViewSettingsTest, At1xADragMovesNothingAndAPanOfAZoomedSpriteIsNotShown) {
+  CViewSettings view;
+  view.BeginDrag({100, 100});
+  view.DragTo({160, 130}, {1000, 1000}, 800, 600);  // larger than the area: a zoomed one would move
+  EXPECT_EQ(view.m_pan, (POINT{0, 0}));
+  view.ZoomIn();
+  view.DragTo({160, 130}, {1000, 1000}, 800, 600);
+  EXPECT_EQ(view.m_pan, (POINT{60, 30}));
+  EXPECT_EQ(view.SpritePosition(800, 600), (POINT{320 - 800 + 60, 240 - 600 + 30}));
+  view.ZoomOut();
+  EXPECT_EQ(view.SpritePosition(800, 600), (POINT{-80, -60})) << "where the default frame puts it";
+}
+
+TEST(ViewSettingsTest, OTogglesTheFrameShownBeforeAndShiftOBothNeighbours) {
+  struct Case {
+    Onion from;
+    Onion afterO;
+    Onion afterShiftO;
+  };
+  const Case cases[] = {
+      {Onion::Off, Onion::ShownBefore, Onion::BothNeighbours},
+      {Onion::ShownBefore, Onion::Off, Onion::BothNeighbours},
+      {Onion::BothNeighbours, Onion::Off, Onion::ShownBefore},
+  };
+  for (const Case& c : cases) {
+    CViewSettings view;
+    view.m_onion = c.from;
+    view.ToggleOnion();
+    EXPECT_EQ(view.m_onion, c.afterO) << static_cast<int>(c.from);
+    view.m_onion = c.from;
+    view.ToggleOnionNext();
+    EXPECT_EQ(view.m_onion, c.afterShiftO) << static_cast<int>(c.from);
+  }
 }
 
 TEST(ViewSettingsTest, TheViewLineNamesWhatDiffersAndIsAbsentAtTheDefaults) {
   CViewSettings view;
   CPlayOrder order;
-  char text[64];
+  char text[96];
   EXPECT_EQ(view.Describe(order, text, sizeof text), nullptr);
   view.m_help = 1;  // the help panel and the windows are not part of the line
   EXPECT_EQ(view.Describe(order, text, sizeof text), nullptr);
   for (int i = 0; i < 3; ++i) view.ZoomIn();
   view.CycleBackground();
-  view.m_onion = 1;
+  view.m_onion = Onion::ShownBefore;
   order.CycleMode();
   EXPECT_STREQ(view.Describe(order, text, sizeof text), "View        zoom 4x, checker, onion, ping-pong");
   CViewSettings onlyOrder;
@@ -95,6 +131,13 @@ TEST(ViewSettingsTest, TheViewLineNamesWhatDiffersAndIsAbsentAtTheDefaults) {
   view.CycleBackground();
   view.CycleBackground();
   EXPECT_STREQ(view.Describe(CPlayOrder{}, text, sizeof text), "View        zoom 4x, magenta, onion");
+  view.m_onion = Onion::BothNeighbours;
+  view.m_overlayHidden = 1;
+  EXPECT_STREQ(view.Describe(CPlayOrder{}, text, sizeof text),
+               "View        zoom 4x, magenta, onion both ways, overlay hidden");
+  CViewSettings onlyHidden;
+  onlyHidden.m_overlayHidden = 1;
+  EXPECT_STREQ(onlyHidden.Describe(CPlayOrder{}, text, sizeof text), "View        overlay hidden");
   char small[16];
   EXPECT_STREQ(view.Describe(CPlayOrder{}, small, sizeof small), "View        zoo");  // cut, never past the end
 }

@@ -52,7 +52,11 @@ inline bool StartActive(std::int64_t counter = 0) {
 inline void LoadNames(const std::vector<std::string>& names) {
   CVantoView& view = *test_app::View();
   view.m_fileCount = 0;
-  for (SpriteEntry& row : view.m_sprites) row.name.clear();
+  for (SpriteEntry& row : view.m_sprites) {
+    row.name.clear();
+    row.source = FrameSource{};
+    row.duration = 0;
+  }
   for (const std::string& name : names) view.m_sprites[view.m_fileCount++].name = name;
   view.LoadSprites();
 }
@@ -162,6 +166,8 @@ inline std::vector<Text> OverlayTexts(const OverlayValues& v) {
           return std::nullopt;
         case OverlayValue::View:
           return std::nullopt;  // the artist's view at its defaults
+        case OverlayValue::OrderHint:
+          return std::nullopt;  // said only for a set whose numbers order it otherwise than its bytes
       }
       return std::nullopt;
     }();

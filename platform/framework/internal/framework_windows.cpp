@@ -1,6 +1,7 @@
 // The Qt widgets of frame and view windows, their menu bar and icon, and their creation.
 #include "platform/framework/internal/framework_windows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,7 +9,9 @@
 #include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/framework/windows/frame_wnd.h"
@@ -45,7 +48,10 @@ class FrameWindow final : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (cs.hMenu != nullptr) layout->setMenuBar(BuildMenuBar(*cs.hMenu->resource));
+    if (cs.hMenu != nullptr) {
+      m_menuBar = BuildMenuBar(*cs.hMenu->resource);
+      layout->setMenuBar(m_menuBar);
+    }
     auto* client = new ClientArea(this);
     layout->addWidget(client, 1);
 
@@ -71,8 +77,10 @@ class FrameWindow final : public QWidget {
   void SetFullScreen(bool fullScreen) {
     if (fullScreen == m_fullScreen) return;
     m_fullScreen = fullScreen;
-    if (QLayout* frameLayout = layout(); frameLayout != nullptr && frameLayout->menuBar() != nullptr) {
-      frameLayout->menuBar()->setVisible(!fullScreen);
+    if (m_menuBar != nullptr) {
+      // In full screen the bar is no part of the layout: shown, it lies over the picture.
+      layout()->setMenuBar(fullScreen ? nullptr : m_menuBar.data());
+      m_menuBar->setVisible(!fullScreen);
     }
     if (fullScreen) {
       m_normalPlace = geometry().topLeft();
@@ -94,6 +102,27 @@ class FrameWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     if (m_handle.wnd != nullptr) SendMessageA(&m_handle, WM_CLOSE, 0, 0);
+  }
+
+  // In full screen, F10, or Alt pressed and let go alone, opens the menu bar over the picture. The
+  // view passes these keys on (they have no virtual-key code), so they arrive here.
+  void keyPressEvent(QKeyEvent* event) override {
+    m_altAlone = event->key() == Qt::Key_Alt;
+    if (m_fullScreen && event->key() == Qt::Key_F10) {
+      OpenMenuOverPicture();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+  void keyReleaseEvent(QKeyEvent* event) override {
+    const bool altAlone = m_altAlone && event->key() == Qt::Key_Alt;
+    m_altAlone = false;
+    if (m_fullScreen && altAlone) {
+      OpenMenuOverPicture();
+      return;
+    }
+    QWidget::keyReleaseEvent(event);
   }
 
   // The window manager tells the frame margins only once the window is shown; the outer size is
@@ -130,8 +159,33 @@ class FrameWindow final : public QWidget {
       QObject::connect(qmenu, &QMenu::aboutToShow, this, [this] {
         if (m_handle.wnd != nullptr) SendMessageA(&m_handle, WM_INITMENUPOPUP, 0, 0);
       });
+      // Once no menu of it is open, a bar shown over the picture goes again; moving to the next menu
+      // opens that one before this check.
+      QObject::connect(qmenu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+          if (m_fullScreen && QApplication::activePopupWidget() == nullptr) CloseMenuOverPicture();
+        });
+      });
     }
     return bar;
+  }
+
+  // The bar across the top of the picture, its first menu open; the picture keeps its size and place.
+  void OpenMenuOverPicture() {
+    if (m_menuBar == nullptr || m_menuBar->actions().isEmpty()) return;
+    m_focusBeforeMenu = focusWidget();
+    m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+    m_menuBar->show();
+    m_menuBar->raise();
+    m_menuBar->setActiveAction(m_menuBar->actions().front());
+  }
+
+  void CloseMenuOverPicture() {
+    if (m_menuBar == nullptr || m_menuBar->isHidden()) return;
+    // Closed with Escape, the bar still holds the keyboard to move between its menus.
+    m_menuBar->clearFocus();
+    m_menuBar->hide();
+    if (m_focusBeforeMenu != nullptr) m_focusBeforeMenu->setFocus();
   }
 
   // A size left to the window system: three quarters of the screen, as a new window gets it.
@@ -170,6 +224,9 @@ class FrameWindow final : public QWidget {
   HWND__ m_handle;
   bool m_resizable;
   bool m_fullScreen = false;
+  QPointer<QMenuBar> m_menuBar;         // null for a frame without a menu
+  QPointer<QWidget> m_focusBeforeMenu;  // where the keyboard goes back to once the bar over the picture goes
+  bool m_altAlone = false;              // Alt is down and no other key came since
   QPoint m_normalPlace;  // where the client area of the frame was before it went full screen
   QSize m_outerSize;
   QSize m_appliedMargins{-1, -1};
@@ -179,6 +236,7 @@ class ViewWindow final : public QWidget {
  public:
   ViewWindow(CWnd& view, QWidget* parentClient) : QWidget(parentClient) {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // moves without a button too, as the window system sends them
     m_handle.window = this;
     m_handle.client = this;
     m_handle.wnd = &view;
@@ -195,6 +253,7 @@ class ViewWindow final : public QWidget {
       QWidget::keyPressEvent(event);
       return;
     }
+    const KeyModifiersHeld held(*event);
     SendMessageA(&m_handle, WM_KEYDOWN, key, KeyDownParam(*event));
   }
 
@@ -208,8 +267,14 @@ class ViewWindow final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONUP, *event);
   }
-  // Qt reports moves only while a button is held: what dragging needs.
   void mouseMoveEvent(QMouseEvent* event) override { SendMouse(WM_MOUSEMOVE, *event); }
+  void leaveEvent(QEvent* event) override {
+    if (m_handle.tracksLeave && m_handle.wnd != nullptr) {
+      m_handle.tracksLeave = false;
+      SendMessageA(&m_handle, WM_MOUSELEAVE, 0, 0);
+    }
+    QWidget::leaveEvent(event);
+  }
   void wheelEvent(QWheelEvent* event) override {
     const int delta = event->angleDelta().y();
     if (delta == 0 || m_handle.wnd == nullptr) return;

@@ -1,7 +1,8 @@
 // Inside the platform only: the Qt windows behind framework frames and views.
 // A frame window is a top-level widget with the caption, the window-system buttons that its style
 // asks for, the menu bar built from its menu resource and a ClientArea below it, which shows what was
-// presented into the frame. Its outer size (title bar and borders included, once the window manager
+// presented into the frame. In full screen the menu bar is hidden; F10 or Alt shows it over the top
+// of the client area, which keeps its size, until its menus are closed. Its outer size (title bar and borders included, once the window manager
 // has told them) is the creation record's; without a sizing border it can't be resized.
 // A view window is a child of its frame's client area that fills it, takes the keyboard, sends
 // WM_KEYDOWN and WM_PAINT and paints nothing itself, so the presented pixels show through it.
@@ -33,7 +34,8 @@ HWND CreateViewWindow(CWnd& view, CREATESTRUCT& cs, int controlId);
 // record's.
 void SetOuterSize(HWND window, int cx, int cy);
 
-// A frame shown over the whole screen without caption, borders and menu bar, or back as it was.
+// A frame shown over the whole screen without caption, borders and menu bar (which F10 or Alt shows
+// over the picture), or back as it was.
 // Does nothing for a window that is not a frame.
 void SetFrameFullScreen(HWND frame, bool fullScreen);
 

@@ -1,8 +1,13 @@
-// The key table: letters, digits and function keys by range, the named keys one by one.
+// The key table: letters, digits and function keys by range, the named keys one by one; and the
+// modifiers of the key being handled, which GetKeyState reads.
 #include "platform/framework/internal/virtual_keys.h"
 
+#include <QGuiApplication>
 #include <array>
+#include <optional>
 #include <utility>
+
+#include "platform/win32/user.h"
 
 namespace platform {
 
@@ -17,10 +22,11 @@ constexpr UINT VK_OEM_COMMA = 0xBC;   // , <
 constexpr UINT VK_OEM_PERIOD = 0xBE;  // . >
 constexpr UINT VK_OEM_2 = 0xBF;       // / ?
 constexpr UINT VK_OEM_3 = 0xC0;       // ` ~
-constexpr UINT VK_OEM_4 = 0xDB;       // [ {
 constexpr UINT VK_OEM_5 = 0xDC;       // \ |
-constexpr UINT VK_OEM_6 = 0xDD;       // ] }
 constexpr UINT VK_OEM_7 = 0xDE;       // ' "
+
+// Set while a key's WM_KEYDOWN is handled.
+std::optional<Qt::KeyboardModifiers> g_keyModifiers;
 
 constexpr std::array<std::pair<int, UINT>, 55> kNamedKeys = {{
     {Qt::Key_Backspace, VK_BACK},     {Qt::Key_Tab, VK_TAB},           {Qt::Key_Backtab, VK_TAB},
@@ -61,9 +67,24 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
   return 0;
 }
 
+KeyModifiersHeld::KeyModifiersHeld(const QKeyEvent& event) : m_outer(g_keyModifiers) {
+  g_keyModifiers = event.modifiers();
+}
+
+KeyModifiersHeld::~KeyModifiersHeld() { g_keyModifiers = m_outer; }
+
 LPARAM KeyDownParam(const QKeyEvent& event) {
   const LPARAM repeat = event.count() > 0 ? event.count() & 0xFFFF : 1;
   return repeat | (event.isAutoRepeat() ? LPARAM{1} << 30 : 0);
 }
 
 }  // namespace platform
+
+SHORT GetKeyState(int virtualKey) {
+  const Qt::KeyboardModifiers held =
+      platform::g_keyModifiers ? *platform::g_keyModifiers : QGuiApplication::queryKeyboardModifiers();
+  Qt::KeyboardModifier modifier = Qt::NoModifier;
+  if (virtualKey == static_cast<int>(VK_SHIFT)) modifier = Qt::ShiftModifier;
+  if (virtualKey == static_cast<int>(VK_CONTROL)) modifier = Qt::ControlModifier;
+  return modifier != Qt::NoModifier && held.testFlag(modifier) ? SHORT{-0x8000} : SHORT{0};
+}

@@ -5,6 +5,7 @@
 #endif
 
 #include <QKeyEvent>
+#include <optional>
 
 #include "platform/win32/win32_types.h"
 
@@ -13,6 +14,19 @@ namespace platform {
 // The virtual-key code of the key, or 0 for a key with no code here. Keys pressed with Alt, Alt
 // itself and F10 belong to the menu bar and are system keys: they have no code either.
 UINT VirtualKeyOf(const QKeyEvent& event);
+
+// While it lives, GetKeyState answers for Shift and Ctrl as this key event had them: a key's handler
+// sees the modifiers pressed with it, whatever the keyboard holds by the time it runs.
+class KeyModifiersHeld {
+ public:
+  explicit KeyModifiersHeld(const QKeyEvent& event);
+  ~KeyModifiersHeld();
+  KeyModifiersHeld(const KeyModifiersHeld&) = delete;
+  KeyModifiersHeld& operator=(const KeyModifiersHeld&) = delete;
+
+ private:
+  std::optional<Qt::KeyboardModifiers> m_outer;
+};
 
 // WM_KEYDOWN's second parameter: the repeat count, and bit 30 set for an auto-repeated key.
 LPARAM KeyDownParam(const QKeyEvent& event);

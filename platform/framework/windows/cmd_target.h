@@ -50,7 +50,7 @@ class CCmdTarget;
 // Handler signatures that message tables can hold.
 enum class MessageSignature {
   End,
-  Void,          // void ()                       commands, WM_DESTROY, control notifications
+  Void,          // void ()                       commands, WM_DESTROY, WM_MOUSELEAVE, control notifications
   Create,        // int (CREATESTRUCT*)            WM_CREATE
   ActivateApp,   // void (BOOL active, DWORD thread)  WM_ACTIVATEAPP
   Key,           // void (UINT key, UINT repeat, UINT flags)  WM_KEYDOWN
@@ -155,6 +155,8 @@ class CCmdTarget : public CObject {
 #define ON_WM_MOUSEMOVE()                                                         \
   {WM_MOUSEMOVE, 0, 0, MessageSignature::Mouse,                                   \
    EraseHandler(static_cast<void (CWnd::*)(UINT, POINT)>(&ThisClass::OnMouseMove))},
+#define ON_WM_MOUSELEAVE() \
+  {WM_MOUSELEAVE, 0, 0, MessageSignature::Void, static_cast<AFX_PMSG>(static_cast<void (CWnd::*)()>(&ThisClass::OnMouseLeave))},
 #define ON_WM_MOUSEWHEEL()                                                        \
   {WM_MOUSEWHEEL, 0, 0, MessageSignature::MouseWheel,                             \
    EraseHandler(static_cast<BOOL (CWnd::*)(UINT, short, POINT)>(&ThisClass::OnMouseWheel))},

@@ -47,8 +47,8 @@ class CFrameWnd : public CWnd {
   // Makes the view active, sends it its initial update, then shows and activates the frame.
   void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
   virtual void ActivateFrame(int showCommand = -1);
-  // TRUE: the frame covers the whole screen, without caption, borders and menu bar; FALSE: back to
-  // the window it was.
+  // TRUE: the frame covers the whole screen, without caption, borders and menu bar (F10 or Alt shows
+  // the menu bar over the top of the picture until its menus close); FALSE: back to the window it was.
   void SetFullScreen(BOOL fullScreen);
   // The caption becomes "<document title> - <frame title>" while the style has FWS_ADDTOTITLE.
   virtual void OnUpdateFrameTitle();

@@ -144,6 +144,7 @@ void CWnd::OnDropFiles(HDROP) { Default(); }
 void CWnd::OnLButtonDown(UINT, POINT) { Default(); }
 void CWnd::OnLButtonUp(UINT, POINT) { Default(); }
 void CWnd::OnMouseMove(UINT, POINT) { Default(); }
+void CWnd::OnMouseLeave() { Default(); }
 BOOL CWnd::OnMouseWheel(UINT, short, POINT) { return static_cast<BOOL>(Default()); }
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {

@@ -62,6 +62,7 @@ class CWnd : public CCmdTarget {
   void OnLButtonDown(UINT keys, POINT point);
   void OnLButtonUp(UINT keys, POINT point);
   void OnMouseMove(UINT keys, POINT point);
+  void OnMouseLeave();  // after TrackMouseEvent asked for it
   BOOL OnMouseWheel(UINT keys, short delta, POINT point);
 
   // Window operations.

@@ -12,7 +12,9 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/gdi/internal/pixel_memory.h"
 #include "platform/gdi/internal/png_header.h"
@@ -24,5 +26,11 @@ namespace platform::gdi {
 // declines the file, or finds no memory for the picture; the device is then back at its start. The
 // thread it runs on keeps memory for the raw rows of an RGBA picture outside surface form (up to 8 MB).
 std::optional<QImage> DecodePngQuickly(QIODevice& device, const PngLayout& layout, SurfaceForm* form);
+
+// The zlib stream of the picture in `file`, a PNG file read whole that starts with a header chunk
+// CheckPngHeader takes: the data of its IDAT chunks moved together in place over the chunks' frames.
+// Nothing when the chunks are not all whole, with their checksums right, and in the order the quick
+// way takes. It reads no byte outside `file`.
+std::optional<std::span<const std::uint8_t>> PictureStream(std::span<std::uint8_t> file);
 
 }  // namespace platform::gdi

@@ -21,6 +21,7 @@ struct HWND__ {
   QPointer<QWidget> window;
   QPointer<QWidget> client;
   CWnd* wnd = nullptr;  // the framework object bound to the window, if any; SendMessageA goes there
+  bool tracksLeave = false;  // WM_MOUSELEAVE asked for (TrackMouseEvent) and not yet sent
 };
 
 namespace platform {

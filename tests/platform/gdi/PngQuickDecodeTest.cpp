@@ -2,7 +2,7 @@
 // and partly transparent pictures, odd widths and 1 x 1, it takes the file and makes exactly the
 // picture Qt's way makes, with and without surface form; so it does for the conformance set's files of
 // those forms. Every damaged or unusual file it declines, leaving the device at its start, and
-// DecodePng then gives what Qt's decoder alone gives.
+// DecodePng then gives what Qt's decoder alone gives. Its chunk reader reads no byte past a file's end.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -19,6 +19,7 @@
 #include "platform/gdi/internal/png_decode.h"
 #include "platform/gdi/internal/png_header.h"
 #include "platform/gdi/internal/png_quick_decode.h"
+#include "tests/support/GuardedBytes.h"
 #include "tests/support/PngBytes.h"
 #include "tests/support/test_paths.h"
 
@@ -343,6 +344,29 @@ TEST(PngQuickDecodeTest, AFileWhoseHeaderChangedSinceItWasReadIsDeclined) {
   device.open(QIODevice::ReadOnly);
   EXPECT_FALSE(gdi::DecodePngQuickly(device, *before, nullptr).has_value());
   EXPECT_EQ(device.pos(), 0);
+}
+
+// Every cut of a file from its header chunk on, each in memory that ends where the cut does: the
+// reader takes only the whole file, and no chunk that a cut ends inside (before its checksum, or in
+// it) makes it read the bytes the chunk's length claims beyond the cut.
+TEST(PngQuickDecodeTest, TheChunkReaderReadsNoBytePastTheFilesEnd) {
+  Bytes png = PngStart(3, 2, kRgba);
+  PutChunk(png, "tEXt", {'k', 'e', 'y', 0, 'v', 'a', 'l', 'u', 'e'});
+  const Bytes stream = Zlib(QByteArray(2 * (1 + 3 * 4), '\x01'));
+  PutPictureData(png, stream, stream.size() / 2 + 1);  // two IDAT chunks
+  PutChunk(png, "IEND", {});
+
+  for (std::size_t size = gdi::kPngHeadBytes; size <= png.size(); ++size) {
+    SCOPED_TRACE("the first " + std::to_string(size) + " bytes of " + std::to_string(png.size()));
+    const GuardedBytes file(Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(size)));
+    const std::optional<std::span<const std::uint8_t>> read = gdi::PictureStream(file.Bytes());
+    if (size < png.size()) {
+      EXPECT_FALSE(read.has_value());
+    } else {
+      ASSERT_TRUE(read.has_value());
+      EXPECT_TRUE(Bytes(read->begin(), read->end()) == stream);
+    }
+  }
 }
 
 TEST(PngQuickDecodeTest, TheConformanceSetsCommonFormsGoTheQuickWayWithQtsPixels) {

@@ -1,0 +1,50 @@
+// libFuzzer target over Qt's way of decoding PNG files (DecodePngWithQt, png_decode.h), which decides
+// about every file the quick way declines: the input, read from memory, decoded as a picture and again
+// in surface form, for any header within the loader's limits. Mutated with the PNG mutator
+// (png_mutator.cpp), so that libpng's own checksum checks pass. Besides the sanitizers it checks: a
+// picture of exactly the header's size, XRGB8888, 8-bit with a palette or premultiplied ARGB, whose
+// channels are then at most their alpha; in surface form, exactly a picture with transparency is made
+// in surface memory, and no memory is handed out for a file refused.
+#include <QImage>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "fuzz/decoder_fuzzing.h"
+#include "platform/gdi/internal/bmp_header.h"
+#include "platform/gdi/internal/png_decode.h"
+#include "platform/gdi/internal/png_header.h"
+
+namespace gdi = platform::gdi;
+using decoder_fuzzing::Expect;
+using decoder_fuzzing::Fail;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::optional<gdi::PngLayout> layout = gdi::CheckPngHeader(std::span(data, std::min(size, gdi::kPngHeadBytes)));
+  if (!layout || layout->width > gdi::kMaxBmpSide || layout->height > gdi::kMaxBmpSide ||
+      std::uint64_t{layout->width} * layout->height > decoder_fuzzing::kMostPixels) {
+    return 0;
+  }
+  for (const bool surfaceForm : {false, true}) {
+    decoder_fuzzing::Input input(data, size);
+    platform::SurfaceForm form;
+    const QImage picture = gdi::DecodePngWithQt(input.device, *layout, surfaceForm ? &form : nullptr);
+    if (picture.isNull()) {
+      Expect("surface form of a file refused", 0, static_cast<bool>(form.memory));
+      continue;
+    }
+    Expect("width", layout->width, picture.width());
+    Expect("height", layout->height, picture.height());
+    const bool transparent = picture.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!transparent && picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_Indexed8) {
+      Fail("format (XRGB8888, 8-bit or premultiplied ARGB)", QImage::Format_RGB32, picture.format());
+    }
+    if (transparent) decoder_fuzzing::ExpectPremultiplied(picture);
+    Expect("surface form for a picture with transparency", surfaceForm && transparent, static_cast<bool>(form.memory));
+    if (form.memory) decoder_fuzzing::ExpectSurfaceFormOf(picture, form);
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+// The rows of a set from its files' headers: animated files counted by canvas and frames, sheets by
+// their cells, and the files' pictures as the budget of frame files counts them.
+#include "viewer/FrameSetRows.h"
+
+#include "display/SurfaceBudget.h"
+#include "platform/gdi/animation_file.h"
+#include "platform/gdi/bitmap_file_info.h"
+#include "viewer/AnimationState.h"
+
+namespace {
+
+// The cells of a picture file as rows, as many as there is room for; false, with the refusal, when
+// the picture is no whole grid. A file whose headers can't be read stays one row: it will not load.
+bool AddSheetRows(const std::string& name, const SheetGrid& grid, DWORD bitsPerPixel, FrameSetRows& set) {
+  LONG width = 0;
+  LONG height = 0;
+  if (!GetBitmapFileDimensions(name.c_str(), &width, &height)) {
+    set.rows.push_back({name, FrameSource{}});
+    return true;
+  }
+  const std::vector<RECT> cells = SheetCells(grid, width, height, &set.refusal);
+  if (cells.empty()) return false;
+  for (const RECT& cell : cells) {
+    if (set.rows.size() == static_cast<std::size_t>(kMaxSprites)) {
+      ++set.framesLeftOut;
+      continue;
+    }
+    set.rows.push_back({name, FrameSource{FrameSourceKind::SheetCell, 0, cell}});
+    set.surfaceBytes += SurfaceBytes(grid.cellWidth, grid.cellHeight, bitsPerPixel);
+  }
+  return true;
+}
+
+}  // namespace
+
+FrameSetRows RowsOfFiles(const std::vector<std::string>& names, DWORD bitsPerPixel, const SheetGrid& grid) {
+  FrameSetRows set;
+  std::vector<std::string> wholeFiles;
+  for (const std::string& name : names) {
+    const auto room = static_cast<UINT>(kMaxSprites - static_cast<LONG>(set.rows.size()));
+    LONG width = 0;
+    LONG height = 0;
+    UINT frames = 0;
+    if (!GetAnimationFileDimensions(name.c_str(), &width, &height, &frames) || frames == 0) {
+      if (grid.Slices()) {
+        if (!AddSheetRows(name, grid, bitsPerPixel, set)) return set;
+      } else if (room == 0) {
+        ++set.framesLeftOut;
+        continue;
+      } else {
+        set.rows.push_back({name, FrameSource{}});
+      }
+      wholeFiles.push_back(name);
+      continue;
+    }
+    const UINT taken = frames < room ? frames : room;
+    set.framesLeftOut += frames - taken;
+    for (UINT frame = 0; frame < taken; ++frame) {
+      set.rows.push_back({name, FrameSource{FrameSourceKind::AnimationFrame, static_cast<LONG>(frame), {}}});
+    }
+    if (taken > 0) set.surfaceBytes += (taken + 2) * SurfaceBytes(width, height, bitsPerPixel);
+  }
+  set.surfaceBytes += SurfaceBytesOfFiles(wholeFiles, bitsPerPixel);
+  return set;
+}
