@@ -3,8 +3,9 @@
 // in surface form, for any header within the loader's limits. Mutated with the PNG mutator
 // (png_mutator.cpp), so that libpng's own checksum checks pass. Besides the sanitizers it checks: a
 // picture of exactly the header's size, XRGB8888, 8-bit with a palette or premultiplied ARGB, whose
-// channels are then at most their alpha; in surface form, exactly a picture with transparency is made
-// in surface memory, and no memory is handed out for a file refused.
+// channels are then at most their alpha; in surface form, a picture with transparency always in
+// surface memory (an opaque one where it is read straight into it), none when not asked for, and no
+// memory handed out for a file refused.
 #include <QImage>
 
 #include <algorithm>
@@ -43,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("format (XRGB8888, 8-bit or premultiplied ARGB)", QImage::Format_RGB32, picture.format());
     }
     if (transparent) decoder_fuzzing::ExpectPremultiplied(picture);
-    Expect("surface form for a picture with transparency", surfaceForm && transparent, static_cast<bool>(form.memory));
+    // Asked for, a picture with transparency always comes in surface form, an opaque one where it is
+    // read straight into it; never when not asked for.
+    if (!surfaceForm) Expect("surface form not asked for", 0, static_cast<bool>(form.memory));
+    if (surfaceForm && transparent) Expect("surface form for a picture with transparency", 1, static_cast<bool>(form.memory));
     if (form.memory) decoder_fuzzing::ExpectSurfaceFormOf(picture, form);
   }
   return 0;
