@@ -117,12 +117,9 @@ BOOL AddAnimationExportFrame(HANIMATIONEXPORT exporter, const void* pixels, LONG
     const platform::gdi::RgbaPixels frame{static_cast<const std::uint8_t*>(pixels), stride,
                                           static_cast<std::uint32_t>(exporter->width),
                                           static_cast<std::uint32_t>(exporter->height)};
-    if (exporter->encoder->Add(frame, milliseconds, why)) {
-      ++exporter->frames;
-    } else {
-      exporter->spoiled = why;
-    }
+    if (exporter->encoder->Add(frame, milliseconds, why)) ++exporter->frames;
   }
+  if (exporter != nullptr && !why.empty()) exporter->spoiled = why;  // a frame left out would spoil the play order
   if (reason != nullptr) *reason = why;
   return why.empty() ? TRUE : FALSE;
 }

@@ -66,9 +66,10 @@ std::vector<std::string> AnimationExportFileNames(LPCSTR path, UINT format, UINT
 // the options or the name are refused or nothing can be written there.
 HANIMATIONEXPORT BeginAnimationExport(LPCSTR path, const ANIMATIONEXPORTOPTIONS* options, std::string* reason);
 
-// The next frame in play order: `stride` bytes from one row to the next, shown for `milliseconds`
-// (at least 1). FALSE with `reason` when it cannot be written; the export is then spoiled, and only
-// cancelling it is left.
+// The next frame in play order: rows from the top, `stride` bytes (width x 4 at least) from one to
+// the next, shown for `milliseconds` (at least 1). FALSE with `reason` when it is refused or cannot be
+// written; the play order has then lost a frame, so every later call fails for the same reason and
+// only cancelling is left.
 BOOL AddAnimationExportFrame(HANIMATIONEXPORT exporter, const void* pixels, LONG stride, UINT milliseconds,
                              std::string* reason);
 
