@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
 #include <cmath>
 
 #include "tests/platform/gdi/ExportTestSupport.h"
@@ -267,6 +268,94 @@ class SheetToolsTest : public ExportToolsTest {
 TEST_P(SheetToolsTest, WholeFramesInChosenColumns) { ExpectSheet(false, 0); }
 TEST_P(SheetToolsTest, TrimmedFramesInChosenColumns) { ExpectSheet(true, 0); }
 TEST_P(SheetToolsTest, TrimmedFramesInTwoColumns) { ExpectSheet(true, 2); }
+
+// A GIF's delays: hundredths of a second, rounded to the nearest, and 2 at least.
+TEST(GifExportTest, DelaysAreRoundedToHundredthsAndTheExportSaysSo) {
+  ANIMATION_NEEDS_TOOLS("identify");
+  const ToolFolder folder;
+  std::vector<Frame> frames;
+  for (const UINT milliseconds : {33u, 5u, 16u, 100u, 1004u}) {
+    frames.emplace_back(4, 4, milliseconds);
+    frames.back().Fill(0, 0, 4, 4, std::uint8_t(milliseconds), 0, 0, 255);
+  }
+  const Outcome outcome = Export(folder.PathBytes("anim.gif"), Format(AEF_GIF), frames);
+  ASSERT_TRUE(outcome.finished) << outcome.reason;
+  EXPECT_EQ(outcome.result.timingChanged, TRUE);
+  EXPECT_EQ(outcome.result.notice,
+            "a GIF counts time in hundredths of a second, 2 at least: 4 frames changed duration (33 ms is written as "
+            "30 ms)");
+  EXPECT_EQ(QString::fromUtf8(Output(folder, "identify", {"-format", "%T ", "anim.gif"})), "3 2 2 10 100 ");
+}
+
+// 256 colours in a frame are written exactly, also where leaving the unchanged pixels transparent
+// would take a 257th entry.
+TEST(GifExportTest, AFrameOf256ColoursIsWrittenExactly) {
+  ANIMATION_NEEDS_TOOLS("convert");
+  const ToolFolder folder;
+  std::vector<Frame> frames(2, Frame(16, 17));
+  const auto colour = [](int k) { return std::array<std::uint8_t, 3>{std::uint8_t(k), std::uint8_t(k * 3), 200}; };
+  for (int i = 0; i < 16 * 17; ++i) {
+    const auto a = colour(i % 256);
+    frames[0].Set(i % 16, i / 16, a[0], a[1], a[2], 255);
+    const int k = i % 256;
+    const auto b = i == 0 || k == 1 ? colour(0) : std::array<std::uint8_t, 3>{std::uint8_t(k), std::uint8_t(255 - k), 77};
+    frames[1].Set(i % 16, i / 16, b[0], b[1], b[2], 255);
+  }
+  const Outcome outcome = Export(folder.PathBytes("anim.gif"), Format(AEF_GIF), frames);
+  ASSERT_TRUE(outcome.finished) << outcome.reason;
+  ExpectSameFrames(Cut(Output(folder, "convert", {"anim.gif", "-coalesce", "-depth", "8", "rgba:-"}), 16, 17), frames);
+}
+
+// The mean difference of the colour channels of the opaque pixels, the alpha required to be the same.
+double MeanError(const Frame& read, const Frame& written) {
+  double error = 0;
+  int opaque = 0;
+  for (int y = 0; y < written.height; ++y) {
+    for (int x = 0; x < written.width; ++x) {
+      const std::uint8_t* p = read.At(x, y);
+      const std::uint8_t* q = written.At(x, y);
+      EXPECT_EQ(p[3], q[3]) << "at " << x << ", " << y;
+      if (q[3] == 0) continue;
+      ++opaque;
+      for (int c = 0; c < 3; ++c) error += std::abs(int(p[c]) - int(q[c]));
+    }
+  }
+  return error / (3.0 * opaque);
+}
+
+// More than 256 colours go through the quantiser: the alpha stays exact, and the colours come as
+// close as in ImageMagick's own GIF of the same frames.
+TEST(GifExportTest, AFrameOfManyColoursIsQuantisedAsCloselyAsImageMagickDoes) {
+  ANIMATION_NEEDS_TOOLS("convert");
+  const ToolFolder folder;
+  std::vector<Frame> frames(2, Frame(64, 64));
+  QStringList sources = {"-size", "64x64", "-depth", "8"};
+  for (int f = 0; f < 2; ++f) {
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        frames[f].Set(x, y, std::uint8_t(x * 4), std::uint8_t((y + f * 9) * 3), std::uint8_t((x + y) * 2),
+                      x + y < 8 ? 0 : 255);
+      }
+    }
+    const QString name = QStringLiteral("frame-%1.rgba").arg(f);
+    ASSERT_TRUE(folder.Write(frames[f].rgba, name));
+    sources << "rgba:" + name;
+  }
+  ASSERT_TRUE(folder.Run("convert", sources << "theirs.gif"));
+  const Outcome outcome = Export(folder.PathBytes("ours.gif"), Format(AEF_GIF), frames);
+  ASSERT_TRUE(outcome.finished) << outcome.reason;
+  const std::vector<Frame> ours =
+      Cut(Output(folder, "convert", {"ours.gif", "-coalesce", "-depth", "8", "rgba:-"}), 64, 64);
+  const std::vector<Frame> theirs =
+      Cut(Output(folder, "convert", {"theirs.gif", "-coalesce", "-depth", "8", "rgba:-"}), 64, 64);
+  ASSERT_EQ(ours.size(), 2u);
+  ASSERT_EQ(theirs.size(), 2u);
+  for (int f = 0; f < 2; ++f) {
+    const double error = MeanError(ours[std::size_t(f)], frames[std::size_t(f)]);
+    const double imageMagicks = MeanError(theirs[std::size_t(f)], frames[std::size_t(f)]);
+    EXPECT_LE(error, imageMagicks) << "frame " << f;
+  }
+}
 
 const auto kSetName = [](const ::testing::TestParamInfo<FrameSet>& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Sets, ExportToolsTest, ::testing::ValuesIn(Sets()), kSetName);
