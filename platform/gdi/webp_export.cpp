@@ -4,7 +4,8 @@
 // before (libwebp's animation encoder would merge those). A rectangle whose changed pixels are all
 // opaque is laid over the frame before with the unchanged ones transparent, which codes smaller;
 // any other replaces what was there. Lossless by default, or lossy at a quality with the alpha kept
-// lossless; the colours under transparent pixels are kept too (`exact`), as authored.
+// lossless; the colours under transparent pixels are kept too (`exact`), as authored, except in the
+// holes of a rectangle laid over, where no colour shows.
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -57,7 +58,7 @@ class WebPEncoder final : public AnimationEncoder {
     }
     WebPMemoryWriter coded;
     WebPMemoryWriterInit(&coded);
-    if (!Code(pixels, part, coded, reason)) {
+    if (!Code(pixels, part, over, coded, reason)) {
       WebPMemoryWriterClear(&coded);
       return false;
     }
@@ -132,7 +133,7 @@ class WebPEncoder final : public AnimationEncoder {
     return true;
   }
 
-  bool Code(const std::vector<std::uint8_t>& pixels, const Rectangle& part, WebPMemoryWriter& coded,
+  bool Code(const std::vector<std::uint8_t>& pixels, const Rectangle& part, bool over, WebPMemoryWriter& coded,
             std::string& reason) {
     WebPPicture picture;
     if (!WebPPictureInit(&picture)) return Refuse(reason, "the encoder cannot start");
@@ -141,8 +142,10 @@ class WebPEncoder final : public AnimationEncoder {
     picture.use_argb = 1;
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &coded;
+    WebPConfig config = m_config;
+    config.exact = over ? 0 : 1;  // laid over, a transparent pixel is a hole: its colour never shows
     const bool done = WebPPictureImportRGBA(&picture, pixels.data(), static_cast<int>(part.width * 4)) != 0 &&
-                      WebPEncode(&m_config, &picture) != 0;
+                      WebPEncode(&config, &picture) != 0;
     WebPPictureFree(&picture);
     return done || Refuse(reason, "a frame cannot be coded");
   }
