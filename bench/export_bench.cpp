@@ -3,10 +3,13 @@
 // ffmpeg's two passes (palettegen, paletteuse); a lossless WebP beside `img2webp -lossless`; an animated
 // PNG beside ffmpeg's (ImageMagick 6 writes no animated PNG). Time, size and, for the GIFs, the mean
 // error and RMSE of their frames as ImageMagick coalesces them against the source frames. A tool that
-// is not installed is left out. Figures only; it never passes or fails.
+// is not installed is left out. First, the peak memory of a GIF export of set X (100 x 1920 x 1080),
+// each frame made in one buffer as it is given, so what grows is the writer's alone. Figures only; it
+// never passes or fails.
 // Usage: export_bench
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,55 @@ void PrintGifError(const QString& folder, const QString& name, const Frames& sou
               std::sqrt(squares / double(count)));
 }
 
+// The process's peak resident memory so far (VmHWM), in KiB.
+long PeakKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmHWM:" && status >> value) return value;
+  }
+  return -1;
+}
+
+void PrintGifMemory(const QString& path) {
+  const frame_sets::SetSize& set = *frame_sets::FindSet('X');
+  std::vector<std::uint8_t> canvas(std::size_t(set.width) * set.height * 4);
+  const auto make = [&](int number) {
+    for (int y = 0; y < set.height; ++y) {
+      for (int x = 0; x < set.width; ++x) {
+        const std::uint32_t colour = frame_sets::FrameColour(set, number, x, y);
+        std::uint8_t* p = canvas.data() + (std::size_t(y) * set.width + x) * 4;
+        p[0] = std::uint8_t(colour >> 16);
+        p[1] = std::uint8_t(colour >> 8);
+        p[2] = std::uint8_t(colour);
+        p[3] = std::uint8_t(colour >> 24);
+      }
+    }
+  };
+  make(0);
+  const long before = PeakKilobytes();
+  ANIMATIONEXPORTOPTIONS options;
+  options.format = AEF_GIF;
+  options.width = set.width;
+  options.height = set.height;
+  std::string reason;
+  const auto start = std::chrono::steady_clock::now();
+  HANIMATIONEXPORT exporter = BeginAnimationExport(path.toLocal8Bit().constData(), &options, &reason);
+  for (int i = 0; exporter != nullptr && i < frame_sets::kFrames; ++i) {
+    if (i > 0) make(i);
+    if (!AddAnimationExportFrame(exporter, canvas.data(), set.width * 4, kMilliseconds, &reason)) break;
+  }
+  if (!FinishAnimationExport(exporter, nullptr, &reason)) {
+    std::printf("set X to GIF failed: %s\n", reason.c_str());
+    return;
+  }
+  const double seconds = Seconds(start);
+  std::printf("set X to GIF: %.2f s, %lld bytes; peak memory grew by %.1f MiB (one canvas is %.1f MiB)\n", seconds,
+              static_cast<long long>(QFileInfo(path).size()), double(PeakKilobytes() - before) / 1024.0,
+              double(canvas.size()) / 1048576.0);
+}
+
 void PrintLine(const char* what, double seconds, const QString& file) {
   if (seconds < 0) {
     std::printf("%-34s not run (tool missing or failed)\n", what);
@@ -110,6 +163,8 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QTemporaryDir folder;
   const QString root = folder.path();
+  PrintGifMemory(QDir(root).filePath("x.gif"));
+  QFile::remove(QDir(root).filePath("x.gif"));
   QDir(root).mkdir("frames");
   const frame_sets::SetSize& set = *frame_sets::FindSet('L');
   Frames frames;

@@ -3,7 +3,7 @@
 // showing, the pixels in it that did not change left transparent, which packs well; where a pixel
 // turns transparent, the frame before is cleared after it shows (disposal to the background, which
 // browsers clear to transparent) over the whole of what shows, and the next frame is drawn afresh.
-// So each frame waits for the next before it is written. A rectangle of at most 256 colours is
+// So each frame waits for the next before it is written: two canvases are held. A rectangle of at most 256 colours is
 // written exactly; a fuller one is quantised and dithered by libimagequant. Delays are hundredths of
 // a second, rounded, and 2 at least: browsers play 0 or 1 as 100 ms.
 #include <gif_lib.h>
@@ -50,9 +50,11 @@ struct Rectangle {
   }
 };
 
-// A frame as the GIF can hold it, with what it is drawn over: the frame before, or a cleared canvas.
+// A frame as the GIF can hold it, with what it is drawn over: the frame before, or a cleared canvas;
+// and which of its pixels differ from that, so that the frame before need not be kept.
 struct HeldFrame {
   std::vector<std::uint32_t> pixels;
+  std::vector<bool> changed;
   unsigned hundredths = 0;
   bool overCleared = true;
   bool first = false;
@@ -97,16 +99,18 @@ struct CodedFrame {
   int transparentIndex = NO_TRANSPARENT_COLOR;
 };
 
-// The exact coding of `values`, if they hold at most 256 colours (the transparent one counted).
-std::optional<CodedFrame> ExactCoding(const std::vector<std::uint32_t>& values) {
+// The exact coding of `count` colours, `colourAt(i)` each, if they are at most 256 (the transparent
+// one counted).
+template <typename ColourAt>
+std::optional<CodedFrame> ExactCoding(std::size_t count, const ColourAt& colourAt) {
   ColourTable table;
-  for (const std::uint32_t value : values) {
-    if (!table.Add(value)) return std::nullopt;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!table.Add(colourAt(i))) return std::nullopt;
   }
   CodedFrame coded;
   coded.palette = table.Colours();
-  coded.indices.resize(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) coded.indices[i] = table.IndexOf(values[i]);
+  coded.indices.resize(count);
+  for (std::size_t i = 0; i < count; ++i) coded.indices[i] = table.IndexOf(colourAt(i));
   const auto transparent = std::find(coded.palette.begin(), coded.palette.end(), kTransparent);
   if (transparent != coded.palette.end()) coded.transparentIndex = static_cast<int>(transparent - coded.palette.begin());
   return coded;
@@ -193,6 +197,7 @@ class GifEncoder final : public AnimationEncoder {
     }
     next.hundredths = hundredths;
     next.first = !m_pending;
+    next.changed.assign(next.pixels.size(), true);
     if (m_pending) {
       // A pixel that turns transparent cannot be drawn over what shows: clear after the frame before.
       bool clear = false;
@@ -200,6 +205,9 @@ class GifEncoder final : public AnimationEncoder {
         clear = next.pixels[i] == kTransparent && m_pending->pixels[i] != kTransparent;
       }
       next.overCleared = clear;
+      for (std::size_t i = 0; i < next.pixels.size(); ++i) {
+        next.changed[i] = clear ? next.pixels[i] != kTransparent : next.pixels[i] != m_pending->pixels[i];
+      }
       if (!WritePending(clear ? kDisposeClear : kDisposeNone, reason)) return false;
     }
     m_pending = std::move(next);
@@ -243,10 +251,7 @@ class GifEncoder final : public AnimationEncoder {
     return false;
   }
 
-  bool Changed(std::size_t i) const {
-    const std::uint32_t pixel = m_pending->pixels[i];
-    return m_pending->overCleared ? pixel != kTransparent : pixel != m_before[i];
-  }
+  bool Changed(std::size_t i) const { return m_pending->changed[i]; }
 
   // The pending frame, to be disposed of as `disposal` says.
   bool WritePending(int disposal, std::string& reason) {
@@ -272,24 +277,27 @@ class GifEncoder final : public AnimationEncoder {
 
     // The rectangle with what did not change left transparent; failing an exact coding that way, the
     // same with every pixel in its own colour; failing that, quantised.
-    std::vector<std::uint32_t> values(std::size_t{part.width} * part.height);
-    std::vector<std::uint32_t> whole(values.size());
-    for (std::uint32_t y = 0; y < part.height; ++y) {
-      for (std::uint32_t x = 0; x < part.width; ++x) {
-        const std::size_t i = std::size_t{m_width} * (part.y + y) + part.x + x;
-        whole[std::size_t{part.width} * y + x] = frame.pixels[i];
-        values[std::size_t{part.width} * y + x] = frame.first || Changed(i) ? frame.pixels[i] : kTransparent;
-      }
+    const auto canvasIndex = [&](std::size_t i) {
+      return std::size_t{m_width} * (part.y + i / part.width) + part.x + i % part.width;
+    };
+    const auto changedOnly = [&](std::size_t i) {
+      const std::size_t at = canvasIndex(i);
+      return frame.first || Changed(at) ? frame.pixels[at] : kTransparent;
+    };
+    const auto whole = [&](std::size_t i) { return frame.pixels[canvasIndex(i)]; };
+    const std::size_t count = std::size_t{part.width} * part.height;
+    std::optional<CodedFrame> coded = ExactCoding(count, changedOnly);
+    if (!coded && !frame.overCleared) coded = ExactCoding(count, whole);
+    if (!coded) {
+      std::vector<std::uint32_t> values(count);
+      for (std::size_t i = 0; i < count; ++i) values[i] = changedOnly(i);
+      coded = QuantisedCoding(values, part.width, part.height);
     }
-    std::optional<CodedFrame> coded = ExactCoding(values);
-    if (!coded && !frame.overCleared) coded = ExactCoding(whole);
-    if (!coded) coded = QuantisedCoding(values, part.width, part.height);
     if (!coded) {
       reason = "no memory to find the colours of a frame of " + m_file->Target();
       return false;
     }
     if (!WriteFrame(part, *coded, disposal, frame.hundredths)) return Refuse(reason, m_gif->Error);
-    m_before = std::move(m_pending->pixels);
     m_pending.reset();
     return true;
   }
@@ -329,7 +337,6 @@ class GifEncoder final : public AnimationEncoder {
   GifFileType* m_gif = nullptr;
   std::string m_failure;  // why the file could not take giflib's bytes
   std::optional<HeldFrame> m_pending;  // written when the frame after it shows what it must do
-  std::vector<std::uint32_t> m_before;  // the frame written before the pending one
   unsigned m_roundedFrames = 0;
   std::pair<unsigned, unsigned> m_firstRounded;
 };
