@@ -113,7 +113,7 @@ class ApngEncoder final : public AnimationEncoder {
       PutBigEndian16(data, static_cast<std::uint16_t>(milliseconds));
       PutBigEndian16(data, 1000);
     } else {
-      const unsigned hundredths = std::min(65535u, (milliseconds + 5) / 10);
+      const auto hundredths = static_cast<unsigned>(std::min<std::uint64_t>(65535, (std::uint64_t{milliseconds} + 5) / 10));
       if (hundredths * 10 != milliseconds) ++m_slowFrames;
       PutBigEndian16(data, static_cast<std::uint16_t>(hundredths));
       PutBigEndian16(data, 100);

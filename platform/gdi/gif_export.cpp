@@ -191,7 +191,8 @@ class GifEncoder final : public AnimationEncoder {
         to[x] = p[3] < 128 ? kTransparent : (p[0] | (p[1] << 8) | (p[2] << 16) | kOpaque);
       }
     }
-    unsigned hundredths = std::clamp((milliseconds + 5) / 10, kShortestDelay, kLongestDelay);
+    const auto nearest = static_cast<unsigned>(std::min<std::uint64_t>((std::uint64_t{milliseconds} + 5) / 10, kLongestDelay));
+    const unsigned hundredths = std::max(nearest, kShortestDelay);
     if (hundredths * 10 != milliseconds) {
       if (m_roundedFrames++ == 0) m_firstRounded = {milliseconds, hundredths * 10};
     }
