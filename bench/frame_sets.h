@@ -40,15 +40,18 @@ inline std::string FrameName(char set, int number) {
   return name;
 }
 
-// The rim around the marker differs from frame to frame; in a PNG frame its alpha runs from 64 to 255.
-inline void WriteFrame(const std::string& path, const SetSize& set, int number) {
+// A frame's pixel as 0xAARRGGBB. The rim around the marker differs from frame to frame; in a PNG
+// frame its alpha runs from 64 to 255.
+inline std::uint32_t FrameColour(const SetSize& set, int number, int x, int y) {
   const int left = set.width / 8, right = set.width - set.width / 8;
   const int top = set.height / 8, bottom = set.height - set.height / 8;
-  const auto colour = [&](int x, int y) {
-    if (x >= left && x < right && y >= top && y < bottom) return 0xFF000000u | kMarker;
-    const auto grey = 0x010101u * static_cast<std::uint32_t>((set.png ? 8 : 1) + (x + 3 * y + number) % 200);
-    return (set.png ? static_cast<std::uint32_t>(64 + (x + y + number) % 192) << 24 : 0xFF000000u) | grey;
-  };
+  if (x >= left && x < right && y >= top && y < bottom) return 0xFF000000u | kMarker;
+  const auto grey = 0x010101u * static_cast<std::uint32_t>((set.png ? 8 : 1) + (x + 3 * y + number) % 200);
+  return (set.png ? static_cast<std::uint32_t>(64 + (x + y + number) % 192) << 24 : 0xFF000000u) | grey;
+}
+
+inline void WriteFrame(const std::string& path, const SetSize& set, int number) {
+  const auto colour = [&](int x, int y) { return FrameColour(set, number, x, y); };
   if (!set.png) {
     bmp_bytes::Write(path,
                      bmp_bytes::Make(set.width, set.height, [&](int x, int y) { return colour(x, y) & 0xFFFFFFu; }));

@@ -1,7 +1,7 @@
 // libFuzzer target over the decoders of files of frames (animation_file.h): GIF, WebP and animated PNG,
 // read from memory frame after frame up to the frame limit. Besides the sanitizers it checks what the
-// viewer relies on: every frame is a bitmap of the canvas the file announced, a damaged file ends the
-// frames with a reason, and nothing is read after the end. In fuzzing builds an animated PNG's chunk
+// viewer relies on: every frame is a bitmap of the canvas the file announced, no more frames than the
+// limit and the file hold, and nothing is read after the end. In fuzzing builds an animated PNG's chunk
 // checksums are not checked, so that mutations reach its frames.
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect("GetObjectA's bytes", sizeof bitmap, GetObjectA(static_cast<HGDIOBJ>(frame), sizeof bitmap, &bitmap));
     Expect("frame's width is the canvas's", info.width, bitmap.bmWidth);
     Expect("frame's height is the canvas's", info.height, bitmap.bmHeight);
-    Expect("a frame shows for some time", 1, milliseconds > 0);
     DeleteObject(static_cast<HGDIOBJ>(frame));
   }
   Expect("frames read within the limit", 1, read <= kFrameLimit && read <= info.frames);

@@ -4,8 +4,8 @@
 // display, whose size and colour key are read back.
 // Needs Qt on the offscreen platform and a window for the full-screen mode. Besides the sanitizers it
 // checks what the viewer relies on: a bitmap has a positive size, a surface is exactly the bitmap's
-// size in the display's format, its colour key is black's value 0, and finding the key leaves pixel
-// (0, 0) as the picture had it. tests/display/FuzzRegressionTest.cpp checks the same on kept inputs.
+// size in the display's format, its colour key is black's value 0 (none for a picture with
+// transparency of its own), and finding the key leaves pixel (0, 0) as the picture had it. tests/display/FuzzRegressionTest.cpp checks the same on kept inputs.
 // It does not compare decoded pixels with a reference; the conformance tests do that.
 #include <QApplication>
 #include <QWidget>
@@ -20,6 +20,7 @@
 
 #include "display/SurfaceLoader.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/gdi/bitmap_file_info.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/internal/win32_testing.h"
 #include "platform/win32/internal/window_qt.h"
@@ -118,6 +119,13 @@ void LoadOnto(const Display& display, const BITMAP* bitmap) {
   const DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;
   Expect("bits per pixel", display.bitsPerPixel, bits);
 
+  // A picture with transparency of its own has no colour key; any other gets black's.
+  const bool keyed = (desc.dwFlags & DDSD_CKSRCBLT) != 0;
+  Expect("keyed unless the file has transparency", BitmapFileHasTransparency(harness->file.c_str()) == FALSE, keyed);
+  if (!keyed) {
+    surface->Release();
+    return;
+  }
   // The key that loading set: one value, the surface's own for black, which is 0 in its colour bits.
   const DWORD key = desc.ddckCKSrcBlt.dwColorSpaceLowValue;
   Expect("colour key range", key, desc.ddckCKSrcBlt.dwColorSpaceHighValue);
