@@ -8,13 +8,14 @@
 #include "app/VantoApp.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/HeadlessExport.h"
 #include "app/NameListInput.h"
+#include "app/StartPaths.h"
 #include "app/VantoCommandLineInfo.h"
 #include "app/VantoDoc.h"
 #include "platform/framework/document/doc_template.h"
@@ -42,22 +43,12 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, const std::vector<s
   while (view.m_view.m_background != options.m_background) view.CycleBackground();
   view.m_view.m_naturalOrder = options.m_naturalOrder != FALSE ? 1 : 0;
 
-  std::vector<std::string> given = options.m_openPaths;
-  given.insert(given.end(), inputNames.begin(), inputNames.end());
-  std::vector<std::string> paths;
-  for (const std::string& path : given) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-      std::fprintf(stderr, "vanto: %s: no such file or folder; it is left out of the set.\n", path.c_str());
-      continue;
-    }
-    paths.push_back(std::filesystem::absolute(path, error).string());
-  }
+  const StartPaths start = FindStartPaths(options, inputNames);
   const SubFolders subFolders = options.m_subFolders ? SubFolders::Included : SubFolders::Left;
-  if (given.size() == 1 && paths.size() == 1) {
-    view.OpenFrameSequence(paths.front(), subFolders);
-  } else if (!paths.empty()) {
-    view.OpenFilesAndFolders(paths, subFolders);
+  if (start.oneNamed) {
+    view.OpenFrameSequence(start.paths.front(), subFolders);
+  } else if (!start.paths.empty()) {
+    view.OpenFilesAndFolders(start.paths, subFolders);
   }
   if (options.m_frameDelay != 0) view.ChooseFrameDelay(options.m_frameDelay);
   if (options.m_play && view.m_loaded != 0) view.m_animating = 1;
@@ -68,11 +59,12 @@ void ApplyStartOptions(const CVantoCommandLineInfo& options, const std::vector<s
 CVantoApp::CVantoApp() = default;
 
 BOOL CVantoApp::InitApplication() {
-  // Help, the version or a usage error: answered, and the program ends with the answer's status.
+  // Help, the version, a usage error or an export: answered or written, and the program ends with its status.
   CVantoCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
-  if (commandLine.m_request == CVantoCommandLineInfo::StartUp) return TRUE;
-  PostQuitMessage(commandLine.Answer());
+  if (commandLine.m_request == CVantoCommandLineInfo::StartUp && commandLine.m_exportPath.empty()) return TRUE;
+  PostQuitMessage(commandLine.m_request == CVantoCommandLineInfo::StartUp ? ExportWithoutWindow(commandLine)
+                                                                           : commandLine.Answer());
   return FALSE;
 }
 

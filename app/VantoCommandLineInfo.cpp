@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/framework/dialogs/integer_text.h"
+#include "viewer/PlayListExport.h"
 
 namespace {
 
@@ -95,6 +96,13 @@ const std::vector<VantoOption> kVantoOptions = {
     {"-b, --background NAME", "Starts on the background black, checker, grey, white or magenta, as the B key cycles."},
     {"-x, --exact", "Starts in the pixel-exact window, as the 1 key shows it."},
     {"-f, --fullscreen", "Starts in full screen, as the F11 key shows it."},
+    {"-e, --export FILE",
+     "Writes what plays, once round, to FILE without opening a window, and ends: an animated .gif, .webp or "
+     ".apng (.png), or a sprite sheet with its atlas (.json)."},
+    {"--export-zoom N", "Writes the export zoomed N times, 1 to 8 (1 when not given)."},
+    {"--export-background",
+     "NAME flattens the background NAME (black, checker, grey, white or magenta) into the export; transparent "
+     "when not given."},
     {"--", "Ends the options: every argument after it is a name, even one that begins with '-'."},
 };
 
@@ -209,6 +217,18 @@ void CVantoCommandLineInfo::ReadOption(const std::string& option) {
     m_awaiting = Awaiting::BackgroundName;
   } else if (ValueOf(option, "background", value)) {
     ReadBackground(value);
+  } else if (Is(option, "e", "export")) {
+    m_awaiting = Awaiting::ExportPath;
+  } else if (ValueOf(option, "export", value)) {
+    m_exportPath = value;
+  } else if (option == "--export-zoom") {
+    m_awaiting = Awaiting::ExportZoom;
+  } else if (ValueOf(option, "export-zoom", value)) {
+    ReadExportZoom(value);
+  } else if (option == "--export-background") {
+    m_awaiting = Awaiting::ExportBackground;
+  } else if (ValueOf(option, "export-background", value)) {
+    ReadExportBackground(value);
   } else if (Is(option, "x", "exact")) {
     m_pixelExact = TRUE;
   } else if (Is(option, "f", "fullscreen")) {
@@ -231,6 +251,13 @@ void CVantoCommandLineInfo::ReadValue(Awaiting option, const std::string& text) 
       return ReadSort(text);
     case Awaiting::SheetValue:
       return ReadSheetValue(text);
+    case Awaiting::ExportPath:
+      m_exportPath = text;
+      return;
+    case Awaiting::ExportZoom:
+      return ReadExportZoom(text);
+    case Awaiting::ExportBackground:
+      return ReadExportBackground(text);
     case Awaiting::Option:
     case Awaiting::OpenPath:
       break;
@@ -296,6 +323,28 @@ void CVantoCommandLineInfo::ReadBackground(const std::string& text) {
   Refuse("--background takes " + BackgroundChoices() + ", not '" + text + "'.");
 }
 
+void CVantoCommandLineInfo::ReadExportZoom(const std::string& text) {
+  const IntegerText number = ReadIntegerText(text);
+  if (!number.isInteger || number.value < 1 || number.value > kMaxExportZoom) {
+    Refuse("--export-zoom takes a whole factor from 1 to 8, not '" + text + "'.");
+    return;
+  }
+  m_exportZoom = number.value;
+}
+
+void CVantoCommandLineInfo::ReadExportBackground(const std::string& text) {
+  // Read as --background reads its name, without touching the view's own.
+  const Background viewBackground = m_background;
+  ReadBackground(text);
+  if (m_request != StartUp) {
+    m_problem = "--export-" + m_problem.substr(2);
+    return;
+  }
+  m_exportBackground = m_background;
+  m_background = viewBackground;
+  m_exportFlattened = TRUE;
+}
+
 void CVantoCommandLineInfo::ReadSort(const std::string& order) {
   if (order == "natural" || order == "byte") {
     m_naturalOrder = order == "natural" ? TRUE : FALSE;
@@ -316,6 +365,12 @@ void CVantoCommandLineInfo::CheckTheWhole() {
       return Refuse("--sort needs an order: byte or natural.");
     case Awaiting::SheetValue:
       return Refuse("--" + m_sheetOption + " needs a value.");
+    case Awaiting::ExportPath:
+      return Refuse("--export needs the name of the file to write.");
+    case Awaiting::ExportZoom:
+      return Refuse("--export-zoom needs a whole factor from 1 to 8.");
+    case Awaiting::ExportBackground:
+      return Refuse("--export-background needs one of " + BackgroundChoices() + ".");
     case Awaiting::Option:
     case Awaiting::OpenPath:
       break;

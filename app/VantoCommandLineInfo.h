@@ -43,15 +43,23 @@ class CVantoCommandLineInfo : public CCommandLineInfo {
   BOOL m_fullScreen = FALSE;           // --fullscreen
   BOOL m_naturalOrder = FALSE;         // --sort natural
   SheetGrid m_sheet;                   // --sheet, --sheet-margin, --sheet-spacing; no cell size when not given
+  std::string m_exportPath;            // --export: written without a window, then the program ends
+  LONG m_exportZoom = 1;               // --export-zoom, 1 to 8
+  BOOL m_exportFlattened = FALSE;      // --export-background given: that background flattened in
+  Background m_exportBackground = Background::Black;
 
  private:
-  enum class Awaiting { Option, OpenPath, Delay, Zoom, BackgroundName, Sort, SheetValue };
+  enum class Awaiting {
+    Option, OpenPath, Delay, Zoom, BackgroundName, Sort, SheetValue, ExportPath, ExportZoom, ExportBackground
+  };
   void ReadArgument(const std::string& argument);
   void ReadOption(const std::string& option);
   void ReadValue(Awaiting option, const std::string& text);
   void ReadDelay(const std::string& text);
   void ReadZoom(const std::string& text);
   void ReadBackground(const std::string& text);
+  void ReadExportZoom(const std::string& text);
+  void ReadExportBackground(const std::string& text);
   void ReadSort(const std::string& order);
   // One of the sheet's options, with its value or awaiting it: TRUE when `option` is one.
   BOOL ReadSheetOption(const std::string& option);

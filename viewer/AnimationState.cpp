@@ -60,7 +60,7 @@ void CAnimationState::ApplyKey(UINT virtualKey) {
 void CAnimationState::AdvanceAnimation() {
   // The frame delay keeps the rate it always had (whole frames a second); a frame's own duration, up
   // to ten seconds, is timed to the millisecond.
-  const LONG own = OwnDuration();
+  const LONG own = OwnDuration(CurrentSprite());
   const LONG rate = own > 0 ? 1000000 / own : (1000 / m_frameDelay) * 1000;
   if (m_timer.CheckGate(kAnimationSlot, rate) == 0) return;
   m_playList.cursor = m_playOrder.Next(m_playList.cursor, m_playList.count);
@@ -71,14 +71,15 @@ void CAnimationState::ChooseFrameDelay(LONG delay) {
   m_delayChosen = 1;
 }
 
-LONG CAnimationState::CurrentFrameDelay() const {
-  const LONG own = OwnDuration();
+LONG CAnimationState::CurrentFrameDelay() const { return FrameDelayOf(CurrentSprite()); }
+
+LONG CAnimationState::FrameDelayOf(const SpriteEntry& row) const {
+  const LONG own = OwnDuration(row);
   return own > 0 ? own : m_frameDelay;
 }
 
-LONG CAnimationState::OwnDuration() const {
-  const LONG own = CurrentSprite().duration;
-  return m_delayChosen == 0 && own > 0 ? std::min(own, kMaxFrameDuration) : 0;
+LONG CAnimationState::OwnDuration(const SpriteEntry& row) const {
+  return m_delayChosen == 0 && row.duration > 0 ? std::min(row.duration, kMaxFrameDuration) : 0;
 }
 
 void CAnimationState::HalveFrameDelay() { ScaleFrameDelays(1, 2); }

@@ -55,6 +55,8 @@ class CAnimationState {
   // How long the current frame shows: its own duration, unless a delay was chosen for the set or the
   // row has none; then the frame delay.
   LONG CurrentFrameDelay() const;
+  // How long this row's frame shows, by the same rule.
+  LONG FrameDelayOf(const SpriteEntry& row) const;
   // While paused: the cursor to this position of the play list (nothing when it has none).
   void StepTo(LONG position);
   // The speed keys: the frame delay halved or doubled within its range, and so the rows' own durations
@@ -80,8 +82,8 @@ class CAnimationState {
 
  private:
   void EmptyState();
-  // The current row's duration where it is played (at most kMaxFrameDuration), else 0.
-  LONG OwnDuration() const;
+  // The row's duration where it is played (at most kMaxFrameDuration), else 0.
+  LONG OwnDuration(const SpriteEntry& row) const;
   // The frame delay and the played durations times `times`, over `over`.
   void ScaleFrameDelays(LONG times, LONG over);
   const SpriteEntry& RowAt(LONG position) const;

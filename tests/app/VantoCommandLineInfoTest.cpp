@@ -400,4 +400,49 @@ TEST(CommandLineAnswerTest, TheManualPageListsTheOptionsOfHelpWithTheSameWords) 
   }
 }
 
+// The export's options: the file, its zoom and its background, read apart from the view's own.
+TEST(CommandLineExportTest, ReadsTheExportsOptionsApartFromTheViewsOwn) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Request request;
+    std::string path;
+    LONG zoom;
+    bool flattened;
+    Background exportBackground;
+    Background viewBackground;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{"--open", "walk", "--export", "out.gif"}, kStart, "out.gif", 1, false, Background::Black, Background::Black, ""},
+      {{"-e", "out.webp", "--export-zoom", "3"}, kStart, "out.webp", 3, false, Background::Black, Background::Black, ""},
+      {{"--export=out.png", "--export-zoom=8", "-b", "grey", "--export-background", "checkerboard"}, kStart, "out.png", 8,
+       true, Background::Checker, Background::Grey, ""},
+      {{"--export-background=white"}, kStart, "", 1, true, Background::White, Background::Black, ""},
+      {{"--export-zoom", "9"}, kError, "", 1, false, Background::Black, Background::Black,
+       "--export-zoom takes a whole factor from 1 to 8, not '9'."},
+      {{"--export-zoom", "0"}, kError, "", 1, false, Background::Black, Background::Black,
+       "--export-zoom takes a whole factor from 1 to 8, not '0'."},
+      {{"--export-background", "pink"}, kError, "", 1, false, Background::Black, Background::Black,
+       "--export-background takes black, checker, grey, white or magenta, not 'pink'."},
+      {{"--open", "walk", "--export"}, kError, "", 1, false, Background::Black, Background::Black,
+       "--export needs the name of the file to write."},
+  };
+  for (const Case& c : cases) {
+    theApp.m_arguments = {"vanto"};
+    theApp.m_arguments.insert(theApp.m_arguments.end(), c.arguments.begin(), c.arguments.end());
+    CVantoCommandLineInfo info;
+    theApp.ParseCommandLine(info);
+    const std::string what = c.arguments.front() + " ...";
+    EXPECT_EQ(info.m_request, c.request) << what;
+    EXPECT_EQ(info.m_exportPath, c.path) << what;
+    EXPECT_EQ(info.m_exportZoom, c.zoom) << what;
+    EXPECT_EQ(info.m_exportFlattened != FALSE, c.flattened) << what;
+    if (c.flattened) {
+      EXPECT_EQ(info.m_exportBackground, c.exportBackground) << what;
+    }
+    EXPECT_EQ(info.m_background, c.viewBackground) << what;
+    EXPECT_EQ(info.m_problem, c.problem) << what;
+  }
+}
+
 }  // namespace

@@ -5,7 +5,8 @@
 # come before Qt opens a display, so none is needed; "--" ends the options, and Qt's own options
 # before it are Qt's. Then the view's start options on a private Xvfb display under openbox: paths
 # piped in one a line or NUL-ended, a folder tree with --recursive, full screen on a background, and
-# the pixel-exact window zoomed, each seen on the screen.
+# the pixel-exact window zoomed, each seen on the screen. Between them, --export writes a set with no
+# display and says so in one line; its errors say so in one line with status 1.
 # command_line_test.sh PROGRAM. The second half needs Xvfb, openbox, xdotool, xwininfo and
 # ImageMagick (scripts/packages.txt).
 set -uo pipefail
@@ -63,8 +64,30 @@ expect --version --style fusion -reverse :: 0 '^Vanto [0-9.]+
 $' ''
 # After "--" nothing is an option, not even a help: the start goes on to look for a display.
 expect -- --help :: 1 '' '^vanto: Vanto needs a graphical display'
+expect --export-zoom 9 :: 2 '' "^vanto: --export-zoom takes a whole factor from 1 to 8, not '9'\."
+expect --export-background pink :: 2 '' "^vanto: --export-background takes black, checker"
+expect --open walk --export :: 2 '' '^vanto: --export needs the name'
+
+# --export writes the set without any display: three frames of the samples, 48 x 48.
+frames=$runtime/frames
+mkdir -p "$frames"
+cp "$(dirname "$0")/../../samples/frame01.bmp" "$(dirname "$0")/../../samples/frame02.bmp" \
+  "$(dirname "$0")/../../samples/frame10.bmp" "$frames/"
+expect --open "$frames" --sort natural --delay 50 --export "$runtime/out.gif" :: 0 \
+  "^vanto: wrote $runtime/out.gif: 3 frames, 48 x 48, [0-9]+ KB
+\$" ''
+# Every frame 5 hundredths.
+gif_frames=$(convert "$runtime/out.gif" -coalesce -format '%T %w %h\n' info: 2>&1)
+[ "$gif_frames" = "$(printf '5 48 48\n5 48 48\n5 48 48')" ] || { echo "the GIF reads back as: $gif_frames"; status=1; }
+expect --open "$frames" --export "$runtime/out.png" --export-zoom 2 --export-background white :: 0 \
+  "^vanto: wrote $runtime/out.png: 3 frames, 96 x 96, [0-9]+ KB" ''
+corner=$(convert "$runtime/out.png[0]" -format '%w %[pixel:p{0,0}]' info: 2>&1)
+[ "$corner" = "96 srgba(255,255,255,1)" ] || { echo "the flattened corner is $corner"; status=1; }
+expect --open "$frames" --export "$runtime/out.bmp" :: 1 '' '^vanto: .*out\.bmp: no export format has this name'
+expect --open "$runtime/none" --export "$runtime/out.gif" :: 1 '' 'vanto: there is nothing to export'
+expect --open "$frames" --export "$runtime/no/out.gif" :: 1 '' '^vanto: cannot export to .*no/out\.gif: '
 [ $status -eq 0 ] || exit $status
-echo "command-line test: help, version and usage errors as expected"
+echo "command-line test: help, version, usage errors and exports as expected"
 rm -rf "$runtime"
 trap - EXIT
 
