@@ -3,7 +3,8 @@
 # program on a private 1920 x 1080 Xvfb display with openbox, driven with xdotool and captured with
 # ImageMagick: zoom 4x on the checkerboard with the onion skin, the pixel-exact window beside the
 # standard one, full screen and the help panel; and the checks (docs/check-*.png): the pixel readout,
-# the grid, the difference and the alignment.
+# the grid, the difference and the alignment; and a tagged atlas playing one of its tags
+# (docs/view-atlas-tag.png), the atlas written by the program's own --export.
 # Usage: docs/take-view-screenshots.sh [program]   (default: build/app/vanto)
 # Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt).
 set -euo pipefail
@@ -65,4 +66,26 @@ xdotool key d a
 frame_shot "$out/check-alignment.png"
 echo "took docs/check-alignment.png"
 xdotool key a
+xsession_end_launched
+
+# The sample frames as a sheet with its JSON atlas, given two tags, opened, its first tag chosen with T.
+mkdir -p "$work/atlas"
+"$program" --open "$work/walk" --export "$work/atlas/walk.json" >/dev/null
+python3 - "$work/atlas/walk.json" <<'TAGS'
+import json, sys
+with open(sys.argv[1]) as f:
+    atlas = json.load(f)
+atlas["meta"]["frameTags"] = [{"name": "step", "from": 0, "to": 5, "direction": "forward"},
+                              {"name": "turn", "from": 6, "to": 11, "direction": "pingpong"}]
+with open(sys.argv[1], "w") as f:
+    json.dump(atlas, f, indent=1)
+TAGS
+xsession_launch "$work/atlas" "$program" --open walk.json
+main=$(wait_for 'Vanto Version1.0')
+xdotool windowactivate --sync "$main"
+sleep 1
+xdotool key t plus plus space
+sleep 0.3
+frame_shot "$out/view-atlas-tag.png"
+echo "took docs/view-atlas-tag.png"
 xsession_end_launched

@@ -49,7 +49,7 @@ constexpr ViewKey kViewKeys[] = {
     {"F11, Escape", "full screen on, off", VK_F11, [](CVantoView& view) { view.ToggleFullScreen(); }},
     {"", "", VK_ESCAPE, [](CVantoView& view) { view.LeaveFullScreen(); }},
     {"F10, Alt", "the menu, in full screen too", 0, nullptr},
-    {"Ctrl+O, Ctrl+Q", "open files, exit", 'O', [](CVantoView& view) { view.RunCommand(ID_FILE_LOAD); }, kWithCtrl},
+    {"Ctrl+O, Q", "open files, exit", 'O', [](CVantoView& view) { view.RunCommand(ID_FILE_LOAD); }, kWithCtrl},
     {"", "", 'Q', [](CVantoView& view) { view.RunCommand(ID_FILE_QUIT); }, kWithCtrl},
     {"F1", "this help on, off", VK_F1, [](CVantoView& view) { view.m_view.m_help = view.m_view.m_help == 0 ? 1 : 0; }},
 };

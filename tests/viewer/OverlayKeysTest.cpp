@@ -96,7 +96,7 @@ TEST_F(OverlayKeysTest, TheHelpPanelNamesEveryKeyAndFitsThePicture) {
   }
   for (const char* keys : {"Space", "Left, Right", "Home, End", "Wheel", "+, -", "0", "Left drag", "1", "B", "O",
                            "Shift+O", "P", "S", "T", "[, ]", "H", "I", "G", "Shift+G", "D", "A", "N", "F11, Escape", "F10, Alt",
-                           "Ctrl+O, Ctrl+Q", "F1"}) {
+                           "Ctrl+O, Q", "F1"}) {
     EXPECT_EQ(named.count(keys), 1u) << keys;
   }
   ASSERT_TRUE(StartActive());
