@@ -75,7 +75,8 @@ int ExportWithoutWindow(const CVantoCommandLineInfo& options) {
   // The rows as the window takes them: an atlas's frames, or the files' frames and cells.
   OpenedAtlas opened;
   std::uint64_t needed = 0;
-  if (names.size() == 1 && IsAtlasName(names.front())) {
+  const bool atlas = names.size() == 1 && IsAtlasName(names.front());
+  if (atlas) {
     opened = OpenAtlasFile(names.front());
     if (!opened.refusal.empty()) return Fail(opened.refusal);
     needed = AtlasSurfaceBytes(opened, kSurfaceBits);
@@ -101,7 +102,6 @@ int ExportWithoutWindow(const CVantoCommandLineInfo& options) {
   CSurfaceLoader loader;
   CFrameSourceReader reader;
   HBITMAP atlasPicture = nullptr;
-  const bool atlas = !opened.atlas.frames.empty();
   // A file that can't be loaded keeps its row and shows nothing, as in the window.
   LoadSetRows(state, RowSources{directDraw, &loader, &reader, atlas ? &opened.atlas : nullptr, &atlasPicture},
               [](LONG) {});
