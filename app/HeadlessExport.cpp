@@ -1,5 +1,6 @@
 // The export from the command line: the set's names as a drop or the start finds them, the view's
-// sort and limits, the surfaces of a DirectDraw object of its own, and the play list's export.
+// sort and limits, its rows as the view takes and loads them into the surfaces of a DirectDraw object
+// of its own, and the play list's export.
 #include "app/HeadlessExport.h"
 
 #include <algorithm>
@@ -13,8 +14,11 @@
 #include "app/StartPaths.h"
 #include "display/SurfaceBudget.h"
 #include "display/SurfaceLoader.h"
+#include "viewer/AtlasOpening.h"
+#include "viewer/FrameSetRows.h"
 #include "viewer/NaturalOrder.h"
 #include "viewer/PlayListExport.h"
+#include "viewer/SetRowLoading.h"
 #include "viewer/SpriteFileNames.h"
 
 namespace {
@@ -66,7 +70,23 @@ int ExportWithoutWindow(const CVantoCommandLineInfo& options) {
   if (names.size() > static_cast<std::size_t>(kMaxSprites)) {
     return Fail("a set is at most 100 files; " + std::to_string(names.size()) + " were named");
   }
-  const std::uint64_t needed = SurfaceBytesOfFiles(names, kSurfaceBits);
+  CAnimationState state;
+  state.InitAnimationState();
+  // The rows as the window takes them: an atlas's frames, or the files' frames and cells.
+  OpenedAtlas opened;
+  std::uint64_t needed = 0;
+  const bool atlas = names.size() == 1 && IsAtlasName(names.front());
+  if (atlas) {
+    opened = OpenAtlasFile(names.front());
+    if (!opened.refusal.empty()) return Fail(opened.refusal);
+    needed = AtlasSurfaceBytes(opened, kSurfaceBits);
+    PutAtlasRows(state, opened.atlas, names.front());
+  } else {
+    const FrameSetRows set = RowsOfFiles(names, kSurfaceBits, options.m_sheet);
+    if (!set.refusal.empty()) return Fail(set.refusal);
+    needed = set.surfaceBytes;
+    PutSetRows(state, set);
+  }
   const std::uint64_t limit = SurfaceBudgetLimit();
   if (needed > limit) {
     char text[160];
@@ -79,25 +99,17 @@ int ExportWithoutWindow(const CVantoCommandLineInfo& options) {
 
   LPDIRECTDRAW directDraw = nullptr;
   if (FAILED(DirectDrawCreate(nullptr, &directDraw, nullptr))) return Fail("no surfaces can be made to load the set");
-  CAnimationState state;
-  state.InitAnimationState();
-  if (options.m_frameDelay != 0) state.m_frameDelay = options.m_frameDelay;
   CSurfaceLoader loader;
-  for (const std::string& name : names) {
-    SpriteEntry& row = state.m_sprites[state.m_fileCount];
-    row.index = state.m_fileCount;
-    row.name = name;
-    // A file that can't be loaded keeps its row and shows nothing, as in the window.
-    row.surface = loader.LoadSurface(directDraw, name.c_str());
-    if (row.surface != nullptr) {
-      row.width = loader.GetSurfaceWidth(row.surface);
-      row.height = loader.GetSurfaceHeight(row.surface);
-    }
-    state.m_playList.entries[state.m_fileCount] = row.index;
-    ++state.m_fileCount;
-  }
+  CFrameSourceReader reader;
+  HBITMAP atlasPicture = nullptr;
+  // A file that can't be loaded keeps its row and shows nothing, as in the window.
+  LoadSetRows(state, RowSources{directDraw, &loader, &reader, atlas ? &opened.atlas : nullptr, &atlasPicture},
+              [](LONG) {});
+  if (atlasPicture != nullptr) DeleteObject(atlasPicture);
   state.m_playList.count = state.m_fileCount;
   state.m_loaded = 1;
+  // A delay given plays every frame at it, the set's own durations aside.
+  if (options.m_frameDelay != 0) state.ChooseFrameDelay(options.m_frameDelay);
 
   ANIMATIONEXPORTRESULT result;
   std::string reason;

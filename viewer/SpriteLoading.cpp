@@ -14,7 +14,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -24,7 +23,9 @@
 #include "platform/framework/windows/wait_cursor.h"
 #include "platform/gdi/decode_ahead.h"
 #include "viewer/FrameSetRows.h"
+#include "viewer/AtlasOpening.h"
 #include "viewer/NaturalOrder.h"
+#include "viewer/SetRowLoading.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -52,17 +53,6 @@ constexpr char kChangesShowSlowlyText[] =
 // Byte by byte, each byte unsigned, a path that is the beginning of another the smaller: the
 // standard string order, whose character traits compare char as unsigned char.
 bool ComesAfter(const std::string& a, const std::string& b) { return a.compare(b) > 0; }
-
-// A JSON file, which stands for an atlas: ".json" in any case.
-bool IsAtlasName(const std::string& name) {
-  constexpr std::string_view kEnding = ".json";
-  if (name.size() < kEnding.size()) return false;
-  for (std::size_t i = 0; i < kEnding.size(); ++i) {
-    const char c = name[name.size() - kEnding.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kEnding[i]) return false;
-  }
-  return true;
-}
 
 bool ComesAfter(const std::string& a, const std::string& b, LONG naturalOrder) {
   return naturalOrder == 1 ? NaturallyBefore(b, a) : ComesAfter(a, b);
@@ -118,17 +108,7 @@ LONG CVantoView::TakeSlicedNames(const std::vector<std::string>& names, const Sh
   m_setGrid = grid;
 
   ForgetAtlas();
-  m_fileCount = 0;
-  for (SpriteEntry& row : m_sprites) {
-    row.name.clear();
-    row.source = FrameSource{};
-    row.duration = 0;
-  }
-  for (const FrameSetRow& row : set.rows) {
-    m_sprites[m_fileCount].name = row.name;
-    m_sprites[m_fileCount].source = row.source;
-    ++m_fileCount;
-  }
+  PutSetRows(*this, set);
   if (set.framesLeftOut > 0 && again == FALSE) {
     char text[sizeof kFirstFramesFormat + 32];
     std::snprintf(text, sizeof text, kFirstFramesFormat, set.framesLeftOut);
@@ -204,18 +184,9 @@ LONG CVantoView::LoadSprites() {
 
     CProgressWindow progress(this, kOpenCaption, kLoadingText, m_fileCount);
 
-    for (LONG i = 0; i < m_fileCount; ++i) {
-      SpriteEntry& row = m_sprites[i];
-      row.index = i;
-      row.width = 0;
-      row.height = 0;
-      LoadSpriteRow(row);
-      m_playList.entries[i] = row.index;
-      progress.SetProgress(i + 1);
+    if (LoadSetRows(*this, RowSourcesOfView(), [&progress](LONG loaded) { progress.SetProgress(loaded); })) {
+      m_reloads.Follow(m_sprites, m_fileCount);
     }
-    m_sourceReader.Close();
-    KeepReadableFrames();
-    LeaveOutTrailingEmptyCells();
   }
   ReleaseAtlasPicture();
   m_loaded = 1;
@@ -256,35 +227,9 @@ void CVantoView::ToggleNameOrder() {
   m_reloads.Follow(m_sprites, m_fileCount);
 }
 
-LONG CVantoView::LoadSpriteRow(SpriteEntry& row) {
-  LPDIRECTDRAW directDraw = MainFrame()->m_screen.GetDirectDraw();
-  if (directDraw == nullptr) return 0;
-  LPDIRECTDRAWSURFACE surface = nullptr;
-  switch (row.source.kind) {
-    case FrameSourceKind::WholeFile:
-      surface = m_loader.LoadSurface(directDraw, row.name.c_str());
-      break;
-    case FrameSourceKind::AnimationFrame: {
-      UINT milliseconds = 0;
-      HBITMAP bitmap = m_sourceReader.Read(row.name, row.source.frame, &milliseconds);
-      if (bitmap == nullptr) return 0;
-      surface = m_loader.LoadSurfaceFromBitmap(directDraw, bitmap, RECT{}, row.name.c_str());
-      DeleteObject(bitmap);
-      row.duration = static_cast<LONG>(std::clamp<UINT>(milliseconds, 1, static_cast<UINT>(kMaxFrameDuration)));
-      break;
-    }
-    case FrameSourceKind::SheetCell:
-      // Every cell from the one decoded picture; the reader keeps it for the next cell.
-      surface = m_loader.LoadSurfaceFromBitmap(directDraw, m_sourceReader.Picture(row.name), row.source.cell,
-                                               row.name.c_str());
-      break;
-    case FrameSourceKind::AtlasFrame:
-      return LoadAtlasRow(row);
-  }
-  if (surface == nullptr) return 0;
-  if (row.surface != nullptr) row.surface->Release();
-  row.surface = surface;
-  row.width = m_loader.GetSurfaceWidth(surface);
-  row.height = m_loader.GetSurfaceHeight(surface);
-  return 1;
+LONG CVantoView::LoadSpriteRow(SpriteEntry& row) { return LoadFrameRow(row, RowSourcesOfView()); }
+
+RowSources CVantoView::RowSourcesOfView() {
+  return RowSources{MainFrame()->m_screen.GetDirectDraw(), &m_loader, &m_sourceReader,
+                    m_atlasSet.Active() ? &m_atlasSet.Description() : nullptr, &m_atlasPicture};
 }

@@ -1,13 +1,12 @@
 // CVantoView: the single view. Holds the animation state (sprite table, play list, delay, flags), the
 // overlay font and the bitmap loader; composes one frame per idle call (RenderFrame.cpp), loads the
 // chosen or dropped files as rows of frames (SpriteLoading.cpp, SpriteDropping.cpp, LoadedRows.cpp,
-// AtlasLoading.cpp: frame files, animated files' frames, sheets' cells, atlases' frames), has the files
-// that change on disk
-// reloaded (its CFrameReloads) and handles the animation keys, the artist's view's keys and mouse
-// (ViewKeys.cpp, drawn by ViewComposition.cpp), the checks' keys and pointer (drawn by
-// CheckComposition.cpp) and the menu commands routed to it. It owns its font, every surface in its
-// table, the onion skin's tinted copy and the watch over the set's files and releases them explicitly,
-// never in its destructor. It reaches the main frame as the application's main window.
+// AtlasLoading.cpp, the rows' surfaces by SetRowLoading.h: frame files, animated files' frames,
+// sheets' cells, atlases' frames), has the files that change on disk reloaded (its CFrameReloads)
+// and handles the animation keys, the artist's view's keys and mouse (ViewKeys.cpp, drawn by
+// ViewComposition.cpp), the checks' keys and pointer (drawn by CheckComposition.cpp) and the menu
+// commands routed to it. It owns its font, every surface in its table, the onion skin's tinted copy
+// and the watch over the set's files and releases them explicitly, never in its destructor. It reaches the main frame as the application's main window.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include "viewer/AnimationState.h"
 #include "viewer/AtlasSet.h"
 #include "viewer/FrameReloads.h"
+#include "viewer/SetRowLoading.h"
 #include "viewer/SheetGrid.h"
 #include "viewer/SpriteFileNames.h"
 #include "viewer/ViewChecks.h"
@@ -69,12 +69,13 @@ class CVantoView : public CView, public CAnimationState {
   // The row's file loaded as the open command loads each file: 1 when its new surface, width and
   // height replaced the row's (the old surface released); 0, the row untouched, when it can't be.
   LONG LoadSpriteRow(SpriteEntry& row);
+  // Where the rows' surfaces come from: the display screen's DirectDraw object, the view's loader and
+  // reader, the atlas and its picture when the set is one.
+  RowSources RowSourcesOfView();
   // An atlas's JSON file into the table, as TakeSpriteNames takes names: a row for each of its frames
   // (AtlasLoading.cpp). 1; or 0, with a message and nothing changed, when the file is no atlas, its
   // picture can't be read, no frame is left or the set would not fit the memory budget.
   LONG TakeAtlas(const std::string& jsonPath);
-  // The row's frame cut out of the atlas's picture into a new surface, as LoadSpriteRow loads a file.
-  LONG LoadAtlasRow(SpriteEntry& row);
   // The atlas read again after its JSON or picture changed, at the same frame and tag where they are
   // still there; the earlier set kept when it no longer reads.
   void ReloadAtlas();
@@ -155,12 +156,6 @@ class CVantoView : public CView, public CAnimationState {
   void ShowOpenedNames(const std::vector<std::string>& names, const std::string& first);
   // TRUE when surfaces of this many bytes fit the memory budget; else FALSE after saying so.
   BOOL SpriteSetFitsMemory(std::uint64_t needed);
-  // After a load (LoadedRows.cpp): the rows of an animated file whose frames could not all be read
-  // go, or become its default picture, one row, for an animated PNG; a sheet's trailing cells that
-  // are fully transparent go; the rows after those that go move up.
-  void KeepReadableFrames();
-  void LeaveOutTrailingEmptyCells();
-  void RemoveRows(const std::vector<bool>& gone);
   // The play list the atlas set plays (all frames or its tag), from its start.
   void ShowAtlasPlayList();
   // The back surface's bits per pixel, which the sprites' surfaces share; 32 before there is one.

@@ -6,7 +6,9 @@
 # before it are Qt's. Then the view's start options on a private Xvfb display under openbox: paths
 # piped in one a line or NUL-ended, a folder tree with --recursive, full screen on a background, and
 # the pixel-exact window zoomed, each seen on the screen. Between them, --export writes a set with no
-# display and says so in one line; its errors say so in one line with status 1.
+# display and says so in one line, whatever kind of set it is (frame files, an animated file's frames,
+# a sheet's cells, an atlas's frames), each frame for as long as it plays; its errors say so in one
+# line with status 1.
 # command_line_test.sh PROGRAM. The second half needs Xvfb, openbox, xdotool, xwininfo and
 # ImageMagick (scripts/packages.txt).
 set -uo pipefail
@@ -83,6 +85,59 @@ expect --open "$frames" --export "$runtime/out.png" --export-zoom 2 --export-bac
   "^vanto: wrote $runtime/out.png: 3 frames, 96 x 96, [0-9]+ KB" ''
 corner=$(convert "$runtime/out.png[0]" -format '%w %[pixel:p{0,0}]' info: 2>&1)
 [ "$corner" = "96 srgba(255,255,255,1)" ] || { echo "the flattened corner is $corner"; status=1; }
+# Every kind of set exports as it plays: an animated GIF's frames with their own durations (70, 70,
+# 120 ms) to a GIF and an animated PNG, unless --delay is given; a sheet's cells by --sheet with its
+# margin and spacing; an atlas's frames with the durations its JSON gives them.
+convert -size 8x6 -delay 7 xc:red xc:lime -delay 12 xc:blue -loop 0 "$runtime/anim.gif"
+# apng_delays FILE: each frame's duration in milliseconds, from its frame control chunk (fcTL), the
+# file walked chunk by chunk as hexadecimal digits.
+apng_delays() {
+  local hex at=16 delays=()
+  hex=$(od -An -v -tx1 "$1" | tr -d ' \n')
+  while [ $at -lt ${#hex} ]; do
+    local length=$((16#${hex:at:8}))
+    if [ "${hex:at+8:8}" = 6663544c ]; then
+      local number=$((16#${hex:at+56:4})) denominator=$((16#${hex:at+60:4}))
+      [ $denominator -ne 0 ] || denominator=100
+      delays+=($((number * 1000 / denominator)))
+    fi
+    at=$((at + 24 + length * 2))
+  done
+  echo "${delays[*]}"
+}
+expect --open "$runtime/anim.gif" --export "$runtime/anim-out.gif" :: 0 \
+  "^vanto: wrote $runtime/anim-out.gif: 3 frames, 8 x 6, [0-9]+ KB
+\$" ''
+played=$(identify -format '%T ' "$runtime/anim-out.gif" 2>&1)
+[ "$played" = "7 7 12 " ] || { echo "the animated GIF exports to a GIF as: $played"; status=1; }
+expect --open "$runtime/anim.gif" --export "$runtime/anim-out.apng" :: 0 "^vanto: wrote .*: 3 frames, 8 x 6" ''
+played=$(apng_delays "$runtime/anim-out.apng" 2>&1)
+[ "$played" = "70 70 120" ] || { echo "the animated GIF exports to an animated PNG as: $played"; status=1; }
+expect --open "$runtime/anim.gif" --delay 50 --export "$runtime/anim-delay.gif" :: 0 "^vanto: wrote .*: 3 frames" ''
+played=$(identify -format '%T ' "$runtime/anim-delay.gif" 2>&1)
+[ "$played" = "5 5 5 " ] || { echo "the animated GIF at --delay 50 exports as: $played"; status=1; }
+# Three 8 x 6 cells, red, lime and blue, with a margin of 1 and 2 between them, on transparency.
+convert -size 30x8 xc:none -fill red -draw 'rectangle 1,1 8,6' -fill lime -draw 'rectangle 11,1 18,6' \
+  -fill blue -draw 'rectangle 21,1 28,6' "$runtime/sheet.png"
+expect --open "$runtime/sheet.png" --sheet 8x6 --sheet-margin 1 --sheet-spacing 2 --export "$runtime/sheet.gif" :: 0 \
+  "^vanto: wrote $runtime/sheet.gif: 3 frames, 8 x 6, [0-9]+ KB
+\$" ''
+cells=$(convert "$runtime/sheet.gif" -coalesce -format '%w %h %[pixel:p{0,0}] %[pixel:p{7,5}]\n' info: 2>&1)
+[ "$cells" = "$(printf '8 6 %s %s\n' 'srgb(255,0,0)' 'srgb(255,0,0)' 'srgb(0,255,0)' 'srgb(0,255,0)' \
+  'srgb(0,0,255)' 'srgb(0,0,255)')" ] || { echo "the sheet exports as: $cells"; status=1; }
+# The atlas packs its two frames in the order blue, red; its file plays red (40 ms), then blue (90 ms).
+convert -size 8x6 xc:blue xc:red +append "$runtime/atlas.png"
+cat >"$runtime/atlas.json" <<'JSON'
+{"frames": [
+  {"filename": "hero 0", "frame": {"x":8,"y":0,"w":8,"h":6}, "duration": 40},
+  {"filename": "hero 1", "frame": {"x":0,"y":0,"w":8,"h":6}, "duration": 90}],
+ "meta": {"app": "an editor", "image": "atlas.png", "size": {"w":16,"h":6}}}
+JSON
+expect --open "$runtime/atlas.json" --export "$runtime/atlas.gif" :: 0 \
+  "^vanto: wrote $runtime/atlas.gif: 2 frames, 8 x 6, [0-9]+ KB
+\$" ''
+played=$(convert "$runtime/atlas.gif" -coalesce -format '%T %[pixel:p{3,3}]\n' info: 2>&1)
+[ "$played" = "$(printf '4 srgb(255,0,0)\n9 srgb(0,0,255)')" ] || { echo "the atlas exports as: $played"; status=1; }
 expect --open "$frames" --export "$runtime/out.bmp" :: 1 '' '^vanto: .*out\.bmp: no export format has this name'
 expect --open "$runtime/none" --export "$runtime/out.gif" :: 1 '' 'vanto: there is nothing to export'
 expect --open "$frames" --export "$runtime/no/out.gif" :: 1 '' '^vanto: cannot export to .*no/out\.gif: '
