@@ -20,6 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
 #include "bench/frame_sets.h"
+#include "bench/peak_memory.h"
 #include "platform/framework/resources/resources.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "viewer/VantoView.h"
@@ -41,15 +42,6 @@ double MedianMilliseconds(Load load) {
   }
   std::sort(times.begin(), times.end());
   return times[kRuns / 2];
-}
-
-long PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
-  }
-  return -1;
 }
 
 // The frames packed row by row into one picture, and the JSON of a packer's hash layout.
@@ -100,14 +92,14 @@ int main(int argc, char** argv) {
     files = MedianMilliseconds([&] {
       if (View().TakeSpriteNames(names) == 1) View().LoadSprites();
     });
-    std::fprintf(stderr, "peak memory after the files: VmHWM %ld MB\n", PeakMegabytes());
+    std::fprintf(stderr, "peak memory after the files: VmHWM %ld MB\n", peak_memory::Megabytes());
     std::printf("100 PNG files of 640 x 480: %.1f ms\n", files);
   }
   if (only != 'F') {
     atlas = MedianMilliseconds([&] {
       if (View().TakeSpriteNames({json}) == 1) View().LoadSprites();
     });
-    std::fprintf(stderr, "peak memory after the atlas: VmHWM %ld MB\n", PeakMegabytes());
+    std::fprintf(stderr, "peak memory after the atlas: VmHWM %ld MB\n", peak_memory::Megabytes());
     std::printf("an atlas of the same 100 frames: %.1f ms, %d frames loaded\n", atlas, View().m_fileCount);
   }
   if (files > 0 && atlas > 0) std::printf("atlas / files: %.2f\n", atlas / files);

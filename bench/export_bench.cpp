@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/frame_sets.h"
+#include "bench/peak_memory.h"
 #include "platform/gdi/animation_export.h"
 
 namespace {
@@ -100,17 +101,6 @@ void PrintGifError(const QString& folder, const QString& name, const Frames& sou
               std::sqrt(squares / double(count)));
 }
 
-// The process's peak resident memory so far (VmHWM), in KiB.
-long PeakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmHWM:" && status >> value) return value;
-  }
-  return -1;
-}
-
 void PrintGifMemory(const QString& path) {
   const frame_sets::SetSize& set = *frame_sets::FindSet('X');
   std::vector<std::uint8_t> canvas(std::size_t(set.width) * set.height * 4);
@@ -127,7 +117,7 @@ void PrintGifMemory(const QString& path) {
     }
   };
   make(0);
-  const long before = PeakKilobytes();
+  const long before = peak_memory::Kilobytes();
   ANIMATIONEXPORTOPTIONS options;
   options.format = AEF_GIF;
   options.width = set.width;
@@ -145,7 +135,7 @@ void PrintGifMemory(const QString& path) {
   }
   const double seconds = Seconds(start);
   std::printf("set X to GIF: %.2f s, %lld bytes; peak memory grew by %.1f MiB (one canvas is %.1f MiB)\n", seconds,
-              static_cast<long long>(QFileInfo(path).size()), double(PeakKilobytes() - before) / 1024.0,
+              static_cast<long long>(QFileInfo(path).size()), double(peak_memory::Kilobytes() - before) / 1024.0,
               double(canvas.size()) / 1048576.0);
 }
 

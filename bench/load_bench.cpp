@@ -27,6 +27,7 @@
 #include "app/MainFrame.h"
 #include "app/VantoApp.h"
 #include "bench/frame_sets.h"
+#include "bench/peak_memory.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/gdi/decode_ahead.h"
 #include "tests/support/MessageBoxCapture.h"
@@ -101,15 +102,6 @@ double MedianOpen(const std::vector<std::string>& names) {
   return times[kRuns / 2];
 }
 
-long PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
-  }
-  return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,9 +121,9 @@ int main(int argc, char** argv) {
   if (order == "R") {
     const std::string path = folder.filePath("large-rle8.bmp").toStdString();
     WriteLargeRle(path);
-    const long before = PeakMegabytes();
+    const long before = peak_memory::Megabytes();
     const double ms = LoadMilliseconds({path});
-    const long after = PeakMegabytes();
+    const long after = peak_memory::Megabytes();
     const long surface = View().m_sprites[0].surface != nullptr ? 16384L * 16384 * 4 / (1024 * 1024) : 0;
     std::printf("large RLE8 picture: %.0f ms, peak memory grew by %ld MB, its surface %ld MB, ratio %.2f\n", ms,
                 after - before, surface, surface > 0 ? static_cast<double>(after - before) / surface : 0.0);
@@ -144,10 +136,10 @@ int main(int argc, char** argv) {
     for (const std::string& bomb : bombs) WritePngBomb(bomb);
     std::chrono::steady_clock::time_point shown;
     MessageBoxCapture boxes(IDOK, [&](const MessageBoxCapture::Call&) { shown = std::chrono::steady_clock::now(); });
-    const long before = PeakMegabytes();
+    const long before = peak_memory::Megabytes();
     const auto start = std::chrono::steady_clock::now();
     const LONG taken = View().TakeSpriteNames(bombs);
-    const long after = PeakMegabytes();
+    const long after = peak_memory::Megabytes();
     std::printf("two PNG bombs of 30000 x 30000: %s after %.2f ms, peak memory grew by %ld MB: %s\n",
                 taken == 0 ? "refused" : "taken", std::chrono::duration<double, std::milli>(shown - start).count(),
                 after - before, boxes.empty() ? "no message" : boxes[0].text.c_str());
@@ -171,10 +163,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double gifMs = MedianOpen({gif});
-    std::fprintf(stderr, "peak memory after the GIF: VmHWM %ld MB\n", PeakMegabytes());
+    std::fprintf(stderr, "peak memory after the GIF: VmHWM %ld MB\n", peak_memory::Megabytes());
     const LONG gifFrames = View().m_fileCount;
     const double filesMs = MedianOpen(names);
-    std::fprintf(stderr, "peak memory after the PNG files: VmHWM %ld MB\n", PeakMegabytes());
+    std::fprintf(stderr, "peak memory after the PNG files: VmHWM %ld MB\n", peak_memory::Megabytes());
     std::printf("100 frames of 640 x 480: one GIF (%d frames) %.1f ms, 100 PNG files %.1f ms, ratio %.2f\n",
                 static_cast<int>(gifFrames), gifMs, filesMs, gifMs / filesMs);
     AfxWinTerm();
@@ -191,7 +183,7 @@ int main(int argc, char** argv) {
     }
     const double one = MedianLoad(names, 1);
     const double all = MedianLoad(names, allWorkers);
-    std::fprintf(stderr, "peak memory after set %c: VmHWM %ld MB\n", set->name, PeakMegabytes());
+    std::fprintf(stderr, "peak memory after set %c: VmHWM %ld MB\n", set->name, peak_memory::Megabytes());
     std::printf("load %c: 1 worker %.1f ms, %d workers %.1f ms, ratio %.2f\n", set->name, one, allWorkers, all,
                 all / one);
     std::fflush(stdout);
