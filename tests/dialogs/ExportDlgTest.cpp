@@ -1,6 +1,7 @@
 // The export dialog and the E key through the real dialogs: the dialog shows and gives back the
 // format, zoom and background, refuses a zoom outside 1 to 8, and E on a loaded set writes the file
-// the save dialog names, which the platform's own reader then opens with every frame.
+// the save dialog names, which the platform's own reader then opens with every frame; a refused name
+// is said in a box naming it, and the progress window's cancel leaves nothing written.
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -10,13 +11,18 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "dialogs/ExportDlg.h"
 #include "platform/gdi/animation_export.h"
 #include "platform/gdi/animation_file.h"
+#include "platform/framework/internal/framework_testing.h"
 #include "res/resource.h"
 #include "tests/dialogs/DialogCommands.h"
 
@@ -71,17 +77,26 @@ TEST_F(ExportDlgTest, RefusesAZoomOutsideOneToEight) {
   }
 }
 
-// Once the export dialog is gone: `steps` on the save dialog when it is the active modal window.
-void WhenSaveDialogOpens(std::function<void(QFileDialog*)> steps) {
+// `steps` on the next window of this kind once it is the active modal window, however many modal
+// runs come and go before it (so it can be arranged before the dialog ahead of it closes).
+template <typename Window>
+void WhenModalOfKindOpens(std::function<void(Window*)> steps, std::function<bool(Window*)> meant = nullptr) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, steps = std::move(steps)] {
-    auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (save == nullptr || !save->isVisible()) return;
+  QObject::connect(poll, &QTimer::timeout, [poll, steps = std::move(steps), meant = std::move(meant)] {
+    auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+    if (window == nullptr || !window->isVisible() || (meant && !meant(window))) return;
     poll->stop();
     poll->deleteLater();
-    steps(save);
+    steps(window);
   });
-  poll->start(10);
+  poll->start(0);  // every pass of the loop: the progress window pumps only once a frame
+}
+
+void WhenSaveDialogOpens(std::function<void(QFileDialog*)> steps) { WhenModalOfKindOpens<QFileDialog>(std::move(steps)); }
+
+void TypeAndSave(QFileDialog* save, const QString& name) {
+  save->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+  save->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
 }
 
 struct EndToEndCase {
@@ -120,8 +135,7 @@ TEST_P(ExportKeyTest, WritesTheFileTheSaveDialogNames) {
     Control<QLineEdit>(window, IDC_EXPORT_ZOOM)->setText("2");
     WhenSaveDialogOpens([&](QFileDialog* save) {
       EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
-      save->findChild<QLineEdit*>("fileNameEdit")->setText(target);
-      save->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+      TypeAndSave(save, target);
     });
     Click(window, IDOK);
   });
@@ -151,6 +165,56 @@ TEST_F(ExportKeyTest, CancellingTheSaveDialogWritesNothing) {
     Click(window, IDOK);
   });
   view->ApplyViewKey('E');
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A name the writers refuse (a FIFO, which the save dialog offers to replace): the box names the file.
+TEST_F(ExportKeyTest, ARefusedNameIsSaidInABoxNamingTheFile) {
+  LoadFrames();
+  const QString fifo = QDir(folder.path()).filePath("pipe.gif");
+  ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+  test_modal::WhenModalOpens([&](QWidget* window) {
+    WhenSaveDialogOpens([&](QFileDialog* save) {
+      WhenModalOfKindOpens<QMessageBox>([](QMessageBox* replace) { replace->button(QMessageBox::Yes)->click(); });
+      TypeAndSave(save, fifo);
+    });
+    Click(window, IDOK);
+  });
+  view->ApplyViewKey('E');
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.rfind("cannot export to " + fifo.toStdString() + ": ", 0), 0u) << boxes[0].text;
+  EXPECT_EQ(boxes[0].caption, "내보내기");
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+}
+
+// The progress window shown at once: its cancel button stops the export, which leaves no file and
+// says nothing.
+TEST_F(ExportKeyTest, TheProgressWindowsCancelLeavesNoFile) {
+  LoadFrames();
+  platform::testing::SetProgressWindowDelay(0);
+  const QString target = QDir(folder.path()).filePath("out.gif");
+  bool pressed = false;
+  test_modal::WhenModalOpens([&](QWidget* window) {
+    WhenSaveDialogOpens([&](QFileDialog* save) {
+      WhenModalOfKindOpens<QDialog>(
+          [&](QDialog* progress) {
+            EXPECT_EQ(progress->windowTitle(), QString::fromUtf8("내보내기"));
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), QString::fromUtf8("취소"));
+            cancel->click();
+            pressed = true;
+          },
+          [](QDialog* d) { return d->findChild<QProgressBar*>() != nullptr; });
+      TypeAndSave(save, target);
+    });
+    Click(window, IDOK);
+  });
+  view->ApplyViewKey('E');
+  platform::testing::SetProgressWindowDelay(std::nullopt);
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(QFileInfo::exists(target));
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
   EXPECT_TRUE(boxes.empty());
 }
