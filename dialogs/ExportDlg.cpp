@@ -1,6 +1,8 @@
 // The export dialog's lists and data exchange.
 #include "dialogs/ExportDlg.h"
 
+#include <iterator>
+
 #include "platform/framework/dialogs/data_exchange.h"
 #include "platform/gdi/animation_export.h"
 #include "platform/win32/controls.h"
