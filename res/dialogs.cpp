@@ -53,6 +53,18 @@ constexpr DialogItemTemplate kSheetGridItems[] = {
     {Static, -1, "간격", SS_LEFT | WS_GROUP, 7, 58, 45, 8},
 };
 
+constexpr DWORD kChoiceList = WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT;
+constexpr DialogItemTemplate kExportItems[] = {
+    {ListBox, IDC_EXPORT_FORMAT, "", kChoiceList, 50, 5, 90, 52},
+    {Edit, IDC_EXPORT_ZOOM, "", kNumberField, 50, 62, 30, 12},
+    {ListBox, IDC_EXPORT_BACKGROUND, "", kChoiceList, 50, 79, 90, 22},
+    {Button, IDOK, "확인", BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 108, 40, 14},
+    {Button, IDCANCEL, "취소", BS_PUSHBUTTON | WS_TABSTOP, 60, 108, 40, 14},
+    {Static, -1, "형식", SS_LEFT | WS_GROUP, 7, 7, 40, 8},
+    {Static, -1, "배율 (1-8)", SS_LEFT | WS_GROUP, 7, 64, 40, 8},
+    {Static, -1, "배경", SS_LEFT | WS_GROUP, 7, 81, 40, 8},
+};
+
 constexpr DialogItemTemplate kExitConfirmItems[] = {
     {Button, IDCANCEL, "취소", BS_PUSHBUTTON | WS_TABSTOP, 70, 20, 50, 14},
     {Button, IDOK, "종료", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 20, 50, 14},
@@ -68,6 +80,7 @@ constexpr DialogItemTemplate kAboutItems[] = {
 constexpr DialogTemplate kFrameDelay = {"지연시간", kDialogStyle, 107, 77, kFontFace, kPointSize, kFrameDelayItems};
 constexpr DialogTemplate kFrameEdit = {"프레임 편집", kDialogStyle, 229, 207, kFontFace, kPointSize, kFrameEditItems};
 constexpr DialogTemplate kSheetGrid = {"스프라이트 시트", kDialogStyle, 107, 97, kFontFace, kPointSize, kSheetGridItems};
+constexpr DialogTemplate kExport = {"내보내기", kDialogStyle, 147, 129, kFontFace, kPointSize, kExportItems};
 constexpr DialogTemplate kExitConfirm = {"종료", kDialogStyle, 131, 42, kFontFace, kPointSize, kExitConfirmItems};
 constexpr DialogTemplate kAbout = {"About Vanto Version 1.0", kDialogStyle, 199, 36, kFontFace, kPointSize, kAboutItems};
 
@@ -77,6 +90,7 @@ constexpr DialogResource kDialogs[] = {
     {IDD_EXIT_CONFIRM, &kExitConfirm},
     {IDD_ABOUT, &kAbout},
     {IDD_SHEET_GRID, &kSheetGrid},
+    {IDD_EXPORT, &kExport},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr int IDD_EXIT_CONFIRM = 130;
 constexpr int IDD_FRAME_DELAY = 131;
 constexpr int IDD_FRAME_EDIT = 134;
 constexpr int IDD_SHEET_GRID = 135;
+constexpr int IDD_EXPORT = 136;
 
 // Controls.
 constexpr int IDC_DELAY_VALUE = 1001;
@@ -32,3 +33,6 @@ constexpr int IDC_SHEET_CELL_WIDTH = 1020;
 constexpr int IDC_SHEET_CELL_HEIGHT = 1021;
 constexpr int IDC_SHEET_MARGIN = 1022;
 constexpr int IDC_SHEET_SPACING = 1023;
+constexpr int IDC_EXPORT_FORMAT = 1030;
+constexpr int IDC_EXPORT_ZOOM = 1031;
+constexpr int IDC_EXPORT_BACKGROUND = 1032;

@@ -107,6 +107,9 @@ class CVantoView : public CView, public CAnimationState {
   // S: a loaded one-picture set sliced as a sprite sheet by the grid its dialog confirms
   // (dialogs/SheetCommand.cpp).
   void SliceSheet();
+  // E: what plays written to a file by the format, zoom and background its dialog confirms and the
+  // name the save dialog gives (dialogs/ExportCommand.cpp).
+  void ExportWhatPlays();
   void LeaveFullScreen();
   // A menu command, routed from the main frame as its menu sends it.
   void RunCommand(UINT command);

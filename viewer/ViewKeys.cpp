@@ -1,7 +1,7 @@
 // The artist's view's key table and its mouse: zoom, pan, backgrounds, onion skin, play order, the
 // speed keys, the overlay hidden, the pixel-exact and full-screen windows, the help panel, the names'
 // order, Home, End and the wheel for stepping, S, which slices a one-picture set as a sprite sheet, T,
-// which steps through an atlas's play lists, and the open and exit commands. Every key reaches the
+// which steps through an atlas's play lists, E, which exports what plays, and the open and exit commands. Every key reaches the
 // animation keys and the framework's default handling as well (the view's OnKeyDown); only the names'
 // order moves the play list's entries, with their frames, only T chooses them, and only S changes the
 // set.
@@ -35,6 +35,7 @@ constexpr ViewKey kViewKeys[] = {
     {"P", "play: forward, ping-pong, backward", 'P', [](CVantoView& view) { view.m_playOrder.CycleMode(); }},
     {"S", "one picture: slice it as a sprite sheet", 'S', [](CVantoView& view) { view.SliceSheet(); }},
     {"T", "an atlas's play list: all frames, each tag", 'T', [](CVantoView& view) { view.StepAtlasTag(); }},
+    {"E", "export: GIF, WebP, APNG, sheet, frames", 'E', [](CVantoView& view) { view.ExportWhatPlays(); }},
     {"[, ]", "frame delay halved, doubled (1 to 1000 ms)", VK_OEM_4,
      [](CVantoView& view) { view.HalveFrameDelay(); }},
     {"", "", VK_OEM_6, [](CVantoView& view) { view.DoubleFrameDelay(); }},

@@ -33,7 +33,9 @@ constexpr DWORD SS_TYPEMASK = 0x001F;  // the kind of static: text or icon
 // List-box messages and their error answer.
 constexpr UINT LB_ADDSTRING = 0x0180;    // lParam: the row's text; answers the row's position
 constexpr UINT LB_SETSEL = 0x0185;       // wParam: select (non-zero) or deselect; lParam: row, -1 for all
+constexpr UINT LB_SETCURSEL = 0x0186;    // single selection: wParam: the row to select, -1 for none
 constexpr UINT LB_GETSEL = 0x0187;       // wParam: row; answers non-zero when it is selected
+constexpr UINT LB_GETCURSEL = 0x0188;    // single selection: answers the selected row, LB_ERR for none
 constexpr UINT LB_GETSELCOUNT = 0x0190;  // answers the number of selected rows
 constexpr LRESULT LB_ERR = -1;
 

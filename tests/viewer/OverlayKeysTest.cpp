@@ -95,8 +95,8 @@ TEST_F(OverlayKeysTest, TheHelpPanelNamesEveryKeyAndFitsThePicture) {
     if (key.keys[0] != '\0') named.insert(key.keys);
   }
   for (const char* keys : {"Space", "Left, Right", "Home, End", "Wheel", "+, -", "0", "Left drag", "1", "B", "O",
-                           "Shift+O", "P", "S", "T", "[, ]", "H", "I", "G", "Shift+G", "D", "A", "N", "F11, Escape", "F10, Alt",
-                           "Ctrl+O, Q", "F1"}) {
+                           "Shift+O", "P", "S", "T", "E", "[, ]", "H", "I", "G", "Shift+G", "D", "A", "N",
+                           "F11, Escape", "F10, Alt", "Ctrl+O, Q", "F1"}) {
     EXPECT_EQ(named.count(keys), 1u) << keys;
   }
   ASSERT_TRUE(StartActive());
@@ -111,7 +111,7 @@ TEST_F(OverlayKeysTest, TheHelpPanelNamesEveryKeyAndFitsThePicture) {
     }
   }
   EXPECT_LT(lastLine, 456);
-  EXPECT_GT(lastLine, 12 + 25 * 16) << "26 lines";
+  EXPECT_GT(lastLine, 12 + 26 * 16) << "27 lines";
   EXPECT_EQ(frame.At(30, 459) & 0xFFFFFF, 0u);
 }
 

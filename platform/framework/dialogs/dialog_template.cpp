@@ -33,7 +33,7 @@ constexpr ClassStyles kClassStyles[] = {
      ES_AUTOHSCROLL},
     {DialogControlClass::ListBox, "list box",
      WS_TABSTOP | WS_GROUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL,
-     LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL},
+     LBS_NOINTEGRALHEIGHT},
     {DialogControlClass::Static, "static", WS_GROUP | SS_NOPREFIX | SS_TYPEMASK, 0},
 };
 

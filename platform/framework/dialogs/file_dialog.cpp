@@ -18,8 +18,9 @@ namespace {
 
 DWORD g_lastError = 0;
 
-constexpr DWORD kSupportedFlags = OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ALLOWMULTISELECT |
-                                  OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER;
+constexpr DWORD kOpenFlags = OFN_READONLY | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ALLOWMULTISELECT |
+                             OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER;
+constexpr DWORD kSaveFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_PATHMUSTEXIST | OFN_EXPLORER;
 
 QString FromSetting(LPCSTR text) {
   return QDir::fromNativeSeparators(QString::fromUtf8(text).replace('\\', '/'));
@@ -91,12 +92,10 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
 
 int CFileDialog::DoModal() {
   g_lastError = 0;
-  if (!m_openFileDialog) {
-    platform::NotSupported("CFileDialog: a save dialog", "it is cancelled");
-    return IDCANCEL;
-  }
-  if ((m_ofn.Flags & ~kSupportedFlags) != 0) {
-    platform::NotSupported("CFileDialog: flags other than the open dialog's own", "they are ignored");
+  if ((m_ofn.Flags & ~(m_openFileDialog ? kOpenFlags : kSaveFlags)) != 0) {
+    platform::NotSupported(m_openFileDialog ? "CFileDialog: flags other than the open dialog's own"
+                                            : "CFileDialog: flags other than the save dialog's own",
+                           "they are ignored");
   }
   if (m_ofn.lpstrFile == nullptr || m_ofn.nMaxFile < 2) return IDCANCEL;
 
@@ -105,11 +104,17 @@ int CFileDialog::DoModal() {
   QFileDialog dialog(ownerWidget != nullptr ? ownerWidget->window() : nullptr);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  const bool mustExist = (m_ofn.Flags & (OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT)) != 0;
-  dialog.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                     : mustExist                         ? QFileDialog::ExistingFile
-                                                         : QFileDialog::AnyFile);
+  if (m_openFileDialog) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const bool mustExist = (m_ofn.Flags & (OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT)) != 0;
+    dialog.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                       : mustExist                         ? QFileDialog::ExistingFile
+                                                           : QFileDialog::AnyFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (m_ofn.Flags & OFN_OVERWRITEPROMPT) == 0);
+  }
   if (m_ofn.lpstrTitle != nullptr) dialog.setWindowTitle(QString::fromUtf8(m_ofn.lpstrTitle));
   if (m_ofn.lpstrInitialDir != nullptr) dialog.setDirectory(QDir(FromSetting(m_ofn.lpstrInitialDir)).absolutePath());
   dialog.setDefaultSuffix(DefaultSuffix(m_ofn.lpstrDefExt));

@@ -1,10 +1,11 @@
-// CFileDialog: the open-file dialog, configured through m_ofn as the window system's dialog is, and
+// CFileDialog: the open-file or save-file dialog, configured through m_ofn as the window system's dialog is, and
 // shown as Qt's own widget-based file dialog so that it looks and behaves the same everywhere.
 // The chosen names come back packed into m_ofn.lpstrFile as the window system packs them: one full
 // path, or the folder and then every name, each ended by a zero byte, with one more zero byte at the
 // end. A selection that does not fit nMaxFile fails like a cancel, and CommDlgExtendedError then tells
 // it from one (FNERR_BUFFERTOOSMALL). Backslashes in the settings are
-// read as the platform's separator. Only open dialogs are supported.
+// read as the platform's separator. The save form chooses one name, existing or not, and with
+// OFN_OVERWRITEPROMPT asks before a name that exists is taken.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/framework/windows/wnd.h"
 
 constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
 constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
@@ -49,7 +51,7 @@ class CFileDialog {
   CFileDialog(const CFileDialog&) = delete;
   CFileDialog& operator=(const CFileDialog&) = delete;
 
-  // IDOK when the user chose files that fit the buffer, else IDCANCEL.
+  // IDOK when the user chose files (the save form: one name) that fit the buffer, else IDCANCEL.
   int DoModal();
 
   // Walks the chosen files: a position, then each full path (with '/') in the dialog's order; the

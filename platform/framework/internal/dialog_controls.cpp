@@ -30,9 +30,9 @@ void EditField::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-ListBox::ListBox(bool notifySelection, ControlNotify notify, QWidget* parent)
+ListBox::ListBox(bool extendedSelection, bool notifySelection, ControlNotify notify, QWidget* parent)
     : QListWidget(parent), m_notify(std::move(notify)) {
-  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionMode(extendedSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   setSortingEnabled(false);  // row i stays the i-th row added
   setUniformItemSizes(true);
   if (notifySelection) {
@@ -48,7 +48,7 @@ LRESULT ListBox::AddString(LPCSTR text) {
 }
 
 LRESULT ListBox::SetSel(bool select, int row) {
-  if (row < -1 || row >= count()) return LB_ERR;
+  if (!Extended() || row < -1 || row >= count()) return LB_ERR;
   const QItemSelectionModel::SelectionFlags flags = select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
   m_changingBySetSel = true;
   if (row == -1) {
@@ -67,7 +67,28 @@ LRESULT ListBox::GetSel(int row) const {
   return selectionModel()->isSelected(model()->index(row, 0)) ? 1 : 0;
 }
 
-LRESULT ListBox::GetSelCount() const { return static_cast<LRESULT>(selectionModel()->selectedIndexes().size()); }
+LRESULT ListBox::GetSelCount() const {
+  if (!Extended()) return LB_ERR;
+  return static_cast<LRESULT>(selectionModel()->selectedIndexes().size());
+}
+
+LRESULT ListBox::SetCurSel(int row) {
+  if (Extended() || row < -1 || row >= count()) return LB_ERR;
+  m_changingBySetSel = true;
+  if (row == -1) {
+    clearSelection();
+  } else {
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  }
+  m_changingBySetSel = false;
+  return row == -1 ? LB_ERR : row;
+}
+
+LRESULT ListBox::GetCurSel() const {
+  if (Extended()) return LB_ERR;
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? LB_ERR : selected.front().row();
+}
 
 void ListBox::focusOutEvent(QFocusEvent* event) {
   QListWidget::focusOutEvent(event);
@@ -108,7 +129,7 @@ QWidget* DialogControl::CreateWidget(QWidget* dialog, ControlNotify notify) {
       return edit;
     }
     case DialogControlClass::ListBox: {
-      auto* list = new ListBox((style & LBS_NOTIFY) != 0, std::move(notify), dialog);
+      auto* list = new ListBox((style & LBS_EXTENDEDSEL) != 0, (style & LBS_NOTIFY) != 0, std::move(notify), dialog);
       list->setFrameShape((style & WS_BORDER) != 0 ? QFrame::Box : QFrame::NoFrame);
       list->setVerticalScrollBarPolicy((style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -146,6 +167,10 @@ LRESULT DialogControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return list->GetSel(static_cast<int>(wParam));
       case LB_GETSELCOUNT:
         return list->GetSelCount();
+      case LB_SETCURSEL:
+        return list->SetCurSel(static_cast<int>(wParam));
+      case LB_GETCURSEL:
+        return list->GetCurSel();
       default:
         break;
     }

@@ -35,23 +35,29 @@ class EditField final : public QLineEdit {
   bool m_digitsOnly;
 };
 
-// A multiple-selection list box that keeps its rows in the order they were added. Losing the keyboard
-// focus notifies LBN_KILLFOCUS; with LBS_NOTIFY a selection changed by the user notifies LBN_SELCHANGE
-// (never one changed by a message).
+// A list box that keeps its rows in the order they were added: of multiple selection with
+// LBS_EXTENDEDSEL, else of one row at most. Losing the keyboard focus notifies LBN_KILLFOCUS; with
+// LBS_NOTIFY a selection changed by the user notifies LBN_SELCHANGE (never one changed by a message).
 class ListBox final : public QListWidget {
  public:
-  ListBox(bool notifySelection, ControlNotify notify, QWidget* parent);
+  ListBox(bool extendedSelection, bool notifySelection, ControlNotify notify, QWidget* parent);
 
-  // The list-box messages; LB_ERR for a row that does not exist.
+  // The list-box messages; LB_ERR for a row that does not exist. SetSel, GetSelCount belong to
+  // multiple selection, SetCurSel, GetCurSel to single: in the other kind they answer LB_ERR.
   LRESULT AddString(LPCSTR text);
   LRESULT SetSel(bool select, int row);
   LRESULT GetSel(int row) const;
   LRESULT GetSelCount() const;
+  // As the window system answers: LB_ERR for -1 too, although the selection is then cleared.
+  LRESULT SetCurSel(int row);
+  LRESULT GetCurSel() const;
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  bool Extended() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+
   ControlNotify m_notify;
   bool m_changingBySetSel = false;
 };

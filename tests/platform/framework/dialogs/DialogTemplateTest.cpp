@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         TemplateCase{"SortedList", kDialog,
                      {C::ListBox, 6, "", LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL | 0x0002, 0, 0, 1, 1}, false},
-        TemplateCase{"SingleSelectionList", kDialog, {C::ListBox, 6, "", LBS_NOINTEGRALHEIGHT, 0, 0, 1, 1}, false},
+        TemplateCase{"SingleSelectionList", kDialog, {C::ListBox, 6, "", LBS_NOINTEGRALHEIGHT, 0, 0, 1, 1}, true},
         TemplateCase{"LiteralText", kDialog, {C::Static, -1, "a&b", SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, 0, 1, 1}, true},
         TemplateCase{"CentredText", kDialog, {C::Static, -1, "x", 0x0001, 0, 0, 1, 1}, false},
         TemplateCase{"Icon", kDialog, {C::Static, -1, "", SS_ICON, 0, 0, 1, 1, 128}, true},

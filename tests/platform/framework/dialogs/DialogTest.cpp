@@ -71,8 +71,16 @@ constexpr DialogItemTemplate kTextsItems[] = {
 };
 constexpr DialogTemplate kTexts = {"Texts", kDialogStyle, 110, 70, "굴림체", 10, kTextsItems};
 
+// A list of one row at most, as choices are made.
+constexpr int IDD_CHOICE = 9103;
+constexpr DialogItemTemplate kChoiceItems[] = {
+    {C::ListBox, IDC_LIST, "", WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 10, 10, 80, 60},
+    {C::Button, IDCANCEL, "Cancel", WS_TABSTOP, 10, 80, 40, 14},
+};
+constexpr DialogTemplate kChoice = {"Choice", kDialogStyle, 100, 100, "굴림체", 10, kChoiceItems};
+
 constexpr platform::DialogResource kTemplates[] = {
-    {IDD_PROBE, &kProbe}, {IDD_SORTED, &kSorted}, {IDD_TEXTS, &kTexts}};
+    {IDD_PROBE, &kProbe}, {IDD_SORTED, &kSorted}, {IDD_TEXTS, &kTexts}, {IDD_CHOICE, &kChoice}};
 constexpr platform::StringResource kPrompts[] = {
     {AFX_IDP_PARSE_INT, "Please enter an integer."},
     {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
@@ -124,6 +132,28 @@ ON_LBN_KILLFOCUS(IDC_LIST, OnListKillFocus)
 ON_CONTROL(LBN_SELCHANGE, IDC_LIST, OnListSelChange)
 ON_BN_CLICKED(IDC_A, OnA)
 ON_BN_CLICKED(IDC_B, OnB)
+END_MESSAGE_MAP()
+
+class CChoiceDlg : public CDialog {
+ public:
+  CChoiceDlg() : CDialog(IDD_CHOICE) {}
+  int m_selectionChanges = 0;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    for (const char* row : {"gif", "webp", "png"}) {
+      GetDlgItem(IDC_LIST)->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    }
+    return TRUE;
+  }
+  void OnListSelChange() { ++m_selectionChanges; }
+
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CChoiceDlg, CDialog)
+ON_CONTROL(LBN_SELCHANGE, IDC_LIST, OnListSelChange)
 END_MESSAGE_MAP()
 
 using test_controls::ClickRow;
@@ -331,6 +361,39 @@ TEST_F(DialogTest, ListBoxKeepsRowsInOrderAndAnswersItsMessagesWithoutNotifying)
     Press(Qt::Key_Escape);
   });
   EXPECT_TRUE(dialog.m_notifications.empty());  // the edit had the focus throughout
+}
+
+// The single-selection list: its row is set and read by message without a notification, a click
+// replaces it, and the multiple-selection messages are refused (and the other way round).
+TEST_F(DialogTest, SingleSelectionListAnswersItsCurrentRowMessages) {
+  CChoiceDlg dialog;
+  Run(dialog, [](QWidget* window) {
+    auto* list = Control<QListWidget>(window, IDC_LIST);
+    EXPECT_EQ(SendToList(window, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendToList(window, LB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(SendToList(window, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendToList(window, LB_SETCURSEL, 2, 0), 2);
+    EXPECT_EQ(SendToList(window, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(SendToList(window, LB_SETCURSEL, 3, 0), LB_ERR);
+    EXPECT_EQ(SendToList(window, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendToList(window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+    EXPECT_EQ(SendToList(window, LB_GETCURSEL, 0, 0), LB_ERR);
+    ClickRow(list, 0);
+    ClickRow(list, 2, Qt::ControlModifier);
+    EXPECT_EQ(SendToList(window, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(SendToList(window, LB_SETSEL, TRUE, 1), LB_ERR);
+    EXPECT_EQ(SendToList(window, LB_GETSELCOUNT, 0, 0), LB_ERR);
+    Press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.m_selectionChanges, 2);  // the two clicks only
+  CProbeDlg multiple;
+  Run(multiple, [](QWidget* window) {
+    EXPECT_EQ(SendToList(window, LB_SETCURSEL, 1, 0), LB_ERR);
+    EXPECT_EQ(SendToList(window, LB_GETCURSEL, 0, 0), LB_ERR);
+    Press(Qt::Key_Escape);
+  });
 }
 
 TEST_F(DialogTest, ListSelectsExtendedAndNotifiesEachFocusLossUntilTheDialogCloses) {

@@ -1,5 +1,5 @@
 // CFileDialog on the real widget dialog: settings from m_ofn, the packed selection and its walk,
-// the buffer limit, a typed missing name, and the filters.
+// the buffer limit, a typed missing name, the filters, and the save form with its replace question.
 #include "platform/framework/dialogs/file_dialog.h"
 
 #include <gtest/gtest.h>
@@ -204,5 +204,67 @@ TEST_F(FileDialogTest, TheConstructorsBarSeparatedFilterIsPackedForTheDialog) {
   const std::string expected("Text (*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0", 40);
   EXPECT_EQ(std::string(dialog.m_ofn.lpstrFilter, expected.size()), expected);
 }
+
+// The save form: one name, existing or not; with OFN_OVERWRITEPROMPT the dialog asks before an
+// existing name is taken, and "No" leaves it open.
+struct SaveCase {
+  const char* name;
+  DWORD flags;
+  const char* typed;
+  std::vector<QMessageBox::StandardButton> answers;  // to the replace question, if it comes
+  const char* chosen;                                // the name IDOK gives, or null for IDCANCEL
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogSaveTest : public FileDialogTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(FileDialogSaveTest, ChoosesOneNameAndAsksBeforeReplacingWhenTold) {
+  const SaveCase& c = GetParam();
+  CFileDialog dialog(FALSE, "gif", nullptr, c.flags, "GIF File(*.gif)|*.gif||");
+  dialog.m_ofn.lpstrInitialDir = ".";
+  std::vector<QString> questions;
+  bool stayedOpen = false;
+  WhenModalOpens([&](QWidget* modal) {
+    QFileDialog* fileDialog = AsFileDialog(modal);
+    ASSERT_NE(fileDialog, nullptr);
+    EXPECT_EQ(fileDialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(fileDialog->testOption(QFileDialog::DontUseNativeDialog));
+    for (QMessageBox::StandardButton answer : c.answers) {
+      WhenModalOpens(
+          [&, answer](QWidget* box) {
+            auto* question = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(question, nullptr);
+            questions.push_back(question->text());
+            question->button(answer)->click();
+          },
+          fileDialog);
+    }
+    TypeNames(fileDialog, {c.typed});
+    fileDialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    stayedOpen = fileDialog->isVisible();
+    if (stayedOpen) fileDialog->reject();
+  });
+  const int result = dialog.DoModal();
+  EXPECT_EQ(questions.size(), c.answers.size());
+  for (const QString& question : questions) EXPECT_TRUE(question.contains(c.typed)) << question.toStdString();
+  if (c.chosen == nullptr) {
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    return;
+  }
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(Walk(dialog), std::vector<std::string>{QDir(folder.path()).absoluteFilePath(c.chosen).toStdString()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileDialogSaveTest,
+    ::testing::Values(
+        SaveCase{"NewNameGetsTheExtension", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "out", {}, "out.gif"},
+        SaveCase{"ExistingNameReplacedOnYes", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "a.bmp", {QMessageBox::Yes},
+                 "a.bmp"},
+        SaveCase{"ExistingNameKeptOnNo", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "a.bmp", {QMessageBox::No}, nullptr},
+        SaveCase{"NoQuestionWithoutThePromptFlag", OFN_HIDEREADONLY, "a.bmp", {}, "a.bmp"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

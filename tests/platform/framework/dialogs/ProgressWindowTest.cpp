@@ -1,6 +1,7 @@
 // The progress window: hidden until more than a second has passed on the performance counter, then
 // a modal window without a button that shows the caption, the text with "n / N" and a bar, and gone
-// with its object; the test hook's delay shows it at once.
+// with its object; the test hook's delay shows it at once; given a cancel text, its button (or Escape)
+// cancels.
 #include "platform/framework/dialogs/progress_window.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 
+#include <functional>
 #include <optional>
+#include <ostream>
 
 #include "platform/framework/internal/framework_testing.h"
 #include "platform/win32/internal/win32_testing.h"
@@ -72,5 +77,40 @@ TEST_F(ProgressWindowTest, TheTestHooksDelayShowsItAtOnce) {
   progress.SetProgress(1);
   EXPECT_TRUE(progress.IsWindowVisible());
 }
+
+struct CancelCase {
+  const char* name;
+  std::function<void(QDialog*)> cancel;  // null: nothing pressed
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
+
+class ProgressCancelTest : public ProgressWindowTest, public ::testing::WithParamInterface<CancelCase> {};
+
+// The press comes as input between two steps; it is heard at the next step.
+TEST_P(ProgressCancelTest, TheButtonOrEscapeCancelsAtTheNextStep) {
+  platform::testing::SetProgressWindowDelay(0);
+  CProgressWindow progress(nullptr, "내보내기", "프레임을 쓰는 중입니다.", 3, "취소");
+  progress.SetProgress(0);
+  QDialog* shown = ShownProgressWindow();
+  ASSERT_NE(shown, nullptr);
+  auto* button = shown->findChild<QPushButton*>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), QString::fromUtf8("취소"));
+  EXPECT_FALSE(progress.IsCancelled());
+  if (GetParam().cancel) GetParam().cancel(shown);
+  progress.SetProgress(1);
+  EXPECT_EQ(progress.IsCancelled() != FALSE, GetParam().cancel != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgressCancelTest,
+    ::testing::Values(CancelCase{"Nothing", nullptr},
+                      CancelCase{"Button",
+                                 [](QDialog* d) {
+                                   QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
+                                 }},
+                      CancelCase{"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
