@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Retakes the pictures of the four dialogs (docs/dialog-*.png) from the real program: a private Xvfb
+# Retakes the pictures of the dialogs (docs/dialog-*.png) from the real program: a private Xvfb
 # display with openbox, Vanto started in a copy of samples/, each dialog opened from the menu with the
-# mouse and captured with its window frame (ImageMagick's import). The frame edit dialog is taken
-# with the samples loaded.
+# mouse (the export dialog with E) and captured with its window frame (ImageMagick's import). The
+# frame edit and export dialogs are taken with the samples loaded; then the samples written out as a
+# GIF by --export are opened in Vanto itself, playing (docs/guide-exported-gif.png).
 # Usage: docs/take-dialog-screenshots.sh [program]   (default: build/app/vanto)
 # Needs xvfb, openbox, xdotool and imagemagick (scripts/packages.txt).
 set -euo pipefail
@@ -68,5 +69,17 @@ xdotool key Return
 sleep 1
 menu 1 1
 shot '프레임 편집' dialog-frame-edit
+xdotool key e
+shot '내보내기' dialog-export
 
+xsession_end_launched
+
+mkdir -p "$work/exported"
+"$program" --open "$work" --export "$work/exported/walk.gif" --export-zoom 2 >/dev/null
+xsession_launch "$work/exported" "$program" --open walk.gif --play
+main=$(wait_for 'Vanto Version1.0')
+xdotool windowactivate --sync "$main"
+sleep 1.5
+import -frame -window "$main" "$out/guide-exported-gif.png"
+echo "took docs/guide-exported-gif.png"
 xsession_end_launched
