@@ -1,7 +1,7 @@
 // The view's export command (the E key): on a loaded set, the export dialog chooses the format, zoom
 // and background, the save dialog the file name (asking before it replaces a file), and the play list
-// is written there. Encoding runs here on the window's thread, one frame at a time; between frames
-// the progress window, shown once the export takes more than a second, paints and hears its cancel
+// is written there. Encoding runs on a worker while the window's thread reads the frames and runs the
+// progress window, shown once the export takes more than a second, which paints and hears its cancel
 // button while the other windows wait. A refusal (the memory budget among them) or a failure is said
 // in a box naming the file; a cancelled export leaves nothing written.
 #include <string>
@@ -9,7 +9,7 @@
 #include "dialogs/ExportDlg.h"
 #include "platform/framework/dialogs/file_dialog.h"
 #include "platform/framework/dialogs/progress_window.h"
-#include "viewer/PlayListExport.h"
+#include "viewer/PlayListExportOnWorker.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -41,10 +41,11 @@ void CVantoView::ExportWhatPlays() {
   CProgressWindow progress(this, kExportCaption, kWritingText, static_cast<int>(total), kCancelText);
   ANIMATIONEXPORTRESULT result;
   std::string reason;
-  const BOOL written = ExportPlayList(*this, options, path.c_str(), &result, &reason, [&progress](UINT done, UINT) {
+  const auto hear = [&progress](UINT done, UINT) {
     progress.SetProgress(static_cast<int>(done));
     return progress.IsCancelled() == FALSE;
-  });
+  };
+  const BOOL written = ExportPlayListOnWorker(*this, options, path.c_str(), &result, &reason, hear);
   if (written == FALSE) {
     if (!reason.empty()) {
       MessageBox(("cannot export to " + path + ": " + reason).c_str(), kExportCaption, MB_OK | MB_ICONEXCLAMATION);

@@ -106,48 +106,60 @@ void ComposeExportCanvas(const FrameImage* frame, LONG zoom, const ExportBackdro
   }
 }
 
-BOOL ExportPlayList(const CAnimationState& view, const PlayListExportOptions& options, LPCSTR path,
-                    ANIMATIONEXPORTRESULT* result, std::string* reason, const ExportProgress& progress) {
+HANIMATIONEXPORT BeginPlayListExport(const CAnimationState& view, const PlayListExportOptions& options, LPCSTR path,
+                                     PlayListExportPlan* plan, std::string* reason) {
   reason->clear();
   if (options.zoom < 1 || options.zoom > kMaxExportZoom) {
     *reason = kZoomText;
-    return FALSE;
+    return nullptr;
   }
   const ExportCanvas canvas = ExportCanvasSize(view);
   if (canvas.width == 0 || canvas.height == 0) {
     *reason = kNothingText;
-    return FALSE;
+    return nullptr;
   }
-  const std::vector<LONG> positions = ExportedPositions(view.m_playList.count, view.m_playOrder.Mode());
-  const UINT total = static_cast<UINT>(positions.size());
-  const std::uint64_t needed = ExportBytesHeld(canvas, options.zoom, total, options.format);
+  plan->rows.clear();
+  for (const LONG position : ExportedPositions(view.m_playList.count, view.m_playOrder.Mode())) {
+    plan->rows.push_back(view.m_playList.entries[position]);
+  }
+  const std::uint64_t needed =
+      ExportBytesHeld(canvas, options.zoom, static_cast<UINT>(plan->rows.size()), options.format);
   const std::uint64_t limit = SurfaceBudgetLimit();
   if (needed > limit) {
     char text[sizeof kTooLargeFormat + 64];
     std::snprintf(text, sizeof text, kTooLargeFormat, MegabytesUp(needed), limit >> 20);
     *reason = text;
-    return FALSE;
+    return nullptr;
   }
+  plan->writing = {};
+  plan->writing.format = options.format;
+  plan->writing.width = canvas.width * options.zoom;
+  plan->writing.height = canvas.height * options.zoom;
+  return BeginAnimationExport(path, &plan->writing, reason);
+}
 
-  ANIMATIONEXPORTOPTIONS writing;
-  writing.format = options.format;
-  writing.width = canvas.width * options.zoom;
-  writing.height = canvas.height * options.zoom;
-  HANIMATIONEXPORT exporter = BeginAnimationExport(path, &writing, reason);
+void ComposeExportedFrame(const CAnimationState& view, const PlayListExportOptions& options,
+                          const PlayListExportPlan& plan, LONG row, std::vector<BYTE>& pixels) {
+  LPDIRECTDRAWSURFACE surface = view.m_sprites[row].surface;
+  FrameImage frame;
+  // A row without a picture shows nothing for its time, as the picture shows it.
+  const bool opened = OpenFrameImage(surface, frame) == TRUE;
+  ComposeExportCanvas(opened ? &frame : nullptr, options.zoom, options.backdrop, plan.writing.width,
+                      plan.writing.height, pixels);
+  if (opened) CloseFrameImage(surface);
+}
+
+BOOL ExportPlayList(const CAnimationState& view, const PlayListExportOptions& options, LPCSTR path,
+                    ANIMATIONEXPORTRESULT* result, std::string* reason, const ExportProgress& progress) {
+  PlayListExportPlan plan;
+  HANIMATIONEXPORT exporter = BeginPlayListExport(view, options, path, &plan, reason);
   if (exporter == nullptr) return FALSE;
-
+  const UINT total = static_cast<UINT>(plan.rows.size());
   std::vector<BYTE> pixels;
   UINT written = 0;
-  for (const LONG position : positions) {
-    const LONG row = view.m_playList.entries[position];
-    LPDIRECTDRAWSURFACE surface = view.m_sprites[row].surface;
-    FrameImage frame;
-    // A row without a picture shows nothing for its time, as the picture shows it.
-    const bool opened = OpenFrameImage(surface, frame) == TRUE;
-    ComposeExportCanvas(opened ? &frame : nullptr, options.zoom, options.backdrop, writing.width, writing.height,
-                        pixels);
-    if (opened) CloseFrameImage(surface);
-    if (AddAnimationExportFrame(exporter, pixels.data(), writing.width * 4, ExportedFrameMilliseconds(view, row),
+  for (const LONG row : plan.rows) {
+    ComposeExportedFrame(view, options, plan, row, pixels);
+    if (AddAnimationExportFrame(exporter, pixels.data(), plan.writing.width * 4, ExportedFrameMilliseconds(view, row),
                                 reason) == FALSE) {
       CancelAnimationExport(exporter);
       return FALSE;

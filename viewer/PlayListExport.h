@@ -58,6 +58,18 @@ std::uint64_t ExportBytesHeld(ExportCanvas canvas, LONG zoom, UINT frames, UINT 
 void ComposeExportCanvas(const FrameImage* frame, LONG zoom, const ExportBackdrop& backdrop, LONG width, LONG height,
                          std::vector<BYTE>& canvas);
 
+// An export begun: the sprite-table row of each frame it writes, in order, and the writer's canvas.
+struct PlayListExportPlan {
+  std::vector<LONG> rows;
+  ANIMATIONEXPORTOPTIONS writing;
+};
+// The checks (zoom, something to export, the budget) and the writer started: null with the reason.
+HANIMATIONEXPORT BeginPlayListExport(const CAnimationState& view, const PlayListExportOptions& options, LPCSTR path,
+                                     PlayListExportPlan* plan, std::string* reason);
+// The canvas of this row's frame as the plan writes it, read from its surface.
+void ComposeExportedFrame(const CAnimationState& view, const PlayListExportOptions& options,
+                          const PlayListExportPlan& plan, LONG row, std::vector<BYTE>& pixels);
+
 // What one export did: TRUE with the result, or FALSE with the reason (nothing to export, the budget,
 // the writer's); FALSE with an empty reason when `progress` asked to stop (it hears the frames written
 // and the total, and returns false to cancel).

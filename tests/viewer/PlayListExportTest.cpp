@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "platform/gdi/animation_file.h"
 #include "tests/support/BmpBytes.h"
 #include "viewer/PlayListExport.h"
+#include "viewer/PlayListExportOnWorker.h"
 
 namespace {
 
@@ -249,6 +252,60 @@ TEST_F(LoadedExportTest, RefusesWhatItCannotWrite) {
   EXPECT_FALSE(Export("f.gif", AEF_GIF, 9));
   EXPECT_FALSE(m_reason.empty());
   EXPECT_FALSE(Export("no-such-folder/f.gif", AEF_GIF));
+  EXPECT_FALSE(m_reason.empty());
+}
+
+// Encoded on a worker, each single-file format holds exactly what the export on one thread writes,
+// and the progress heard counts up to every frame.
+TEST_F(LoadedExportTest, OnWorkerWritesWhatOneThreadWrites) {
+  Play({0, 1, 2});
+  while (m_state.m_playOrder.Mode() != PlayMode::PingPong) m_state.m_playOrder.CycleMode();
+  const struct {
+    UINT format;
+    const char* alone;
+    const char* onWorker;
+  } cases[] = {{AEF_GIF, "a.gif", "w.gif"}, {AEF_WEBP, "a.webp", "w.webp"}, {AEF_APNG, "a.png", "w.png"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Export(c.alone, c.format, 2)) << m_reason;
+    PlayListExportOptions options;
+    options.format = c.format;
+    options.zoom = 2;
+    UINT heard = 0;
+    ASSERT_TRUE(ExportPlayListOnWorker(m_state, options, Path(c.onWorker).c_str(), &m_result, &m_reason,
+                                       [&heard](UINT written, UINT total) {
+                                         EXPECT_GE(written, heard);
+                                         EXPECT_EQ(total, 4u);
+                                         heard = written;
+                                         return true;
+                                       }))
+        << m_reason;
+    EXPECT_EQ(m_result.frames, 4u) << c.onWorker;
+    EXPECT_EQ(heard, 4u) << c.onWorker;
+    QFile alone(QString::fromStdString(Path(c.alone)));
+    QFile onWorker(QString::fromStdString(Path(c.onWorker)));
+    ASSERT_TRUE(alone.open(QIODevice::ReadOnly) && onWorker.open(QIODevice::ReadOnly)) << c.onWorker;
+    EXPECT_EQ(alone.readAll(), onWorker.readAll()) << c.onWorker;
+  }
+}
+
+// A cancel from the first frame to after the last is encoded leaves nothing and says nothing; a
+// name the writer refuses is said.
+TEST_F(LoadedExportTest, OnWorkerACancelLeavesNothingAndARefusalIsSaid) {
+  Play({0, 1, 2});
+  PlayListExportOptions options;
+  options.format = AEF_GIF;
+  for (const UINT cancelAt : {0u, 1u, 3u}) {
+    const std::string path = Path("c.gif");
+    m_reason = "not cleared";
+    EXPECT_FALSE(ExportPlayListOnWorker(m_state, options, path.c_str(), &m_result, &m_reason,
+                                        [cancelAt](UINT written, UINT) { return written < cancelAt; }))
+        << cancelAt;
+    EXPECT_TRUE(m_reason.empty()) << cancelAt << ": " << m_reason;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path))) << cancelAt;
+  }
+  EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_FALSE(ExportPlayListOnWorker(m_state, options, Path("no-such-folder/f.gif").c_str(), &m_result, &m_reason,
+                                      [](UINT, UINT) { return true; }));
   EXPECT_FALSE(m_reason.empty());
 }
 
