@@ -71,7 +71,7 @@ const char* NameFor(UINT format) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kPixels) return 0;
   ANIMATIONEXPORTOPTIONS options;
-  options.format = AEF_GIF + data[kFormatAndFlags] % 5;
+  options.format = AEF_GIF + (data[kFormatAndFlags] & 0x07) % 5;
   const bool cancel = (data[kFormatAndFlags] & 0x08) != 0;
   options.sheetTrim = (data[kFormatAndFlags] & 0x10) != 0 ? TRUE : FALSE;
   options.width = 1 + data[kWidth] % kLargestSide;

@@ -245,12 +245,14 @@ JSON
 # Hostile sets for the frame writers, as export_fuzzer reads them: the format and flags (bit 3 cancels,
 # bit 4 trims a sheet), width - 1, height - 1, frames - 1, WebP quality, sheet columns, eight durations
 # in 4 ms, then the RGBA bytes repeated: a 1 x 1 wholly transparent GIF, a trimmed 16 x 16 sheet of
-# opaque and transparent pixels, a lossy WebP cancelled, and 1 x 64 frame files of mixed alpha.
+# opaque and transparent pixels, a lossy WebP cancelled, a 32 x 1 animated PNG of opaque grey shades and
+# 1 x 64 frame files of mixed alpha.
 export_seeds() {
   mkdir -p "$1"
   printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$1/transparent.bin"
   printf '\x13\x0f\x0f\x03\x00\x00\x19\x19\x19\x19\x00\x00\x00\x00\xff\x00\x00\xff\x00\x00\x00\x00' >"$1/sheet.bin"
   printf '\x09\x07\x07\x02\x32\x00\x0a\x14\x1e\x00\x00\x00\x00\x00\x10\x20\x30\x80\xf0\xe0\xd0\x40' >"$1/webp.bin"
+  printf '\x02\x1f\x00\x05\x00\x00\x00\x01\xff\x7f\x02\x03\x00\x00\x40\x40\x40\xff\x80\x80\x80\xff' >"$1/apng.bin"
   printf '\x04\x00\x3f\x07\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x00\xff\x00\x01\x00\x00\xff\xfe' >"$1/frames.bin"
 }
 # The share of the lines of a target's decoder that its corpus and seeds run, in per cent.
