@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs the whole suite twice: a normal build (build/) and a sanitizer build
-# (build-asan/); then builds and runs the tests that start threads under ThreadSanitizer (build-tsan/,
-# no report allowed). Then packs the normal build into a .deb, checks it with lintian, lets apt-get
-# resolve its dependencies without installing anything (--simulate), unpacks a copy of it, validates
-# the copy's desktop files, and runs the smoke test against the copy's program on X11 and a second
-# time on Wayland; then, in a clang sanitizer build, fuzzes each decoder and the bitmap path as the
-# open command takes it, a minute in all, and in a clang coverage build fails a decoder whose target's
-# corpus runs less than 90 % of its lines. The package is installed system-wide only under CI
-# (CI=true) or when asked: scripts/test.sh --install. Whatever fails, it ends with a recap of every
-# step, why skipped cases were skipped, lintian's remaining info tags, each decoder's line coverage
-# and, last, CTest's own summary lines of the normal, the sanitizer and the thread sanitizer build, in
-# that order; the exit status is not 0 when any step failed.
+# (build-asan/); then builds and runs the tests that start threads under ThreadSanitizer
+# (build-tsan/, no report allowed). Then packs the normal build into a .deb, checks it with lintian,
+# lets apt-get resolve its dependencies without installing anything (--simulate), unpacks a copy of
+# it, validates the copy's desktop files, and runs the smoke test against the copy's program on X11
+# and a second time on Wayland; then, in a clang sanitizer build, fuzzes each decoder, the bitmap
+# path as the open command takes it and the frame writers, a minute in all, and in a clang coverage
+# build fails a decoder whose target's corpus runs less than 90 % of its lines. The package is
+# installed system-wide only under CI (CI=true) or when asked: scripts/test.sh --install. Whatever
+# fails, it ends with a recap of every step, why skipped cases were skipped, lintian's remaining
+# info tags, each decoder's line coverage and, last, CTest's own summary lines of the normal, the
+# sanitizer and the thread sanitizer build, in that order; the exit status is not 0 when any step
+# failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -198,15 +199,16 @@ fuzz_coverage_build() {
 # Each target's seeds, in folders, and the decoder sources whose lines its corpus must run; the
 # conformance sets the normal build's tests use join the seeds when they are there.
 declare -A fuzz_seeds fuzz_decoder
-fuzz_targets=(bitmap_fuzzer bmp_fuzzer png_quick_fuzzer png_qt_fuzzer animation_fuzzer atlas_fuzzer)
+fuzz_targets=(bitmap_fuzzer bmp_fuzzer png_quick_fuzzer png_qt_fuzzer animation_fuzzer atlas_fuzzer export_fuzzer)
 fuzz_decoder=([bmp_fuzzer]="platform/gdi/bmp_decode.cpp platform/gdi/bmp_header.cpp"
   [png_quick_fuzzer]="platform/gdi/png_quick_decode.cpp platform/gdi/png_header.cpp"
   [png_qt_fuzzer]="platform/gdi/png_decode.cpp"
   [animation_fuzzer]="platform/gdi/gif_animation.cpp platform/gdi/webp_animation.cpp platform/gdi/apng_animation.cpp platform/gdi/apng_chunks.cpp platform/gdi/frame_canvas.cpp"
-  [atlas_fuzzer]="viewer/JsonReading.cpp viewer/AtlasReading.cpp")
-# Decoders whose coverage is reported but does not yet fail the step: the files of frames and the
-# atlases are new, and their seeds do not yet reach 90 % in a share of the minute.
-fuzz_reported_only=" animation_fuzzer atlas_fuzzer "
+  [atlas_fuzzer]="viewer/JsonReading.cpp viewer/AtlasReading.cpp"
+  [export_fuzzer]="platform/gdi/gif_export.cpp platform/gdi/webp_export.cpp platform/gdi/apng_export.cpp platform/gdi/sheet_export.cpp platform/gdi/frame_files_export.cpp platform/gdi/animation_export.cpp")
+# Decoders whose coverage is reported but does not yet fail the step: the files of frames, the
+# atlases and the frame writers are new, and their seeds do not yet reach 90 % in a share of the minute.
+fuzz_reported_only=" animation_fuzzer atlas_fuzzer export_fuzzer "
 fuzz_share=$((60 / ${#fuzz_targets[@]}))
 fuzz_work=$(mktemp -d)
 suite_of() { sed -n "s/^$1:PATH=//p" "$root/build/CMakeCache.txt" 2>/dev/null; }
@@ -216,7 +218,8 @@ for kind in bmp png; do
   printf -v "${kind}_seeds" '%s' "$fuzz_work/seeds/$kind${suite:+ $suite}"
 done
 fuzz_seeds=([bitmap_fuzzer]="$bmp_seeds $png_seeds" [bmp_fuzzer]="$bmp_seeds" [png_quick_fuzzer]="$png_seeds"
-  [png_qt_fuzzer]="$png_seeds" [animation_fuzzer]="$fuzz_work/seeds/animation" [atlas_fuzzer]="$fuzz_work/seeds/atlas")
+  [png_qt_fuzzer]="$png_seeds" [animation_fuzzer]="$fuzz_work/seeds/animation" [atlas_fuzzer]="$fuzz_work/seeds/atlas"
+  [export_fuzzer]="$fuzz_work/seeds/export")
 # Two small atlases within the target's 64 x 48 picture: an editor's export (an array, durations and a
 # tag) and a packer's (frames by name, one trimmed and one rotated).
 atlas_seeds() {
@@ -238,6 +241,19 @@ JSON
    "spriteSourceSize": {"x": 3, "y": 1, "w": 10, "h": 14}, "sourceSize": {"w": 16, "h": 16}}},
  "meta": {"image": "run.png", "size": {"w": 64, "h": 48}}}
 JSON
+}
+# Hostile sets for the frame writers, as export_fuzzer reads them: the format and flags (bit 3 cancels,
+# bit 4 trims a sheet), width - 1, height - 1, frames - 1, WebP quality, sheet columns, eight durations
+# in 4 ms, then the RGBA bytes repeated: a 1 x 1 wholly transparent GIF, a trimmed 16 x 16 sheet of
+# opaque and transparent pixels, a lossy WebP cancelled, a 32 x 1 animated PNG of opaque grey shades and
+# 1 x 64 frame files of mixed alpha.
+export_seeds() {
+  mkdir -p "$1"
+  printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$1/transparent.bin"
+  printf '\x13\x0f\x0f\x03\x00\x00\x19\x19\x19\x19\x00\x00\x00\x00\xff\x00\x00\xff\x00\x00\x00\x00' >"$1/sheet.bin"
+  printf '\x09\x07\x07\x02\x32\x00\x0a\x14\x1e\x00\x00\x00\x00\x00\x10\x20\x30\x80\xf0\xe0\xd0\x40' >"$1/webp.bin"
+  printf '\x02\x1f\x00\x05\x00\x00\x00\x01\xff\x7f\x02\x03\x00\x00\x40\x40\x40\xff\x80\x80\x80\xff' >"$1/apng.bin"
+  printf '\x04\x00\x3f\x07\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x00\xff\x00\x01\x00\x00\xff\xfe' >"$1/frames.bin"
 }
 # The share of the lines of a target's decoder that its corpus and seeds run, in per cent.
 line_coverage() {
@@ -261,6 +277,7 @@ if check "fuzz build (target fuzzers)" fuzz_build; then
   check "fuzz seeds of files of frames (make_animation_seeds.sh)" \
     bash "$root/fuzz/make_animation_seeds.sh" "$fuzz_work/seeds/animation"
   check "fuzz seeds of atlases" atlas_seeds "$fuzz_work/seeds/atlas"
+  check "fuzz seeds of frame writers" export_seeds "$fuzz_work/seeds/export"
   # The inputs of earlier findings run once each; as seeds they would slow the whole minute down, since
   # each of them announces a large picture.
   check "fuzz-regression inputs" "${fuzz_env[@]}" "$root/build-fuzz/fuzz/bitmap_fuzzer" "${fuzzer_options[@]}" \
