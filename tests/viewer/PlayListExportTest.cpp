@@ -255,6 +255,33 @@ TEST_F(LoadedExportTest, RefusesWhatItCannotWrite) {
   EXPECT_FALSE(m_reason.empty());
 }
 
+// 100 frames of 4096 x 4096 (a 512 x 512 frame at zoom 8): a format that keeps every frame is refused
+// by the budget before anything is written; a streamed one holds two canvases and is taken.
+TEST_F(LoadedExportTest, AnExportBeyondTheBudgetIsRefusedBeforeItStarts) {
+  bmp_bytes::Write(Path("large.bmp"), bmp_bytes::Make(512, 512, [](int x, int y) { return (x ^ y) & 1 ? 0x808080u : 0u; }));
+  SpriteEntry& row = m_state.m_sprites[3];
+  row.index = 3;
+  row.name = Path("large.bmp");
+  row.surface = m_loader.LoadSurface(m_directDraw, row.name.c_str());
+  ASSERT_NE(row.surface, nullptr);
+  row.width = row.height = 512;
+  m_state.m_fileCount = 4;
+  Play(std::vector<LONG>(100, 3));
+  for (const UINT format : {AEF_WEBP, AEF_SHEET}) {
+    EXPECT_FALSE(Export("big.webp", format, 8)) << format;
+    EXPECT_NE(m_reason.find("too large to make at once"), std::string::npos) << m_reason;
+    EXPECT_TRUE(QDir(QString::fromStdString(Path(""))).entryList({"big*"}, QDir::Files | QDir::Hidden).isEmpty());
+  }
+  PlayListExportOptions options;
+  options.format = AEF_GIF;
+  options.zoom = 8;
+  PlayListExportPlan plan;
+  std::string reason;
+  const HANIMATIONEXPORT streamed = BeginPlayListExport(m_state, options, Path("big.gif").c_str(), &plan, &reason);
+  EXPECT_NE(streamed, nullptr) << reason;
+  CancelAnimationExport(streamed);
+}
+
 // Encoded on a worker, each single-file format holds exactly what the export on one thread writes,
 // and the progress heard counts up to every frame.
 TEST_F(LoadedExportTest, OnWorkerWritesWhatOneThreadWrites) {
