@@ -20,6 +20,7 @@
 #include "display/SurfaceLoader.h"
 #include "platform/gdi/animation_file.h"
 #include "tests/support/BmpBytes.h"
+#include "viewer/AtlasReading.h"
 #include "viewer/PlayListExport.h"
 #include "viewer/PlayListExportOnWorker.h"
 
@@ -253,6 +254,41 @@ TEST_F(LoadedExportTest, RefusesWhatItCannotWrite) {
   EXPECT_FALSE(m_reason.empty());
   EXPECT_FALSE(Export("no-such-folder/f.gif", AEF_GIF));
   EXPECT_FALSE(m_reason.empty());
+}
+
+// A sheet with its atlas, read back by the program's own atlas reading: every frame of the play list,
+// in its order, each the frame files' picture cut out of the sheet, for the time it plays.
+TEST_F(LoadedExportTest, ASheetIsReadBackByTheProgramsOwnAtlasReading) {
+  Play({1, 0, 2});
+  m_state.m_sprites[2].duration = 70;
+  ASSERT_TRUE(Export("f.png", AEF_FRAMES)) << m_reason;
+  ASSERT_TRUE(Export("s.json", AEF_SHEET)) << m_reason;
+  QFile json(QString::fromStdString(Path("s.json")));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  const QByteArray text = json.readAll();
+  AtlasDescription atlas;
+  AtlasReadError error;
+  ASSERT_TRUE(ReadAtlas(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), Path("s.json"),
+                        &atlas, &error))
+      << error.what << " at " << error.line << ":" << error.column;
+  const QImage sheet = QImage(QString::fromStdString(atlas.picture)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(sheet.isNull()) << atlas.picture;
+  ASSERT_EQ(atlas.frames.size(), 3u);
+  const LONG expectedMilliseconds[] = {m_state.FrameDelayOf(m_state.m_sprites[1]),
+                                       m_state.FrameDelayOf(m_state.m_sprites[0]), 70};
+  for (int i = 0; i < 3; ++i) {
+    const AtlasFrame& frame = atlas.frames[static_cast<std::size_t>(i)];
+    EXPECT_EQ(frame.milliseconds, expectedMilliseconds[i]) << i;
+    ASSERT_FALSE(frame.rotated);
+    EXPECT_EQ(QSize(frame.canvasWidth, frame.canvasHeight), QSize(4, 4)) << i;
+    QImage restored(4, 4, QImage::Format_ARGB32);
+    restored.fill(0);
+    const QImage cut = sheet.copy(frame.packed.x, frame.packed.y, frame.packed.width, frame.packed.height);
+    for (int y = 0; y < cut.height(); ++y) {
+      for (int x = 0; x < cut.width(); ++x) restored.setPixel(frame.placeX + x, frame.placeY + y, cut.pixel(x, y));
+    }
+    EXPECT_EQ(restored, Written(i)) << i;
+  }
 }
 
 // 100 frames of 4096 x 4096 (a 512 x 512 frame at zoom 8): a format that keeps every frame is refused
