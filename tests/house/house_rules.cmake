@@ -8,7 +8,7 @@
 #   map_paths        every path of the source tree that the map (docs/architecture.md) names, in
 #                    backquotes, exists
 #   map_rooms        the map names every room, in backquotes with a trailing slash: each top folder
-#                    with a CMakeLists.txt, each folder of the platform that holds sources (its parts'
+#                    with a CMakeLists.txt, each folder of the platform that holds sources (the platform's
 #                    internal/ folders aside) and each folder of tests/ that holds a test or a build file
 set(map ${ROOT}/docs/architecture.md)
 set(breaking)

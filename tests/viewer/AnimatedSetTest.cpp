@@ -15,7 +15,7 @@ namespace {
 
 using namespace viewer_test;
 using animation_test::ApngChunks;
-using animation_test::ApngFrameSpec;
+using animation_test::ApngFrameLayout;
 using animation_test::Pattern;
 using animation_test::PngFile;
 using animation_test::ToolFolder;
@@ -165,7 +165,7 @@ TEST_F(AnimatedSetTest, ADamagedGifKeepsTheFramesBeforeTheDamage) {
 
 // An animated PNG whose fourth frame cannot be decoded: one row, its default picture.
 TEST_F(AnimatedSetTest, AnAnimatedPngWhoseFrameCannotBeDecodedShowsItsDefaultPicture) {
-  std::vector<ApngFrameSpec> frames = {{Pattern(16, 12, qRgb(250, 0, 0))}};
+  std::vector<ApngFrameLayout> frames = {{Pattern(16, 12, qRgb(250, 0, 0))}};
   for (int i = 1; i < 6; ++i) frames.push_back({Pattern(4, 3, qRgb(0, 30 * i, 255)), i, i, 1, 1});
   animation_test::Chunks chunks = ApngChunks(frames);
   int fdat = 0;

@@ -22,7 +22,7 @@
 namespace {
 
 using animation_test::ApngChunks;
-using animation_test::ApngFrameSpec;
+using animation_test::ApngFrameLayout;
 using animation_test::Chunks;
 using animation_test::Frames;
 using animation_test::Pattern;
@@ -31,8 +31,8 @@ using animation_test::ReadBytes;
 using animation_test::ToolFolder;
 using png_bytes::Bytes;
 
-std::vector<ApngFrameSpec> EightFrames() {
-  std::vector<ApngFrameSpec> frames = {{Pattern(16, 12, qRgb(250, 0, 0), 4, true)}};
+std::vector<ApngFrameLayout> EightFrames() {
+  std::vector<ApngFrameLayout> frames = {{Pattern(16, 12, qRgb(250, 0, 0), 4, true)}};
   for (int i = 1; i < 8; ++i) frames.push_back({Pattern(4, 3, qRgb(0, 30 * i, 255), 0, true), i, i, 1, 1});
   return frames;
 }
@@ -108,9 +108,9 @@ TEST(AnimationFileTest, FrameLimitEndsTheReadingAndEveryFrameIsABitmapOfTheCanva
 }
 
 TEST(AnimationFileTest, DefaultPictureBeforeTheFirstFrameControlIsNoFrame) {
-  std::vector<ApngFrameSpec> specs = EightFrames();
-  specs[1] = {Pattern(16, 12, qRgb(0, 0, 200)), 0, 0, 0, 0};
-  const Frames frames = ReadBytes(PngFile(ApngChunks(specs, false)));
+  std::vector<ApngFrameLayout> layouts = EightFrames();
+  layouts[1] = {Pattern(16, 12, qRgb(0, 0, 200)), 0, 0, 0, 0};
+  const Frames frames = ReadBytes(PngFile(ApngChunks(layouts, false)));
   ASSERT_TRUE(frames.opened) << frames.openReason;
   EXPECT_EQ(frames.info.frames, 7u);
   ASSERT_EQ(frames.pictures.size(), 7u) << frames.readReason;

@@ -197,7 +197,7 @@ inline void ExpectFrames(const Frames& frames, const std::vector<QImage>& refere
 }
 
 // An animated PNG's frame as the test puts it together.
-struct ApngFrameSpec {
+struct ApngFrameLayout {
   QImage picture;  // ARGB32, saved as 8-bit RGBA
   int x = 0;
   int y = 0;
@@ -219,10 +219,10 @@ inline Bytes PngOf(const QImage& picture) {
 
 // The chunks of an animated PNG whose canvas is the first frame's picture: that picture is the
 // default picture and, when `defaultIsFrame`, also the first frame; the others follow in fdAT chunks.
-inline Chunks ApngChunks(const std::vector<ApngFrameSpec>& frames, bool defaultIsFrame = true) {
+inline Chunks ApngChunks(const std::vector<ApngFrameLayout>& frames, bool defaultIsFrame = true) {
   Chunks chunks;
   std::uint32_t sequence = 0;
-  const auto frameControl = [&sequence](const ApngFrameSpec& frame) {
+  const auto frameControl = [&sequence](const ApngFrameLayout& frame) {
     Bytes data;
     for (std::uint32_t v : {sequence++, std::uint32_t(frame.picture.width()), std::uint32_t(frame.picture.height()),
                             std::uint32_t(frame.x), std::uint32_t(frame.y)}) {

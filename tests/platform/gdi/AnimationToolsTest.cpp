@@ -16,7 +16,7 @@
 
 namespace {
 
-using animation_test::ApngFrameSpec;
+using animation_test::ApngFrameLayout;
 using animation_test::ExpectFrames;
 using animation_test::Frames;
 using animation_test::Pattern;
@@ -105,8 +105,8 @@ TEST(ApngToolsTest, FfmpegsAnimatedPngGivesItsFrames) {
 }
 
 // Every disposal after every blending, each frame translucent in part, placed apart and overlapping.
-std::vector<ApngFrameSpec> EveryDisposalAndBlending() {
-  std::vector<ApngFrameSpec> frames;
+std::vector<ApngFrameLayout> EveryDisposalAndBlending() {
+  std::vector<ApngFrameLayout> frames;
   frames.push_back({Pattern(16, 12, qRgb(220, 30, 30), 7, true), 0, 0, 0, 0, 1, 10});
   int step = 0;
   for (std::uint8_t dispose : {0, 1, 2}) {
@@ -124,14 +124,14 @@ std::vector<ApngFrameSpec> EveryDisposalAndBlending() {
 TEST(ApngToolsTest, EveryDisposalAndBlendingComposesAsFfmpegDecodesIt) {
   ANIMATION_NEEDS_TOOLS("ffmpeg");
   const ToolFolder folder;
-  const std::vector<ApngFrameSpec> specs = EveryDisposalAndBlending();
-  ASSERT_TRUE(folder.Write(animation_test::PngFile(animation_test::ApngChunks(specs)), "anim.png"));
+  const std::vector<ApngFrameLayout> layouts = EveryDisposalAndBlending();
+  ASSERT_TRUE(folder.Write(animation_test::PngFile(animation_test::ApngChunks(layouts)), "anim.png"));
   ASSERT_TRUE(folder.Run("ffmpeg", {"-v", "error", "-i", "anim.png", "-fps_mode", "passthrough", "-pix_fmt", "rgba",
                                     "-f", "image2", "ref-%d.png"}));
 
   const Frames frames = ReadFile(folder.PathBytes("anim.png"));
   ASSERT_TRUE(frames.opened) << frames.openReason;
-  EXPECT_EQ(frames.info.frames, specs.size());
+  EXPECT_EQ(frames.info.frames, layouts.size());
   // Blending over a translucent pixel rounds once in premultiplied colours here, once in straight
   // colours there.
   ExpectFrames(frames, folder.Numbered("ref", 1), 2);
@@ -172,7 +172,7 @@ TEST(WebPToolsTest, Gif2webpsFramesAreTheGifsCoalescedFrames) {
 
 // The format's rule for a WebP frame: the frame before disposed of (its rectangle cleared to
 // transparent when it asks for that), then this one blended over the canvas or put in its place.
-struct WebPFrameSpec {
+struct WebPFrameLayout {
   QImage picture;
   int x = 0;  // even, as the format stores offsets
   int y = 0;
@@ -180,20 +180,20 @@ struct WebPFrameSpec {
   bool blend = false;
 };
 
-std::vector<QImage> ComposeWebP(int width, int height, const std::vector<WebPFrameSpec>& specs) {
+std::vector<QImage> ComposeWebP(int width, int height, const std::vector<WebPFrameLayout>& layouts) {
   std::vector<QImage> composed;
   QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::transparent);
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
     QPainter painter(&canvas);
-    if (i > 0 && specs[i - 1].disposeToBackground) {
-      const WebPFrameSpec& last = specs[i - 1];
+    if (i > 0 && layouts[i - 1].disposeToBackground) {
+      const WebPFrameLayout& last = layouts[i - 1];
       painter.setCompositionMode(QPainter::CompositionMode_Source);
       painter.fillRect(last.x, last.y, last.picture.width(), last.picture.height(), Qt::transparent);
     }
-    painter.setCompositionMode(specs[i].blend ? QPainter::CompositionMode_SourceOver
+    painter.setCompositionMode(layouts[i].blend ? QPainter::CompositionMode_SourceOver
                                               : QPainter::CompositionMode_Source);
-    painter.drawImage(specs[i].x, specs[i].y, specs[i].picture);
+    painter.drawImage(layouts[i].x, layouts[i].y, layouts[i].picture);
     painter.end();
     composed.push_back(canvas.copy());
   }
@@ -203,7 +203,7 @@ std::vector<QImage> ComposeWebP(int width, int height, const std::vector<WebPFra
 TEST(WebPToolsTest, EveryDisposalAndBlendingOfWebpmuxComposesByTheFormatsRule) {
   ANIMATION_NEEDS_TOOLS("cwebp", "webpmux");
   const ToolFolder folder;
-  const std::vector<WebPFrameSpec> specs = {
+  const std::vector<WebPFrameLayout> layouts = {
       {Pattern(16, 12, qRgb(255, 0, 0), 5), 0, 0, false, false},
       {Pattern(8, 6, qRgb(0, 255, 0), 2), 2, 2, false, false},   // kept, its holes replacing red
       {Pattern(6, 4, qRgb(0, 0, 255), 3), 6, 4, true, true},     // blended, then cleared
@@ -211,23 +211,23 @@ TEST(WebPToolsTest, EveryDisposalAndBlendingOfWebpmuxComposesByTheFormatsRule) {
       {Pattern(10, 6, qRgb(0, 255, 255), 3), 6, 2, false, true},
   };
   QStringList arguments;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
     const QString name = QStringLiteral("f-%1").arg(i);
-    ASSERT_TRUE(folder.Save(specs[i].picture, name + ".png"));
+    ASSERT_TRUE(folder.Save(layouts[i].picture, name + ".png"));
     ASSERT_TRUE(folder.Run("cwebp", {"-quiet", "-lossless", "-exact", name + ".png", "-o", name + ".webp"}));
     arguments << "-frame" << name + ".webp"
               << QStringLiteral("+%1+%2+%3+%4%5")
                      .arg(30 * (i + 1))
-                     .arg(specs[i].x)
-                     .arg(specs[i].y)
-                     .arg(specs[i].disposeToBackground ? 1 : 0)
-                     .arg(specs[i].blend ? "+b" : "-b");
+                     .arg(layouts[i].x)
+                     .arg(layouts[i].y)
+                     .arg(layouts[i].disposeToBackground ? 1 : 0)
+                     .arg(layouts[i].blend ? "+b" : "-b");
   }
   ASSERT_TRUE(folder.Run("webpmux", arguments << "-loop" << "0" << "-o" << "anim.webp"));
 
   const Frames frames = ReadFile(folder.PathBytes("anim.webp"));
   ASSERT_TRUE(frames.opened) << frames.openReason;
-  ExpectFrames(frames, ComposeWebP(16, 12, specs), 0);
+  ExpectFrames(frames, ComposeWebP(16, 12, layouts), 0);
   EXPECT_EQ(frames.milliseconds, (std::vector<UINT>{30, 60, 90, 120, 150}));
 }
 
