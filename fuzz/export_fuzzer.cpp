@@ -1,10 +1,12 @@
 // libFuzzer target over the frame writers (animation_export.h): GIF, WebP, animated PNG, a sprite sheet
 // and its atlas, and frame files, from hostile sets of frames (1 x 1 canvases, frames of mixed content,
 // wholly transparent ones). The input's first bytes choose the format, the canvas (1 to 64 a side), the
-// frames (1 to 8), their durations and the options, and whether the export finishes or is cancelled;
-// the rest are the frames' RGBA bytes, repeated when short. Besides the sanitizers it checks that every
+// frames (1 to 8), their durations (in 4 ms, or in 400 ms past what an animated PNG keeps exactly), a
+// sheet's tag over every frame named by the pixels' first bytes, the options, and whether the export
+// finishes, is cancelled or is spoiled by a frame of 0 ms; the rest are the frames' RGBA bytes, repeated when short. Besides the sanitizers it checks that every
 // frame is taken, that a finished export counts the frames given and leaves exactly its named files,
-// and that a cancelled one leaves nothing at all.
+// and that a cancelled or spoiled one leaves nothing at all.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +29,8 @@ constexpr UINT kMostSheetColumns = 8;
 
 // What the input's first bytes choose.
 enum Header : std::size_t {
-  kFormatAndFlags,  // bits 0-2 the format, bit 3 cancel, bit 4 trim a sheet's frames
+  kFormatAndFlags,  // bits 0-2 the format, bit 3 cancel, bit 4 trim a sheet's frames, bit 5 long
+                    // durations, bit 6 a tag, bit 7 spoil
   kWidth,
   kHeight,
   kFrames,
@@ -76,9 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.sheetTrim = (data[kFormatAndFlags] & 0x10) != 0 ? TRUE : FALSE;
   options.width = 1 + data[kWidth] % kLargestSide;
   options.height = 1 + data[kHeight] % kLargestSide;
-  const UINT frames = 1 + data[kFrames] % kMostFrames;
   options.webpQuality = data[kWebPQuality] % (kLargestWebPQuality + 1);
   options.sheetColumns = data[kSheetColumns] % (kMostSheetColumns + 1);
+  const UINT durationUnit = (data[kFormatAndFlags] & 0x20) != 0 ? 400 : 4;
+  const UINT frames = 1 + data[kFrames] % kMostFrames;
+  if ((data[kFormatAndFlags] & 0x40) != 0) {
+    const std::size_t nameBytes = std::min<std::size_t>(size - kPixels, 8);
+    options.frameTags.push_back({std::string(reinterpret_cast<const char*>(data) + kPixels, nameBytes), 0,
+                                 frames - 1, "pingpong"});
+  }
 
   // The frames' bytes, the input's rest over and over; none at all leaves them wholly transparent.
   const std::size_t frameBytes = std::size_t(options.width) * std::size_t(options.height) * 4;
@@ -91,13 +100,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HANIMATIONEXPORT exporter = BeginAnimationExport(path.c_str(), &options, &reason);
   Expect("the export begins", 1, exporter != nullptr);
   for (UINT frame = 0; frame < frames; ++frame) {
-    const UINT milliseconds = 1 + UINT(data[kDurations + frame]) * 4;
+    const UINT milliseconds = 1 + UINT(data[kDurations + frame]) * durationUnit;
     const BOOL added = AddAnimationExportFrame(exporter, pixels.data() + frame * frameBytes,
                                                options.width * 4, milliseconds, &reason);
     Expect("every frame is taken", TRUE, added);
   }
 
   const std::vector<std::string> names = AnimationExportFileNames(path.c_str(), options.format, frames);
+  if ((data[kFormatAndFlags] & 0x80) != 0 && !cancel) {
+    // A frame refused spoils the export: the frames after it are refused too, and finishing writes nothing.
+    Expect("a frame of 0 ms is refused", FALSE, AddAnimationExportFrame(exporter, pixels.data(), options.width * 4, 0, &reason));
+    Expect("a frame after a refused one is refused", FALSE,
+           AddAnimationExportFrame(exporter, pixels.data(), options.width * 4, 100, &reason));
+    Expect("a spoiled export does not finish", FALSE, FinishAnimationExport(exporter, nullptr, &reason));
+    Expect("a spoiled export leaves nothing", 0, static_cast<long long>(FolderContents().size()));
+    Expect("no export takes no frame", FALSE, AddAnimationExportFrame(nullptr, pixels.data(), 4, 100, &reason));
+    Expect("no export finishes nothing", FALSE, FinishAnimationExport(nullptr, nullptr, &reason));
+    return 0;
+  }
   if (cancel) {
     CancelAnimationExport(exporter);
     for (const std::string& name : names) {

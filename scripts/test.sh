@@ -206,9 +206,6 @@ fuzz_decoder=([bmp_fuzzer]="platform/gdi/bmp_decode.cpp platform/gdi/bmp_header.
   [animation_fuzzer]="platform/gdi/gif_animation.cpp platform/gdi/webp_animation.cpp platform/gdi/apng_animation.cpp platform/gdi/apng_chunks.cpp platform/gdi/frame_canvas.cpp"
   [atlas_fuzzer]="viewer/JsonReading.cpp viewer/AtlasReading.cpp"
   [export_fuzzer]="platform/gdi/gif_export.cpp platform/gdi/webp_export.cpp platform/gdi/apng_export.cpp platform/gdi/sheet_export.cpp platform/gdi/frame_files_export.cpp platform/gdi/animation_export.cpp")
-# Decoders whose coverage is reported but does not yet fail the step: the files of frames, the
-# atlases and the frame writers are new, and their seeds do not yet reach 90 % in a share of the minute.
-fuzz_reported_only=" animation_fuzzer atlas_fuzzer export_fuzzer "
 fuzz_share=$((60 / ${#fuzz_targets[@]}))
 fuzz_work=$(mktemp -d)
 suite_of() { sed -n "s/^$1:PATH=//p" "$root/build/CMakeCache.txt" 2>/dev/null; }
@@ -243,17 +240,24 @@ JSON
 JSON
 }
 # Hostile sets for the frame writers, as export_fuzzer reads them: the format and flags (bit 3 cancels,
-# bit 4 trims a sheet), width - 1, height - 1, frames - 1, WebP quality, sheet columns, eight durations
-# in 4 ms, then the RGBA bytes repeated: a 1 x 1 wholly transparent GIF, a trimmed 16 x 16 sheet of
-# opaque and transparent pixels, a lossy WebP cancelled, a 32 x 1 animated PNG of opaque grey shades and
-# 1 x 64 frame files of mixed alpha.
+# bit 4 trims a sheet, bit 5 counts durations in 400 ms, bit 6 adds a tag, bit 7 spoils the export with
+# a frame of 0 ms), width - 1, height - 1,
+# frames - 1, WebP quality, sheet columns, eight durations in 4 ms, then the RGBA bytes repeated: a 1 x 1
+# wholly transparent GIF, a trimmed 16 x 16 sheet of opaque and transparent pixels with a tag whose name
+# has a quote and a control character, a lossy WebP cancelled, a 32 x 1 animated PNG of opaque grey
+# shades with a frame of 100 s, 1 x 64 frame files of mixed alpha and a 2 x 2 GIF spoiled.
 export_seeds() {
   mkdir -p "$1"
   printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$1/transparent.bin"
-  printf '\x13\x0f\x0f\x03\x00\x00\x19\x19\x19\x19\x00\x00\x00\x00\xff\x00\x00\xff\x00\x00\x00\x00' >"$1/sheet.bin"
+  printf '\x53\x0f\x0f\x03\x00\x00\x19\x19\x19\x19\x00\x00\x00\x00\x22\x01\x00\xff\x00\x00\x00\x00' >"$1/sheet.bin"
   printf '\x09\x07\x07\x02\x32\x00\x0a\x14\x1e\x00\x00\x00\x00\x00\x10\x20\x30\x80\xf0\xe0\xd0\x40' >"$1/webp.bin"
-  printf '\x02\x1f\x00\x05\x00\x00\x00\x01\xff\x7f\x02\x03\x00\x00\x40\x40\x40\xff\x80\x80\x80\xff' >"$1/apng.bin"
+  printf '\x22\x1f\x00\x05\x00\x00\x00\x01\xff\x7f\x02\x03\x00\x00\x40\x40\x40\xff\x80\x80\x80\xff' >"$1/apng.bin"
   printf '\x04\x00\x3f\x07\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x00\xff\x00\x01\x00\x00\xff\xfe' >"$1/frames.bin"
+  # Two opaque 32 x 32 GIF frames of 1024 colours each, which the palette has to be found for.
+  { printf '\x00\x1f\x1f\x01\x00\x00\x05\x05\x00\x00\x00\x00\x00\x00'
+    LC_ALL=C awk 'BEGIN { for (i = 0; i < 2048; ++i) printf "%c%c%c%c", i % 256, (i * 7) % 256, (i * 13) % 256, 255 }'
+  } >"$1/colours.bin"
+  printf '\x80\x01\x01\x01\x00\x00\x05\x05\x00\x00\x00\x00\x00\x00\x10\x20\x30\xff' >"$1/spoiled.bin"
 }
 # The share of the lines of a target's decoder that its corpus and seeds run, in per cent.
 line_coverage() {
@@ -300,10 +304,6 @@ if check "fuzz build (target fuzzers)" fuzz_build; then
     for target in "${fuzz_targets[@]}"; do
       [ -n "${fuzz_decoder[$target]:-}" ] || continue
       share=$(line_coverage "$target")
-      if [[ "$fuzz_reported_only" == *" $target "* ]]; then
-        notes+=("note    line coverage by $target: ${share:-unknown} % of ${fuzz_decoder[$target]} (reported only)")
-        continue
-      fi
       check "line coverage by $target: ${share:-unknown} % of ${fuzz_decoder[$target]} (90 % at least)" \
         at_least_90 "$share"
     done
