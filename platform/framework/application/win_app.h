@@ -2,7 +2,7 @@
 // recent-file list under a settings key, processes the command line and runs the message loop with
 // its idle hook. AfxWinInit prepares it before InitInstance; the entry point then runs it.
 // The loop is our own: OnIdle(0), OnIdle(1), ... while the queue is empty and OnIdle asks for more;
-// the count restarts after a message from the window system or one the program posted; no idle call
+// the count restarts after an input or window event or an activation change (message_loop.cpp); no idle call
 // while a menu is open (modal runs have their own loops); a blocking wait once idle work is done.
 #pragma once
 

@@ -1,8 +1,9 @@
 // The message loop with its idle hook; it ends on the quit message (messages.cpp).
 // Each pass drains what is pending, frees what was deleted later, then either calls OnIdle with the
 // next count or, once idle work is done, blocks until something arrives. The count restarts when the
-// router saw a message from the window system or one the program posted. While a menu is open the
-// loop does not call OnIdle; modal runs never enter this loop.
+// router saw an input or window event from the window system (not a repaint, not a mouse move that
+// stays put) or a change of the application's activation; the program's own posted messages do not
+// restart it. While a menu is open the loop does not call OnIdle; modal runs never enter this loop.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 
