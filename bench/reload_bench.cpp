@@ -5,9 +5,12 @@
 // takes to show while 80 frames of 1920 x 1080 reload: a set of them is loaded, Right is pressed
 // every 50 ms, first with the files left alone and then while another thread writes all 80 again,
 // and each press counts from its moment to the first presentation after the cursor moved. Medians
-// and worst, with the machine's load. Run it under Xvfb (bench/under_xvfb.sh) or offscreen. Figures
-// only; it never passes or fails.
-// Usage: reload_bench SAMPLES_FOLDER
+// and worst, with the machine's load. With `gif` or `atlas` the set is instead one animated GIF, or one
+// sheet with its atlas, of 10 frames of 48 x 48 written by the program's own export, rewritten whole
+// each round with its first frame in another colour, which reloads the whole set; the key presses are
+// then left out. Run it under Xvfb (bench/under_xvfb.sh) or offscreen. Figures only; it never passes
+// or fails.
+// Usage: reload_bench SAMPLES_FOLDER [gif|atlas]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,7 @@
 #include "bench/chosen_names.h"
 #include "platform/ddraw/internal/ddraw_testing.h"
 #include "platform/ddraw/internal/presenter.h"
+#include "platform/gdi/animation_export.h"
 #include "platform/framework/resources/resources.h"
 #include "platform/win32/internal/window_qt.h"
 #include "tests/support/BmpBytes.h"
@@ -61,6 +65,35 @@ void WriteLargeFrame(const std::string& path, QRgb colour) {
   bmp_bytes::Write(path, bmp_bytes::Make(kLargeWidth, kLargeHeight, [colour](int x, int) {
                      return (colour + static_cast<QRgb>(x % 8)) & 0xFFFFFFu;
                    }));
+}
+
+// One file of kSetFrames frames of one colour each, the first in `first`, the others grey, written
+// as the program exports them (into a file beside it, renamed over it).
+constexpr UINT kSetFrames = 10;
+bool WriteSet(const std::string& path, UINT format, QRgb first) {
+  ANIMATIONEXPORTOPTIONS options;
+  options.format = format;
+  options.width = kSide;
+  options.height = kSide;
+  std::string reason;
+  HANIMATIONEXPORT exporter = BeginAnimationExport(path.c_str(), &options, &reason);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSide) * kSide * 4);
+  for (UINT frame = 0; frame < kSetFrames && exporter != nullptr; ++frame) {
+    const QRgb colour = frame == 0 ? first : qRgb(96, 96, 96);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = static_cast<std::uint8_t>(qRed(colour));
+      rgba[i + 1] = static_cast<std::uint8_t>(qGreen(colour));
+      rgba[i + 2] = static_cast<std::uint8_t>(qBlue(colour));
+      rgba[i + 3] = 255;
+    }
+    if (AddAnimationExportFrame(exporter, rgba.data(), kSide * 4, 100, &reason) == FALSE) exporter = nullptr;
+  }
+  ANIMATIONEXPORTRESULT result;
+  if (exporter == nullptr || FinishAnimationExport(exporter, &result, &reason) == FALSE) {
+    std::fprintf(stderr, "%s not written: %s\n", path.c_str(), reason.c_str());
+    return false;
+  }
+  return true;
 }
 
 void PrintSpread(const char* what, std::vector<double> values) {
@@ -152,6 +185,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir samples(QString::fromLocal8Bit(argv[1]));
+  const std::string setKind = argc > 2 ? argv[2] : "";
+  const UINT setFormat = setKind == "gif" ? AEF_GIF : setKind == "atlas" ? AEF_SHEET : 0;
+  if (!setKind.empty() && setFormat == 0) {
+    std::fprintf(stderr, "usage: %s SAMPLES_FOLDER [gif|atlas]\n", argv[0]);
+    return 2;
+  }
   QTemporaryDir folder;
   std::vector<std::string> names;
   for (const QString& name : samples.entryList({"*.bmp"}, QDir::Files, QDir::Name)) {
@@ -226,13 +265,25 @@ int main(int argc, char** argv) {
     }
     latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - written).count());
     if (++round == kRounds) {
+      if (setFormat != 0) {
+        Frame()->m_hWnd->window->close();
+        return;
+      }
       QTimer::singleShot(0, keyPhase);
       return;
     }
     QTimer::singleShot(300, nextRound);  // quiet in between, as between an artist's saves
   };
+  const std::string setFile = folder.filePath(setFormat == AEF_GIF ? "walk.gif" : "walk.json").toStdString();
+  const auto rewrite = [&](QRgb colour) {
+    if (setFormat == 0) {
+      WriteFrame(names.front(), colour);
+    } else if (!WriteSet(setFile, setFormat, colour)) {
+      Frame()->m_hWnd->window->close();
+    }
+  };
   nextRound = [&] {
-    WriteFrame(names.front(), ColourOf(round));
+    rewrite(ColourOf(round));
     written = Clock::now();
     QTimer::singleShot(1, waitForColour);
   };
@@ -244,8 +295,12 @@ int main(int argc, char** argv) {
       return;
     }
     // The set is loaded from frames of the bench's own colour, so that each round's colour is new.
-    WriteFrame(names.front(), qRgb(8, 8, 8));
-    LoadChosenNames(*View(), names);
+    rewrite(qRgb(8, 8, 8));
+    if (setFormat == 0) {
+      LoadChosenNames(*View(), names);
+    } else if (View()->TakeSpriteNames({setFile}) == 1) {
+      View()->LoadSprites();
+    }
     QTimer::singleShot(500, nextRound);
   };
   QTimer::singleShot(0, start);
@@ -261,6 +316,7 @@ int main(int argc, char** argv) {
     std::fclose(file);
   }
   std::printf("platform                       %s\n", qPrintable(QGuiApplication::platformName()));
+  if (setFormat != 0) std::printf("set                            one %s of %u frames\n", setKind.c_str(), kSetFrames);
   std::printf("reloads measured               %zu of %d\n", sorted.size(), kRounds);
   if (!sorted.empty()) {
     const std::size_t n = sorted.size();
@@ -268,9 +324,11 @@ int main(int argc, char** argv) {
     std::printf("save to screen, median         %.1f ms\n", median);
     std::printf("save to screen, best / worst   %.1f / %.1f ms\n", sorted.front(), sorted.back());
   }
-  PrintSpread("key press, files left alone", quietKeys);
-  PrintSpread("key press, 80 frames reload", reloadingKeys);
-  std::printf("80 frames of 1920 x 1080 reloaded in %.0f ms\n", reloadAllMs);
+  if (setFormat == 0) {
+    PrintSpread("key press, files left alone", quietKeys);
+    PrintSpread("key press, 80 frames reload", reloadingKeys);
+    std::printf("80 frames of 1920 x 1080 reloaded in %.0f ms\n", reloadAllMs);
+  }
   std::printf("load average, cores            %.2f %.2f %.2f, %ld\n", load[0], load[1], load[2],
               sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("exit code                      %d\n", exitCode);
