@@ -1,8 +1,9 @@
 // Animated pictures opened as sets, on the running program, from files other programs made
 // (ImageMagick's GIF, img2webp's WebP) or put together chunk by chunk (animated PNG): every frame a row with its
 // duration, played and shown on the overlay at that duration; the frames past 100 left out and said
-// once; a canvas over the budget refused with the earlier set kept; a damaged GIF keeps the frames
-// before, a damaged animated PNG becomes its default picture; a rewritten file reloads the whole set.
+// once; a canvas over the budget refused with the earlier set kept; a damaged GIF and a WebP cut short
+// keep the frames before, a damaged animated PNG becomes its default picture; a rewritten file reloads
+// the whole set.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -36,6 +37,17 @@ class AnimatedSetTest : public ViewerTest {
     ASSERT_TRUE(folder.Run("convert", arguments << name + ".tmp.gif"));
     // Renamed into place, as a program saves, so that a watch sees one whole file.
     ASSERT_TRUE(std::rename(folder.PathBytes(name + ".tmp.gif").c_str(), folder.PathBytes(name).c_str()) == 0);
+  }
+
+  // img2webp's lossless WebP of 12 x 10 frames, each shown for its milliseconds.
+  void MakeWebP(const QString& name, const std::vector<int>& milliseconds) {
+    QStringList arguments = {"-lossless", "-loop", "0"};
+    for (std::size_t i = 0; i < milliseconds.size(); ++i) {
+      const QString frame = QStringLiteral("in-%1.png").arg(i);
+      ASSERT_TRUE(folder.Save(Pattern(12, 10, qRgb(60 * static_cast<int>(i), 200, 40), static_cast<int>(i) + 2), frame));
+      arguments << "-d" << QString::number(milliseconds[i]) << frame;
+    }
+    ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << name));
   }
 
   static std::vector<LONG> Durations() {
@@ -85,12 +97,7 @@ TEST_F(AnimatedSetTest, AGifOpensAsItsFramesWithTheirDurationsPlayedAndShown) {
 
 TEST_F(AnimatedSetTest, AWebPOpensAsItsFramesWithTheirDurations) {
   ANIMATION_NEEDS_TOOLS("img2webp");
-  QStringList arguments = {"-lossless", "-loop", "0"};
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(folder.Save(Pattern(12, 10, qRgb(60 * i, 200, 40), i + 2), QStringLiteral("in-%1.png").arg(i)));
-    arguments << "-d" << QString::number(70 + 30 * i) << QStringLiteral("in-%1.png").arg(i);
-  }
-  ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << "walk.webp"));
+  MakeWebP("walk.webp", {70, 100, 130});
   ASSERT_TRUE(StartActive());
   View()->OpenFilesAndFolders({folder.PathBytes("walk.webp")}, SubFolders::Left);
   ASSERT_EQ(View()->m_fileCount, 3);
@@ -139,28 +146,33 @@ TEST_F(AnimatedSetTest, ACanvasOverTheBudgetIsRefusedBeforeDecodingAndTheEarlier
   EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
 }
 
-// The third frame's picture data cut short: the two before it load, and nothing after.
-TEST_F(AnimatedSetTest, ADamagedGifKeepsTheFramesBeforeTheDamage) {
-  ANIMATION_NEEDS_TOOLS("convert");
+// Cut short within the third frame's data: the two before it load, and nothing after.
+TEST_F(AnimatedSetTest, ADamagedGifOrWebPKeepsTheFramesBeforeTheDamage) {
+  ANIMATION_NEEDS_TOOLS("convert", "img2webp");
   MakeGif("cut.gif", {10, 20, 30, 40});
-  png_bytes::Bytes gif = folder.Read("cut.gif");
-  gif.resize(gif.size() * 5 / 8);
-  ASSERT_TRUE(folder.Write(gif, "cut.gif"));
+  MakeWebP("cut.webp", {100, 200, 300, 400});
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({folder.PathBytes("cut.gif"), SamplePath(1)}, SubFolders::Left);
-  // The sample's path sorts first or last, whichever the temporary folder's name gives.
-  const std::vector<std::string> names = LoadedNames();
-  ASSERT_EQ(names.size(), 3u);
-  const int gifFirst = names[0] == folder.PathBytes("cut.gif") ? 0 : 1;
-  EXPECT_EQ(View()->m_sprites[gifFirst].source.frame, 0);
-  EXPECT_EQ(View()->m_sprites[gifFirst + 1].source.frame, 1);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NE(View()->m_sprites[i].surface, nullptr) << i;
-    EXPECT_EQ(View()->m_sprites[i].index, i);
-    EXPECT_EQ(View()->m_playList.entries[i], i);
+  for (const char* name : {"cut.gif", "cut.webp"}) {
+    SCOPED_TRACE(name);
+    png_bytes::Bytes file = folder.Read(name);
+    file.resize(file.size() * 5 / 8);
+    ASSERT_TRUE(folder.Write(file, name));
+    View()->OpenFilesAndFolders({folder.PathBytes(name), SamplePath(1)}, SubFolders::Left);
+    // The sample's path sorts first or last, whichever the temporary folder's name gives.
+    const std::vector<std::string> names = LoadedNames();
+    ASSERT_EQ(names.size(), 3u);
+    const int cutFirst = names[0] == folder.PathBytes(name) ? 0 : 1;
+    EXPECT_EQ(View()->m_sprites[cutFirst].source.frame, 0);
+    EXPECT_EQ(View()->m_sprites[cutFirst + 1].source.frame, 1);
+    EXPECT_EQ(View()->m_sprites[cutFirst + 1].duration, 200);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NE(View()->m_sprites[i].surface, nullptr) << i;
+      EXPECT_EQ(View()->m_sprites[i].index, i);
+      EXPECT_EQ(View()->m_playList.entries[i], i);
+    }
+    EXPECT_EQ(View()->m_playList.count, 3);
+    EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
   }
-  EXPECT_EQ(View()->m_playList.count, 3);
-  EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
 }
 
 // An animated PNG whose fourth frame cannot be decoded: one row, its default picture.
