@@ -1,9 +1,9 @@
 // Animated pictures opened as sets, on the running program, from files other programs made
 // (ImageMagick's GIF, img2webp's WebP) or put together chunk by chunk (animated PNG): every frame a row with its
 // duration, played and shown on the overlay at that duration; the frames past 100 left out and said
-// once; a canvas over the budget refused with the earlier set kept; a damaged GIF and a WebP cut short
-// keep the frames before, a damaged animated PNG becomes its default picture; a rewritten file reloads
-// the whole set.
+// once; a canvas over the budget or beyond the largest picture refused with the earlier set kept; a
+// damaged GIF and a WebP cut short keep the frames before, a damaged animated PNG becomes its default
+// picture; a rewritten file reloads the whole set.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -129,21 +129,40 @@ TEST_F(AnimatedSetTest, FramesPastAHundredAreLeftOutAndSaidOnce) {
   EXPECT_EQ(LiveDirectDrawSurfaces(), 100 + kScreenSurfaces);
 }
 
-TEST_F(AnimatedSetTest, ACanvasOverTheBudgetIsRefusedBeforeDecodingAndTheEarlierSetStays) {
+// A canvas over the budget, or larger than a picture may be (which no budget would show), is refused
+// with its own message before anything is decoded, and the earlier set stays.
+TEST_F(AnimatedSetTest, ACanvasOverTheBudgetOrTheLargestPictureIsRefusedBeforeDecodingAndTheEarlierSetStays) {
   ANIMATION_NEEDS_TOOLS("convert");
-  MakeGif("huge.gif", {10, 10});
-  png_bytes::Bytes gif = folder.Read("huge.gif");
-  std::fill_n(gif.begin() + 6, 4, 0xFF);  // 65535 x 65535
-  ASSERT_TRUE(folder.Write(gif, "huge.gif"));
+  MakeGif("canvas.gif", std::vector<int>(8, 10));
+  const png_bytes::Bytes gif = folder.Read("canvas.gif");
+  const struct {
+    std::uint16_t width;
+    std::uint16_t height;
+    std::string says;
+  } cases[] = {
+      {16384, 16384, "고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다."},  // eight frames, and two more canvases
+      {20000, 12,
+       folder.PathBytes("huge.gif") +
+           " 의 캔버스는 20000 x 12 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 캔버스는 16384 x 16384 입니다."},
+      {65535, 65535, folder.PathBytes("huge.gif") + " 의 캔버스는 65535 x 65535 이라"},
+  };
   ASSERT_TRUE(StartActive());
   LoadSamples(2);
   const std::vector<std::string> before = LoadedNames();
-  MessageBoxCapture boxes;
-  View()->OpenFilesAndFolders({folder.PathBytes("huge.gif")}, SubFolders::Left);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.rfind("고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다.", 0), 0u) << boxes[0].text;
-  EXPECT_EQ(LoadedNames(), before);
-  EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    png_bytes::Bytes huge = gif;
+    const std::uint8_t screen[] = {static_cast<std::uint8_t>(c.width), static_cast<std::uint8_t>(c.width >> 8),
+                                   static_cast<std::uint8_t>(c.height), static_cast<std::uint8_t>(c.height >> 8)};
+    std::copy(std::begin(screen), std::end(screen), huge.begin() + 6);
+    ASSERT_TRUE(folder.Write(huge, "huge.gif"));
+    MessageBoxCapture boxes;
+    View()->OpenFilesAndFolders({folder.PathBytes("huge.gif")}, SubFolders::Left);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind(c.says, 0), 0u) << boxes[0].text;
+    EXPECT_EQ(LoadedNames(), before);
+    EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
+  }
 }
 
 // Cut short within the third frame's data: the two before it load, and nothing after.

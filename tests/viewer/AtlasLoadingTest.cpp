@@ -130,11 +130,21 @@ TEST_F(AtlasLoadingTest, TheTKeyPlaysAllFramesThenEachTagInItsDirectionAndTheVie
 }
 
 TEST_F(AtlasLoadingTest, BadAtlasesAreSaidAndTheEarlierSetKept) {
-  // A 30000 x 30000 picture announced by its header alone, and a frame of 16000 x 16000 from it: more
-  // than the budget's largest limit together.
-  const png_bytes::Bytes huge = png_bytes::PngStart(30000, 30000);
-  std::ofstream(Path("huge.png"), std::ios::binary).write(reinterpret_cast<const char*>(huge.data()),
-                                                         static_cast<std::streamsize>(huge.size()));
+  // Pictures announced by their headers alone: 16384 x 16384, the largest that is read, which with six
+  // frames of 16000 x 16000 from it is more than the budget's largest limit; 30000 x 30000, which is
+  // never read; and 8 x 2, whose pixels are missing.
+  const auto writePng = [this](const char* name, std::uint32_t width, std::uint32_t height) {
+    const png_bytes::Bytes png = png_bytes::PngStart(width, height);
+    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                      static_cast<std::streamsize>(png.size()));
+  };
+  writePng("large.png", 16384, 16384);
+  writePng("huge.png", 30000, 30000);
+  writePng("torn.png", 8, 2);
+  std::string bigFrames;
+  for (int i = 0; i < 6; ++i) {
+    bigFrames += ", \"big " + std::to_string(i) + "\": {\"frame\": {\"x\":0,\"y\":0,\"w\":16000,\"h\":16000}}";
+  }
   struct Case {
     std::string text;
     std::string says;
@@ -142,10 +152,12 @@ TEST_F(AtlasLoadingTest, BadAtlasesAreSaidAndTheEarlierSetKept) {
   const Case cases[] = {
       {"{\"frames\": {}\n \"meta\": {}}", "2번째 줄 2번째 칸"},
       {EditorJson("gone.png"), "gone.png 이 없거나 읽을 수 없습니다"},
-      {EditorJson("huge.png", ", \"big\": {\"frame\": {\"x\":0,\"y\":0,\"w\":16000,\"h\":16000}}"),
-       "너무 커서"},
+      {EditorJson("large.png", bigFrames), "너무 커서 한꺼번에 담을 수 없습니다"},
+      // Refused by its size before the budget counts it or anything is decoded.
+      {EditorJson("huge.png"),
+       Path("huge.png") + " 은 30000 x 30000 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 그림은 16384 x 16384 입니다."},
       // Its header read, its pixels not: the earlier set is kept as well.
-      {EditorJson("huge.png"), "huge.png 이 없거나 읽을 수 없습니다"},
+      {EditorJson("torn.png"), "torn.png 이 없거나 읽을 수 없습니다"},
       {"{\"frames\": {\"a\": {\"frame\": {\"x\":0,\"y\":0,\"w\":0,\"h\":2}}}, \"meta\": {\"image\": \"hero.png\"}}",
        "보여 줄 프레임이 없습니다"},
   };
