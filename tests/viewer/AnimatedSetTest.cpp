@@ -50,6 +50,10 @@ class AnimatedSetTest : public ViewerTest {
     ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << name));
   }
 
+  static std::vector<LONG> PlayList() {
+    return std::vector<LONG>(View()->m_playList.entries, View()->m_playList.entries + View()->m_playList.count);
+  }
+
   static std::vector<LONG> Durations() {
     std::vector<LONG> durations;
     for (int i = 0; i < View()->m_fileCount; ++i) durations.push_back(View()->m_sprites[i].duration);
@@ -243,6 +247,39 @@ TEST_F(AnimatedSetTest, ARewrittenAnimatedFileReloadsTheWholeSetKeepingThePositi
   EXPECT_EQ(view.m_animating, 1);
   EXPECT_EQ(view.CurrentFrameDelay(), 90);
   EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
+}
+
+// Rewritten, the file keeps the play list chosen in the frame edit dialog, by its frames (one gone
+// leaves it), and the speed keys' scaling, of the new durations; a play list of the whole set as
+// loaded is the whole new set.
+TEST_F(AnimatedSetTest, ARewrittenAnimatedFileKeepsTheChosenPlayListAndTheSpeedKeysScaling) {
+  ANIMATION_NEEDS_TOOLS("convert");
+  MakeGif("live.gif", {10, 20, 30, 40});
+  ASSERT_TRUE(StartActive());
+  View()->OpenFilesAndFolders({folder.PathBytes("live.gif")}, SubFolders::Left);
+  CVantoView& view = *View();
+  ASSERT_EQ(view.m_fileCount, 4);
+  // As the frame edit dialog's confirmation leaves it.
+  const LONG chosen[] = {0, 2, 3};
+  view.m_playList.count = 3;
+  std::copy(std::begin(chosen), std::end(chosen), view.m_playList.entries);
+  view.HalveFrameDelay();
+  view.HalveFrameDelay();
+  ASSERT_EQ(Durations(), (std::vector<LONG>{25, 50, 75, 100}));
+
+  MakeGif("live.gif", {40, 80, 120});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.RenderFrame() == 1 && view.m_fileCount == 3; }, 10000));
+  EXPECT_EQ(PlayList(), (std::vector<LONG>{0, 2}));
+  EXPECT_EQ(Durations(), (std::vector<LONG>{100, 200, 300}));
+  EXPECT_EQ(view.m_frameDelay, 7);  // 30 halved twice, as it was
+
+  view.m_playList.count = 3;
+  for (LONG i = 0; i < 3; ++i) view.m_playList.entries[i] = i;
+  view.DoubleFrameDelay();
+  MakeGif("live.gif", {40, 80, 120, 160});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.RenderFrame() == 1 && view.m_fileCount == 4; }, 10000));
+  EXPECT_EQ(PlayList(), (std::vector<LONG>{0, 1, 2, 3}));
+  EXPECT_EQ(Durations(), (std::vector<LONG>{200, 400, 600, 800}));
 }
 
 }  // namespace

@@ -243,6 +243,30 @@ TEST_F(AtlasLoadingTest, ARewrittenJsonOrPictureReloadsTheSetAtTheSameFrame) {
   EXPECT_EQ(LiveDirectDrawSurfaces(), 4 + kScreenSurfaces);
 }
 
+// Rewritten, the atlas keeps the play list chosen in the frame edit dialog by its frames' names,
+// wherever they are now and less those gone, and the speed keys' scaling of the new durations.
+TEST_F(AtlasLoadingTest, ARewrittenAtlasKeepsTheChosenPlayListByNameAndTheSpeedKeysScaling) {
+  WriteText(json, EditorJson("hero.png"));
+  ASSERT_TRUE(StartActive());
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
+  ASSERT_EQ(View()->m_fileCount, 4);
+  View()->m_playList.count = 3;  // "hero 1", "hero 2", "hero 3", as the dialog's confirmation leaves it
+  for (LONG i = 0; i < 3; ++i) View()->m_playList.entries[i] = i + 1;
+  View()->DoubleFrameDelay();
+  ASSERT_EQ(View()->m_sprites[3].duration, 80);
+
+  // "hero 2" renamed, "hero 0" and "hero 1" swapped, the last duration changed.
+  std::string text = EditorJson("hero.png", "", "50");
+  text.replace(text.find("\"hero 2\""), 8, "\"hero 9\"");
+  text.replace(text.find("\"hero 0\""), 8, "\"hero X\"");
+  text.replace(text.find("\"hero 1\""), 8, "\"hero 0\"");
+  text.replace(text.find("\"hero X\""), 8, "\"hero 1\"");
+  WriteText(json, text);
+  ASSERT_TRUE(QTest::qWaitFor([] { return View()->RenderFrame() == 1 && View()->m_sprites[3].duration == 100; }, 10000));
+  EXPECT_EQ(PlayList(), (std::vector<LONG>{0, 3}));  // "hero 1", now first, and "hero 3"
+  EXPECT_EQ(View()->m_sprites[0].duration, 200);
+}
+
 // N orders file names; an atlas's frames keep its file's order, the tag playing keeps its list and
 // the set's files stay followed as one, its picture included.
 TEST_F(AtlasLoadingTest, NLeavesAnAtlasInItsOwnOrderStillFollowingItsPicture) {
