@@ -42,10 +42,10 @@ class AnimatedSetTest : public ViewerTest {
   // img2webp's lossless WebP of 12 x 10 frames, each shown for its milliseconds.
   void MakeWebP(const QString& name, const std::vector<int>& milliseconds) {
     QStringList arguments = {"-lossless", "-loop", "0"};
-    for (std::size_t i = 0; i < milliseconds.size(); ++i) {
+    for (int i = 0; i < static_cast<int>(milliseconds.size()); ++i) {
       const QString frame = QStringLiteral("in-%1.png").arg(i);
-      ASSERT_TRUE(folder.Save(Pattern(12, 10, qRgb(60 * static_cast<int>(i), 200, 40), static_cast<int>(i) + 2), frame));
-      arguments << "-d" << QString::number(milliseconds[i]) << frame;
+      ASSERT_TRUE(folder.Save(Pattern(12, 10, qRgb(60 * i, 200, 40), i + 2), frame));
+      arguments << "-d" << QString::number(milliseconds[static_cast<std::size_t>(i)]) << frame;
     }
     ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << name));
   }

@@ -248,7 +248,9 @@ TEST_F(AnimationStateTest, TheSpeedKeysStepsScaleTheDurationsOfASetLoadedAgain) 
     Load(4);
     for (int i = 0; i < 4; ++i) state.m_sprites[i].duration = 500;
     if (c.delayChosen) state.ChooseFrameDelay(40);
-    for (const char* key = c.keys; *key != '\0'; ++key) *key == ']' ? state.DoubleFrameDelay() : state.HalveFrameDelay();
+    for (const char* key = c.keys; *key != '\0'; ++key) {
+      *key == ']' ? state.DoubleFrameDelay() : state.HalveFrameDelay();
+    }
     EXPECT_EQ(state.m_durationSteps, c.steps);
 
     const LONG fresh[] = {100, 7, 10000, 0};
