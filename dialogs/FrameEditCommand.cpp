@@ -1,7 +1,8 @@
 // The view's frame edit command: refused while nothing is loaded; otherwise the animation pauses on
 // the first play-list entry (also when the dialog is cancelled) and a confirmed selection becomes the
-// play list.
+// play list. The rows of one file are named by which frame of it they are (FrameRowNames.h).
 #include "dialogs/FrameEditDlg.h"
+#include "viewer/FrameRowNames.h"
 #include "viewer/VantoView.h"
 
 void CVantoView::OnFuncFrameEdit() {
@@ -14,7 +15,8 @@ void CVantoView::OnFuncFrameEdit() {
 
   CFrameEditDlg dialog;
   dialog.m_nameCount = m_fileCount;
-  for (int row = 0; row < m_fileCount; ++row) dialog.m_names[row] = m_sprites[row].name;
+  const AtlasDescription* atlas = m_atlasSet.Active() ? &m_atlasSet.Description() : nullptr;
+  for (int row = 0; row < m_fileCount; ++row) dialog.m_names[row] = FrameRowName(*this, row, atlas);
   dialog.m_selectionCount = m_playList.count;
   for (int i = 0; i < m_playList.count; ++i) dialog.m_selection[i] = m_playList.entries[i];
 

@@ -1,7 +1,7 @@
 // The animation's state: the sprite rows, the play list and its cursor, the frame delay and whether it
 // plays, each frame for its own duration where it has one; emptying it releases every row's surface,
 // the arrow keys step through the play list only while paused, and the speed keys halve and double
-// every frame's delay.
+// every frame's delay, counted so that a set loaded again plays at the same speed.
 #include "viewer/AnimationState.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 void CAnimationState::EmptyState() {
   m_frameDelay = kInitialFrameDelay;
   m_delayChosen = 0;
+  m_durationSteps = 0;
   m_fileCount = 0;
   m_loaded = 0;
   m_animating = 0;
@@ -90,10 +91,21 @@ void CAnimationState::ScaleFrameDelays(LONG times, LONG over) {
   m_frameDelay = std::clamp(m_frameDelay * times / over, kMinFrameDelay, kMaxFrameDelay);
   // A delay chosen for the set plays over the rows' durations; else each of them keeps its share.
   if (m_delayChosen != 0) return;
+  ScaleDurations(times, over);
+  m_durationSteps += times > over ? 1 : -1;
+}
+
+void CAnimationState::ScaleDurations(LONG times, LONG over) {
   for (LONG i = 0; i < m_fileCount; ++i) {
     LONG& duration = m_sprites[i].duration;
     if (duration > 0) duration = std::clamp(duration * times / over, kMinFrameDelay, kMaxFrameDuration);
   }
+}
+
+void CAnimationState::ScaleDurationsAgain(LONG steps) {
+  for (LONG step = 0; step < steps; ++step) ScaleDurations(2, 1);
+  for (LONG step = 0; step > steps; --step) ScaleDurations(1, 2);
+  m_durationSteps = steps;
 }
 
 void CAnimationState::StepTo(LONG position) {

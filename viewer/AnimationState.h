@@ -63,6 +63,9 @@ class CAnimationState {
   // within theirs unless a delay was chosen for the set.
   void HalveFrameDelay();
   void DoubleFrameDelay();
+  // The rows' durations of a set loaded again scaled as the speed keys had scaled the earlier set's:
+  // doubled `steps` times, halved when it is negative; m_durationSteps is then `steps`.
+  void ScaleDurationsAgain(LONG steps);
   // The sprite-table row of the current frame, kept inside the table whatever the cursor holds.
   const SpriteEntry& CurrentSprite() const;
   // The rows of the frames shown just before and just after the current one in the play order;
@@ -73,6 +76,7 @@ class CAnimationState {
   CFrameTimer m_timer;
   LONG m_frameDelay = kInitialFrameDelay;
   LONG m_delayChosen = 0;  // 1 from a chosen delay until the next set: rows' durations not used
+  LONG m_durationSteps = 0;  // the speed keys' doublings less halvings of the rows' durations since the set loaded
   LONG m_fileCount = 0;
   LONG m_loaded = 0;
   LONG m_animating = 0;
@@ -86,5 +90,6 @@ class CAnimationState {
   LONG OwnDuration(const SpriteEntry& row) const;
   // The frame delay and the played durations times `times`, over `over`.
   void ScaleFrameDelays(LONG times, LONG over);
+  void ScaleDurations(LONG times, LONG over);
   const SpriteEntry& RowAt(LONG position) const;
 };

@@ -3,12 +3,15 @@
 // for each frame (its source the atlas's frame, its duration the frame's), every frame cut out of the
 // one decoded picture when the rows load.
 // What the atlas lacks or has too much of is said in one message; the earlier set stays when the
-// atlas is refused. A change to the JSON or the picture loads the whole set again, and the T key
-// steps through its tags' play lists.
+// atlas is refused. A change to the JSON or the picture loads the whole set again, keeping the frame
+// shown, the tag playing, the play list the user chose and the speed keys' scaling; the T key steps
+// through its tags' play lists.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "viewer/AtlasOpening.h"
+#include "viewer/PlayListKeeping.h"
 #include "viewer/VantoView.h"
 
 namespace {
@@ -57,6 +60,9 @@ void CVantoView::ReloadAtlas() {
   const std::string playing = m_atlasSet.PlayingName() != nullptr ? m_atlasSet.PlayingName() : "";
   const LONG animating = m_animating;
   const LONG delayChosen = m_delayChosen;
+  const LONG durationSteps = m_durationSteps;
+  const bool chosenPlayList = !PlaysAsLoaded(*this, m_atlasSet.PlayingTag());
+  const std::vector<std::string> played = PlayedFrameNames(*this, &m_atlasSet.Description());
   const PlayMode mode = m_atlasSet.PlayingTag() != nullptr ? m_modeBeforeTags : m_playOrder.Mode();
   if (TakeAtlas(jsonPath) == 0) return;
   LoadSprites();
@@ -66,6 +72,8 @@ void CVantoView::ReloadAtlas() {
     m_atlasSet.PlayTagNamed(playing);
     if (m_atlasSet.PlayingTag() != nullptr) ShowAtlasPlayList();
   }
+  ScaleDurationsAgain(durationSteps);
+  if (chosenPlayList) PlayFramesNamed(*this, &m_atlasSet.Description(), played);
   for (LONG position = 0; position < m_playList.count; ++position) {
     const SpriteEntry& row = m_sprites[m_playList.entries[position]];
     const AtlasFrame& frame = m_atlasSet.Description().frames.at(static_cast<std::size_t>(row.source.frame));

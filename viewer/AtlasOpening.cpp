@@ -30,6 +30,8 @@ bool ReadText(const std::string& path, std::string* text) {
   return !file.bad();
 }
 
+std::string SizeText(LONG width, LONG height) { return std::to_string(width) + " x " + std::to_string(height); }
+
 std::string Listed(const std::vector<std::string>& names) {
   std::string list;
   for (std::size_t i = 0; i < names.size() && i < kNamesSaid; ++i) {
@@ -64,6 +66,12 @@ OpenedAtlas OpenAtlasFile(const std::string& jsonPath) {
                                     : jsonPath + " 는 아틀라스가 아닙니다 (" + error.what + ").";
   } else if (!GetBitmapFileDimensions(opened.atlas.picture.c_str(), &opened.pictureWidth, &opened.pictureHeight)) {
     opened.refusal = "아틀라스의 그림 " + opened.atlas.picture + " 이 없거나 읽을 수 없습니다.";
+  } else if (opened.pictureWidth > kMaxBitmapSide || opened.pictureHeight > kMaxBitmapSide) {
+    // Its header reads, its pixels never would: said before the budget counts it or anything is decoded.
+    opened.refusal = "아틀라스의 그림 " + opened.atlas.picture + " 은 " +
+                     SizeText(opened.pictureWidth, opened.pictureHeight) +
+                     " 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 그림은 " +
+                     SizeText(kMaxBitmapSide, kMaxBitmapSide) + " 입니다.";
   } else {
     KeepFramesInPicture(&opened.atlas, opened.pictureWidth, opened.pictureHeight, kMaxSprites);
     if (opened.atlas.frames.empty()) {

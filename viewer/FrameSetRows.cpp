@@ -53,6 +53,13 @@ FrameSetRows RowsOfFiles(const std::vector<std::string>& names, DWORD bitsPerPix
       wholeFiles.push_back(name);
       continue;
     }
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide) {
+      // No frame of it would read: refused before the budget counts it, rather than a set left empty.
+      const std::string largest = std::to_string(kMaxBitmapSide);
+      set.refusal = name + " 의 캔버스는 " + std::to_string(width) + " x " + std::to_string(height) +
+                    " 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 캔버스는 " + largest + " x " + largest + " 입니다.";
+      return set;
+    }
     const UINT taken = frames < room ? frames : room;
     set.framesLeftOut += frames - taken;
     for (UINT frame = 0; frame < taken; ++frame) {

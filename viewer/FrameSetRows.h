@@ -23,7 +23,9 @@ struct FrameSetRows {
   std::vector<FrameSetRow> rows;
   std::uint64_t surfaceBytes = 0;  // the rows' surfaces and what decoding holds beside them
   std::uint64_t framesLeftOut = 0;  // frames and cells past the table's rows
-  std::string refusal;  // not empty when the set cannot be made: a picture that is no whole grid
+  // Not empty when the set cannot be made: a picture that is no whole grid, an animated file whose
+  // canvas is larger than a picture may be.
+  std::string refusal;
 };
 
 FrameSetRows RowsOfFiles(const std::vector<std::string>& names, DWORD bitsPerPixel, const SheetGrid& grid = {});

@@ -141,6 +141,7 @@ void CVantoView::OpenSpriteFiles(const std::vector<std::string>& names) {
 LONG CVantoView::LoadSprites() {
   m_animating = 0;
   m_delayChosen = 0;
+  m_durationSteps = 0;
   m_playList.cursor = 0;
   m_playList.count = m_fileCount;
 

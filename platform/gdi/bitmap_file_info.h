@@ -6,6 +6,11 @@
 
 #include "platform/win32/win32_types.h"
 
+// The longest side of a picture that LoadImageA loads, and of an animated file's canvas whose frames
+// are read: a picture of its sides squared stays within 1 GiB at 32 bits per pixel. The headers may
+// announce more.
+constexpr LONG kMaxBitmapSide = 16384;
+
 // The picture's width and height as LoadImageA would load it; FALSE when the file cannot be read or its
 // headers are neither those of a BMP within the loader's limits nor those of a PNG. A PNG's sides are
 // those its header states, also beyond what the loader loads, so that a memory budget counts a file

@@ -1,4 +1,5 @@
-// The frame edit command through its real dialog: the list it shows, the toggles, the captures and
+// The frame edit command through its real dialog: the list it shows (a frame file by its path, the
+// frames of one animated file, sheet or atlas each by which frame it is), the toggles, the captures and
 // the play list that the view receives.
 #include <gtest/gtest.h>
 
@@ -46,6 +47,75 @@ TEST_F(FrameEditDlgTest, ListsTheFilesInTableOrderWithThePlayListSelected) {
   });
   EXPECT_EQ(PlayList(), (std::vector<int>{1, 3}));
 }
+
+// A row of the table as the test puts it there, and the text the dialog's list shows for it.
+struct NamedRow {
+  std::string name;
+  FrameSource source;
+  std::string shown;
+};
+
+struct NamingCase {
+  const char* name;
+  std::vector<NamedRow> rows;
+  std::vector<std::string> atlasFrames;  // the set's atlas frames by their own names, when it is an atlas
+};
+
+void PrintTo(const NamingCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameEditNamingTest : public DialogCommandTest, public ::testing::WithParamInterface<NamingCase> {};
+
+TEST_P(FrameEditNamingTest, ListsTheFramesOfOneFileEachByWhichFrameItIs) {
+  const NamingCase& c = GetParam();
+  Load(static_cast<int>(c.rows.size()), {0});
+  for (std::size_t row = 0; row < c.rows.size(); ++row) {
+    view->m_sprites[row].name = c.rows[row].name;
+    view->m_sprites[row].source = c.rows[row].source;
+  }
+  if (!c.atlasFrames.empty()) {
+    AtlasDescription atlas;
+    for (const std::string& name : c.atlasFrames) {
+      AtlasFrame frame;
+      frame.name = name;
+      atlas.frames.push_back(frame);
+    }
+    view->m_atlasSet.Take(atlas);
+  }
+  Command(ID_FUNC_FRAMEEDIT, [&](QWidget* dialog) {
+    auto* list = Control<QListWidget>(dialog, IDC_FRAME_LIST);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), static_cast<int>(c.rows.size()));
+    for (int row = 0; row < list->count(); ++row) {
+      EXPECT_EQ(list->item(row)->text().toStdString(), c.rows[static_cast<std::size_t>(row)].shown) << row;
+    }
+    Click(dialog, IDOK);
+  });
+  view->m_atlasSet.Clear();
+}
+
+constexpr FrameSource Frame(LONG frame) { return {FrameSourceKind::AnimationFrame, frame, {}}; }
+constexpr FrameSource Cell(LONG left) { return {FrameSourceKind::SheetCell, 0, {left, 0, left + 8, 8}}; }
+constexpr FrameSource AtlasFrameOf(LONG frame) { return {FrameSourceKind::AtlasFrame, frame, {}}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameEditNamingTest,
+    ::testing::Values(
+        NamingCase{"FilesOfFramesAndSheets",
+                   {{"/s/a.bmp", {}, "/s/a.bmp"},
+                    {"/s/walk.gif", Frame(0), "/s/walk.gif #0"},
+                    {"/s/walk.gif", Frame(1), "/s/walk.gif #1"},
+                    {"/s/walk.gif", Frame(3), "/s/walk.gif #3"},  // the frame after a damaged one
+                    {"/s/run.png", Cell(0), "/s/run.png #0"},
+                    {"/s/run.png", Cell(8), "/s/run.png #1"},
+                    {"/s/sit.png", Cell(0), "/s/sit.png #0"},
+                    {"/s/z.bmp", {}, "/s/z.bmp"}},
+                   {}},
+        NamingCase{"AnAtlasByItsFramesOwnNames",
+                   {{"/s/hero.json", AtlasFrameOf(0), "hero 0"},
+                    {"/s/hero.json", AtlasFrameOf(1), "/s/hero.json #1"},  // a frame without a name
+                    {"/s/hero.json", AtlasFrameOf(2), "hero/2.png"}},
+                   {"hero 0", "", "hero/2.png"}}),
+    [](const ::testing::TestParamInfo<NamingCase>& info) { return std::string(info.param.name); });
 
 struct EditCase {
   const char* name;

@@ -1,8 +1,9 @@
 // Animated pictures opened as sets, on the running program, from files other programs made
 // (ImageMagick's GIF, img2webp's WebP) or put together chunk by chunk (animated PNG): every frame a row with its
 // duration, played and shown on the overlay at that duration; the frames past 100 left out and said
-// once; a canvas over the budget refused with the earlier set kept; a damaged GIF keeps the frames
-// before, a damaged animated PNG becomes its default picture; a rewritten file reloads the whole set.
+// once; a canvas over the budget or beyond the largest picture refused with the earlier set kept; a
+// damaged GIF and a WebP cut short keep the frames before, a damaged animated PNG becomes its default
+// picture; a rewritten file reloads the whole set.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -36,6 +37,21 @@ class AnimatedSetTest : public ViewerTest {
     ASSERT_TRUE(folder.Run("convert", arguments << name + ".tmp.gif"));
     // Renamed into place, as a program saves, so that a watch sees one whole file.
     ASSERT_TRUE(std::rename(folder.PathBytes(name + ".tmp.gif").c_str(), folder.PathBytes(name).c_str()) == 0);
+  }
+
+  // img2webp's lossless WebP of 12 x 10 frames, each shown for its milliseconds.
+  void MakeWebP(const QString& name, const std::vector<int>& milliseconds) {
+    QStringList arguments = {"-lossless", "-loop", "0"};
+    for (int i = 0; i < static_cast<int>(milliseconds.size()); ++i) {
+      const QString frame = QStringLiteral("in-%1.png").arg(i);
+      ASSERT_TRUE(folder.Save(Pattern(12, 10, qRgb(60 * i, 200, 40), i + 2), frame));
+      arguments << "-d" << QString::number(milliseconds[static_cast<std::size_t>(i)]) << frame;
+    }
+    ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << name));
+  }
+
+  static std::vector<LONG> PlayList() {
+    return std::vector<LONG>(View()->m_playList.entries, View()->m_playList.entries + View()->m_playList.count);
   }
 
   static std::vector<LONG> Durations() {
@@ -85,12 +101,7 @@ TEST_F(AnimatedSetTest, AGifOpensAsItsFramesWithTheirDurationsPlayedAndShown) {
 
 TEST_F(AnimatedSetTest, AWebPOpensAsItsFramesWithTheirDurations) {
   ANIMATION_NEEDS_TOOLS("img2webp");
-  QStringList arguments = {"-lossless", "-loop", "0"};
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(folder.Save(Pattern(12, 10, qRgb(60 * i, 200, 40), i + 2), QStringLiteral("in-%1.png").arg(i)));
-    arguments << "-d" << QString::number(70 + 30 * i) << QStringLiteral("in-%1.png").arg(i);
-  }
-  ASSERT_TRUE(folder.Run("img2webp", arguments << "-o" << "walk.webp"));
+  MakeWebP("walk.webp", {70, 100, 130});
   ASSERT_TRUE(StartActive());
   View()->OpenFilesAndFolders({folder.PathBytes("walk.webp")}, SubFolders::Left);
   ASSERT_EQ(View()->m_fileCount, 3);
@@ -122,45 +133,69 @@ TEST_F(AnimatedSetTest, FramesPastAHundredAreLeftOutAndSaidOnce) {
   EXPECT_EQ(LiveDirectDrawSurfaces(), 100 + kScreenSurfaces);
 }
 
-TEST_F(AnimatedSetTest, ACanvasOverTheBudgetIsRefusedBeforeDecodingAndTheEarlierSetStays) {
+// A canvas over the budget, or larger than a picture may be (which no budget would show), is refused
+// with its own message before anything is decoded, and the earlier set stays.
+TEST_F(AnimatedSetTest, ACanvasOverTheBudgetOrTheLargestPictureIsRefusedBeforeDecodingAndTheEarlierSetStays) {
   ANIMATION_NEEDS_TOOLS("convert");
-  MakeGif("huge.gif", {10, 10});
-  png_bytes::Bytes gif = folder.Read("huge.gif");
-  std::fill_n(gif.begin() + 6, 4, 0xFF);  // 65535 x 65535
-  ASSERT_TRUE(folder.Write(gif, "huge.gif"));
+  MakeGif("canvas.gif", std::vector<int>(8, 10));
+  const png_bytes::Bytes gif = folder.Read("canvas.gif");
+  const struct {
+    std::uint16_t width;
+    std::uint16_t height;
+    std::string says;
+  } cases[] = {
+      {16384, 16384, "고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다."},  // eight frames, and two more canvases
+      {20000, 12,
+       folder.PathBytes("huge.gif") +
+           " 의 캔버스는 20000 x 12 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 캔버스는 16384 x 16384 입니다."},
+      {65535, 65535, folder.PathBytes("huge.gif") + " 의 캔버스는 65535 x 65535 이라"},
+  };
   ASSERT_TRUE(StartActive());
   LoadSamples(2);
   const std::vector<std::string> before = LoadedNames();
-  MessageBoxCapture boxes;
-  View()->OpenFilesAndFolders({folder.PathBytes("huge.gif")}, SubFolders::Left);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.rfind("고른 그림들이 너무 커서 한꺼번에 담을 수 없습니다.", 0), 0u) << boxes[0].text;
-  EXPECT_EQ(LoadedNames(), before);
-  EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    png_bytes::Bytes huge = gif;
+    const std::uint8_t screen[] = {static_cast<std::uint8_t>(c.width), static_cast<std::uint8_t>(c.width >> 8),
+                                   static_cast<std::uint8_t>(c.height), static_cast<std::uint8_t>(c.height >> 8)};
+    std::copy(std::begin(screen), std::end(screen), huge.begin() + 6);
+    ASSERT_TRUE(folder.Write(huge, "huge.gif"));
+    MessageBoxCapture boxes;
+    View()->OpenFilesAndFolders({folder.PathBytes("huge.gif")}, SubFolders::Left);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind(c.says, 0), 0u) << boxes[0].text;
+    EXPECT_EQ(LoadedNames(), before);
+    EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
+  }
 }
 
-// The third frame's picture data cut short: the two before it load, and nothing after.
-TEST_F(AnimatedSetTest, ADamagedGifKeepsTheFramesBeforeTheDamage) {
-  ANIMATION_NEEDS_TOOLS("convert");
+// Cut short within the third frame's data: the two before it load, and nothing after.
+TEST_F(AnimatedSetTest, ADamagedGifOrWebPKeepsTheFramesBeforeTheDamage) {
+  ANIMATION_NEEDS_TOOLS("convert", "img2webp");
   MakeGif("cut.gif", {10, 20, 30, 40});
-  png_bytes::Bytes gif = folder.Read("cut.gif");
-  gif.resize(gif.size() * 5 / 8);
-  ASSERT_TRUE(folder.Write(gif, "cut.gif"));
+  MakeWebP("cut.webp", {100, 200, 300, 400});
   ASSERT_TRUE(StartActive());
-  View()->OpenFilesAndFolders({folder.PathBytes("cut.gif"), SamplePath(1)}, SubFolders::Left);
-  // The sample's path sorts first or last, whichever the temporary folder's name gives.
-  const std::vector<std::string> names = LoadedNames();
-  ASSERT_EQ(names.size(), 3u);
-  const int gifFirst = names[0] == folder.PathBytes("cut.gif") ? 0 : 1;
-  EXPECT_EQ(View()->m_sprites[gifFirst].source.frame, 0);
-  EXPECT_EQ(View()->m_sprites[gifFirst + 1].source.frame, 1);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NE(View()->m_sprites[i].surface, nullptr) << i;
-    EXPECT_EQ(View()->m_sprites[i].index, i);
-    EXPECT_EQ(View()->m_playList.entries[i], i);
+  for (const char* name : {"cut.gif", "cut.webp"}) {
+    SCOPED_TRACE(name);
+    png_bytes::Bytes file = folder.Read(name);
+    file.resize(file.size() * 5 / 8);
+    ASSERT_TRUE(folder.Write(file, name));
+    View()->OpenFilesAndFolders({folder.PathBytes(name), SamplePath(1)}, SubFolders::Left);
+    // The sample's path sorts first or last, whichever the temporary folder's name gives.
+    const std::vector<std::string> names = LoadedNames();
+    ASSERT_EQ(names.size(), 3u);
+    const int cutFirst = names[0] == folder.PathBytes(name) ? 0 : 1;
+    EXPECT_EQ(View()->m_sprites[cutFirst].source.frame, 0);
+    EXPECT_EQ(View()->m_sprites[cutFirst + 1].source.frame, 1);
+    EXPECT_EQ(View()->m_sprites[cutFirst + 1].duration, 200);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NE(View()->m_sprites[i].surface, nullptr) << i;
+      EXPECT_EQ(View()->m_sprites[i].index, i);
+      EXPECT_EQ(View()->m_playList.entries[i], i);
+    }
+    EXPECT_EQ(View()->m_playList.count, 3);
+    EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
   }
-  EXPECT_EQ(View()->m_playList.count, 3);
-  EXPECT_EQ(LiveDirectDrawSurfaces(), 3 + kScreenSurfaces);
 }
 
 // An animated PNG whose fourth frame cannot be decoded: one row, its default picture.
@@ -212,6 +247,39 @@ TEST_F(AnimatedSetTest, ARewrittenAnimatedFileReloadsTheWholeSetKeepingThePositi
   EXPECT_EQ(view.m_animating, 1);
   EXPECT_EQ(view.CurrentFrameDelay(), 90);
   EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
+}
+
+// Rewritten, the file keeps the play list chosen in the frame edit dialog, by its frames (one gone
+// leaves it), and the speed keys' scaling, of the new durations; a play list of the whole set as
+// loaded is the whole new set.
+TEST_F(AnimatedSetTest, ARewrittenAnimatedFileKeepsTheChosenPlayListAndTheSpeedKeysScaling) {
+  ANIMATION_NEEDS_TOOLS("convert");
+  MakeGif("live.gif", {10, 20, 30, 40});
+  ASSERT_TRUE(StartActive());
+  View()->OpenFilesAndFolders({folder.PathBytes("live.gif")}, SubFolders::Left);
+  CVantoView& view = *View();
+  ASSERT_EQ(view.m_fileCount, 4);
+  // As the frame edit dialog's confirmation leaves it.
+  const LONG chosen[] = {0, 2, 3};
+  view.m_playList.count = 3;
+  std::copy(std::begin(chosen), std::end(chosen), view.m_playList.entries);
+  view.HalveFrameDelay();
+  view.HalveFrameDelay();
+  ASSERT_EQ(Durations(), (std::vector<LONG>{25, 50, 75, 100}));
+
+  MakeGif("live.gif", {40, 80, 120});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.RenderFrame() == 1 && view.m_fileCount == 3; }, 10000));
+  EXPECT_EQ(PlayList(), (std::vector<LONG>{0, 2}));
+  EXPECT_EQ(Durations(), (std::vector<LONG>{100, 200, 300}));
+  EXPECT_EQ(view.m_frameDelay, 7);  // 30 halved twice, as it was
+
+  view.m_playList.count = 3;
+  for (LONG i = 0; i < 3; ++i) view.m_playList.entries[i] = i;
+  view.DoubleFrameDelay();
+  MakeGif("live.gif", {40, 80, 120, 160});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.RenderFrame() == 1 && view.m_fileCount == 4; }, 10000));
+  EXPECT_EQ(PlayList(), (std::vector<LONG>{0, 1, 2, 3}));
+  EXPECT_EQ(Durations(), (std::vector<LONG>{200, 400, 600, 800}));
 }
 
 }  // namespace

@@ -225,6 +225,42 @@ TEST_F(AnimationStateTest, TheSpeedKeysScaleEveryFramesOwnDurationUntilADelayIsC
   EXPECT_EQ(state.CurrentFrameDelay(), CAnimationState::kMaxFrameDelay);
 }
 
+// The speed keys count the steps they scale the rows' durations by (none while a chosen delay plays
+// over them), and the durations of a set loaded again are scaled by that count
+// within their bounds; the reset forgets it.
+TEST_F(AnimationStateTest, TheSpeedKeysStepsScaleTheDurationsOfASetLoadedAgain) {
+  struct Case {
+    const char* keys;  // '[' halves, ']' doubles
+    bool delayChosen;
+    LONG steps;
+    LONG durations[4];  // of the set loaded again, which the file gives as 100, 7, 10000, 0
+  };
+  const Case cases[] = {
+      {"]]", false, 2, {400, 28, 10000, 0}},
+      {"[[[", false, -3, {12, 1, 1250, 0}},
+      {"][]", false, 1, {200, 14, 10000, 0}},
+      {"]]", true, 0, {100, 7, 10000, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    state.ResetAnimationState();
+    EXPECT_EQ(state.m_durationSteps, 0);
+    Load(4);
+    for (int i = 0; i < 4; ++i) state.m_sprites[i].duration = 500;
+    if (c.delayChosen) state.ChooseFrameDelay(40);
+    for (const char* key = c.keys; *key != '\0'; ++key) {
+      *key == ']' ? state.DoubleFrameDelay() : state.HalveFrameDelay();
+    }
+    EXPECT_EQ(state.m_durationSteps, c.steps);
+
+    const LONG fresh[] = {100, 7, 10000, 0};
+    for (int i = 0; i < 4; ++i) state.m_sprites[i].duration = fresh[i];
+    state.ScaleDurationsAgain(c.steps);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(state.m_sprites[i].duration, c.durations[i]) << "row " << i;
+    EXPECT_EQ(state.m_durationSteps, c.steps);
+  }
+}
+
 TEST_F(AnimationStateTest, CurrentSpriteStaysInsideTheTable) {
   Load(3);
   state.m_playList.cursor = 1;

@@ -130,11 +130,21 @@ TEST_F(AtlasLoadingTest, TheTKeyPlaysAllFramesThenEachTagInItsDirectionAndTheVie
 }
 
 TEST_F(AtlasLoadingTest, BadAtlasesAreSaidAndTheEarlierSetKept) {
-  // A 30000 x 30000 picture announced by its header alone, and a frame of 16000 x 16000 from it: more
-  // than the budget's largest limit together.
-  const png_bytes::Bytes huge = png_bytes::PngStart(30000, 30000);
-  std::ofstream(Path("huge.png"), std::ios::binary).write(reinterpret_cast<const char*>(huge.data()),
-                                                         static_cast<std::streamsize>(huge.size()));
+  // Pictures announced by their headers alone: 16384 x 16384, the largest that is read, which with six
+  // frames of 16000 x 16000 from it is more than the budget's largest limit; 30000 x 30000, which is
+  // never read; and 8 x 2, whose pixels are missing.
+  const auto writePng = [this](const char* name, std::uint32_t width, std::uint32_t height) {
+    const png_bytes::Bytes png = png_bytes::PngStart(width, height);
+    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                      static_cast<std::streamsize>(png.size()));
+  };
+  writePng("large.png", 16384, 16384);
+  writePng("huge.png", 30000, 30000);
+  writePng("torn.png", 8, 2);
+  std::string bigFrames;
+  for (int i = 0; i < 6; ++i) {
+    bigFrames += ", \"big " + std::to_string(i) + "\": {\"frame\": {\"x\":0,\"y\":0,\"w\":16000,\"h\":16000}}";
+  }
   struct Case {
     std::string text;
     std::string says;
@@ -142,10 +152,12 @@ TEST_F(AtlasLoadingTest, BadAtlasesAreSaidAndTheEarlierSetKept) {
   const Case cases[] = {
       {"{\"frames\": {}\n \"meta\": {}}", "2번째 줄 2번째 칸"},
       {EditorJson("gone.png"), "gone.png 이 없거나 읽을 수 없습니다"},
-      {EditorJson("huge.png", ", \"big\": {\"frame\": {\"x\":0,\"y\":0,\"w\":16000,\"h\":16000}}"),
-       "너무 커서"},
+      {EditorJson("large.png", bigFrames), "너무 커서 한꺼번에 담을 수 없습니다"},
+      // Refused by its size before the budget counts it or anything is decoded.
+      {EditorJson("huge.png"),
+       Path("huge.png") + " 은 30000 x 30000 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 그림은 16384 x 16384 입니다."},
       // Its header read, its pixels not: the earlier set is kept as well.
-      {EditorJson("huge.png"), "huge.png 이 없거나 읽을 수 없습니다"},
+      {EditorJson("torn.png"), "torn.png 이 없거나 읽을 수 없습니다"},
       {"{\"frames\": {\"a\": {\"frame\": {\"x\":0,\"y\":0,\"w\":0,\"h\":2}}}, \"meta\": {\"image\": \"hero.png\"}}",
        "보여 줄 프레임이 없습니다"},
   };
@@ -229,6 +241,30 @@ TEST_F(AtlasLoadingTest, ARewrittenJsonOrPictureReloadsTheSetAtTheSameFrame) {
       10000));
   EXPECT_EQ(View()->m_playList.cursor, 1);
   EXPECT_EQ(LiveDirectDrawSurfaces(), 4 + kScreenSurfaces);
+}
+
+// Rewritten, the atlas keeps the play list chosen in the frame edit dialog by its frames' names,
+// wherever they are now and less those gone, and the speed keys' scaling of the new durations.
+TEST_F(AtlasLoadingTest, ARewrittenAtlasKeepsTheChosenPlayListByNameAndTheSpeedKeysScaling) {
+  WriteText(json, EditorJson("hero.png"));
+  ASSERT_TRUE(StartActive());
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
+  ASSERT_EQ(View()->m_fileCount, 4);
+  View()->m_playList.count = 3;  // "hero 1", "hero 2", "hero 3", as the dialog's confirmation leaves it
+  for (LONG i = 0; i < 3; ++i) View()->m_playList.entries[i] = i + 1;
+  View()->DoubleFrameDelay();
+  ASSERT_EQ(View()->m_sprites[3].duration, 80);
+
+  // "hero 2" renamed, "hero 0" and "hero 1" swapped, the last duration changed.
+  std::string text = EditorJson("hero.png", "", "50");
+  text.replace(text.find("\"hero 2\""), 8, "\"hero 9\"");
+  text.replace(text.find("\"hero 0\""), 8, "\"hero X\"");
+  text.replace(text.find("\"hero 1\""), 8, "\"hero 0\"");
+  text.replace(text.find("\"hero X\""), 8, "\"hero 1\"");
+  WriteText(json, text);
+  ASSERT_TRUE(QTest::qWaitFor([] { return View()->RenderFrame() == 1 && View()->m_sprites[3].duration == 100; }, 10000));
+  EXPECT_EQ(PlayList(), (std::vector<LONG>{0, 3}));  // "hero 1", now first, and "hero 3"
+  EXPECT_EQ(View()->m_sprites[0].duration, 200);
 }
 
 // N orders file names; an atlas's frames keep its file's order, the tag playing keeps its list and

@@ -1,6 +1,7 @@
 // Sprite sheets sliced by a grid on the running program: each cell a frame, row by row, pixel for
 // pixel the picture's part; trailing fully transparent cells left out; a sheet that is no whole
-// number of cells refused with its sizes and the earlier set kept; a rewritten sheet sliced again.
+// number of cells refused with its sizes and the earlier set kept; a rewritten sheet sliced again,
+// keeping the play list chosen for it.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -120,6 +121,26 @@ TEST_F(SpriteSheetTest, ARewrittenSheetIsSlicedAgainByItsGrid) {
   EXPECT_EQ(view.m_playList.cursor, 1);
   EXPECT_EQ(view.m_sprites[4].source.kind, FrameSourceKind::SheetCell);
   EXPECT_EQ(LiveDirectDrawSurfaces(), 5 + kScreenSurfaces);
+}
+
+// The play list chosen in the frame edit dialog keeps the cells it had by their numbers, less those
+// the rewritten sheet no longer has.
+TEST_F(SpriteSheetTest, ARewrittenSheetKeepsTheChosenPlayListByItsCells) {
+  WriteSheet("live.png", 5);
+  ASSERT_TRUE(StartActive());
+  View()->m_sheetGrid = kGrid;
+  View()->OpenFilesAndFolders({PathOf("live.png")}, SubFolders::Left);
+  CVantoView& view = *View();
+  ASSERT_EQ(view.m_fileCount, 5);
+  view.m_playList.count = 3;  // as the dialog's confirmation leaves it
+  view.m_playList.entries[0] = 1;
+  view.m_playList.entries[1] = 3;
+  view.m_playList.entries[2] = 4;
+  WriteSheet("live.png", 4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.RenderFrame() == 1 && view.m_fileCount == 4; }, 10000));
+  EXPECT_EQ(std::vector<LONG>(view.m_playList.entries, view.m_playList.entries + view.m_playList.count),
+            (std::vector<LONG>{1, 3}));
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 4 + kScreenSurfaces);
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 #include <optional>
 #include <span>
 
+#include "platform/gdi/bitmap_file_info.h"
 #include "platform/gdi/internal/decode_refusal.h"
 
 namespace platform::gdi {
 
-// The longest side of a picture that is loaded. It keeps a picture within 1 GiB at 32 bits per pixel.
-constexpr int kMaxBmpSide = 16384;
+// The longest side of a picture that is loaded (bitmap_file_info.h).
+constexpr int kMaxBmpSide = kMaxBitmapSide;
 constexpr std::uint64_t kMaxBmpBytes = std::uint64_t{1} << 30;
 static_assert(std::uint64_t{kMaxBmpSide} * kMaxBmpSide * 4 <= kMaxBmpBytes);
 

@@ -2,7 +2,7 @@
 // left to LoadImageA; the canvas and the frame count come from the headers before anything is
 // decoded, a huge canvas and ten thousand frames included; the frame limit ends the reading; damaged
 // files give a reason: an animated PNG whose chunks break the rules shows its default picture, a GIF
-// whose picture data is damaged keeps the frames before, a truncated WebP is refused.
+// whose picture data is damaged keeps the frames before, and so does a WebP cut short.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -303,7 +303,7 @@ Bytes WebPFile(const RiffChunks& chunks) {
   return out;
 }
 
-TEST(AnimationFileTest, WebPFramesAreCountedFromTheChunksAndATruncatedFileIsRefused) {
+TEST(AnimationFileTest, WebPFramesAreCountedFromTheChunks) {
   ANIMATION_NEEDS_TOOLS("img2webp");
   const ToolFolder folder;
   ASSERT_TRUE(folder.Save(Pattern(16, 12, qRgb(255, 0, 0)), "a.png"));
@@ -323,12 +323,78 @@ TEST(AnimationFileTest, WebPFramesAreCountedFromTheChunksAndATruncatedFileIsRefu
   EXPECT_EQ(many.info.width, 16);
   EXPECT_EQ(many.pictures.size(), 3u);
   EXPECT_EQ(many.readReason, "");
+}
 
-  for (const std::size_t cut : {std::size_t{20}, webp.size() / 2, webp.size() - 1}) {
-    const Frames frames = ReadBytes(Bytes(webp.begin(), webp.begin() + static_cast<std::ptrdiff_t>(cut)));
-    EXPECT_FALSE(frames.opened) << cut;
-    EXPECT_EQ(frames.still, FALSE) << cut;
-    EXPECT_EQ(frames.openReason, "the WebP is not whole or its chunks are damaged") << cut;
+// Where each frame's ANMF chunk ends in the file.
+std::vector<std::size_t> FrameChunkEnds(const Bytes& webp) {
+  std::vector<std::size_t> ends;
+  std::size_t at = 12;
+  for (const auto& [type, data] : RiffChunksOf(webp)) {
+    at += 8 + data.size() + (data.size() & 1);
+    if (type == "ANMF") ends.push_back(at);
+  }
+  return ends;
+}
+
+// Cut within a frame or right after one, the file gives the whole frames before the cut, as the
+// whole file composes them, and then says the next is cut short; cut before its first frame is
+// whole, it is refused.
+TEST(AnimationFileTest, WebPCutShortKeepsTheWholeFramesBeforeTheCut) {
+  ANIMATION_NEEDS_TOOLS("img2webp");
+  const ToolFolder folder;
+  // Lossless and lossy frames, with transparency (lossy: an alpha chunk of its own) and without,
+  // parts alike from frame to frame so that later frames cover only part of the canvas.
+  ASSERT_TRUE(folder.Save(Pattern(16, 12, qRgb(255, 0, 0), 0, true), "a.png"));
+  ASSERT_TRUE(folder.Save(Pattern(16, 12, qRgb(0, 0, 255), 3), "b.png"));
+  ASSERT_TRUE(folder.Save(Pattern(16, 12, qRgb(0, 200, 40)), "c.png"));
+  QImage d = Pattern(16, 12, qRgb(0, 200, 40));
+  for (int y = 4; y < 8; ++y) {
+    for (int x = 6; x < 10; ++x) d.setPixel(x, y, qRgb(250, 250, 0));
+  }
+  ASSERT_TRUE(folder.Save(d, "d.png"));
+  ASSERT_TRUE(folder.Run("img2webp", {"-loop", "0", "-lossless", "-d", "40", "a.png", "-lossy", "-d", "50", "b.png",
+                                      "-d", "60", "c.png", "-lossless", "-d", "70", "d.png", "-o", "anim.webp"}));
+  const Bytes webp = folder.Read("anim.webp");
+  const Frames whole = ReadBytes(webp);
+  ASSERT_TRUE(whole.opened) << whole.openReason;
+  ASSERT_EQ(whole.pictures.size(), 4u);
+  const std::vector<std::size_t> ends = FrameChunkEnds(webp);
+  ASSERT_EQ(ends.size(), 4u);
+  ASSERT_EQ(ends.back(), webp.size());
+
+  const struct {
+    std::size_t cut;
+    std::size_t wholeFrames;
+  } cuts[] = {
+      {20, 0},  // within the extended header
+      {ends[0] - 1, 0},
+      {(ends[0] + ends[1]) / 2, 1},
+      {ends[1], 2},
+      {ends[2] + 9, 3},
+      {webp.size() - 1, 3},
+  };
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(c.cut);
+    const Frames frames = ReadBytes(Bytes(webp.begin(), webp.begin() + static_cast<std::ptrdiff_t>(c.cut)));
+    EXPECT_EQ(frames.still, FALSE);
+    if (c.wholeFrames == 0) {
+      EXPECT_FALSE(frames.opened);
+      EXPECT_EQ(frames.openReason, "the WebP is not whole or its chunks are damaged");
+      continue;
+    }
+    ASSERT_TRUE(frames.opened) << frames.openReason;
+    EXPECT_EQ(frames.info.width, 16);
+    EXPECT_EQ(frames.info.height, 12);
+    EXPECT_EQ(frames.info.frames, c.wholeFrames + 1);
+    ASSERT_EQ(frames.pictures.size(), c.wholeFrames);
+    for (std::size_t i = 0; i < c.wholeFrames; ++i) {
+      EXPECT_EQ(frames.pictures[i], whole.pictures[i]) << i;
+      EXPECT_EQ(frames.alpha[i], whole.alpha[i]) << i;
+    }
+    EXPECT_EQ(frames.milliseconds,
+              std::vector<UINT>(whole.milliseconds.begin(), whole.milliseconds.begin() + c.wholeFrames));
+    EXPECT_EQ(frames.readReason,
+              "frame " + std::to_string(c.wholeFrames + 1) + " of the WebP is cut short: the file ends before it");
   }
 }
 
