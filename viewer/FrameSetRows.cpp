@@ -9,6 +9,18 @@
 
 namespace {
 
+// A picture or canvas with a side beyond what is read: no frame of it would load, so it is refused
+// before the budget counts it, rather than a set of rows left empty.
+// `topic` names it with its particle: "그림은", "캔버스는".
+bool TooLargeToRead(const std::string& name, const char* topic, LONG width, LONG height, std::string* refusal) {
+  if (width <= kMaxBitmapSide && height <= kMaxBitmapSide) return false;
+  const std::string largest = std::to_string(kMaxBitmapSide);
+  *refusal = name + " 의 " + topic + " " + std::to_string(width) + " x " + std::to_string(height) +
+             " 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 " + topic + " " + largest + " x " + largest +
+             " 입니다.";
+  return true;
+}
+
 // The cells of a picture file as rows, as many as there is room for; false, with the refusal, when
 // the picture is no whole grid. A file whose headers can't be read stays one row: it will not load.
 bool AddSheetRows(const std::string& name, const SheetGrid& grid, DWORD bitsPerPixel, FrameSetRows& set) {
@@ -18,6 +30,7 @@ bool AddSheetRows(const std::string& name, const SheetGrid& grid, DWORD bitsPerP
     set.rows.push_back({name, FrameSource{}});
     return true;
   }
+  if (TooLargeToRead(name, "그림은", width, height, &set.refusal)) return false;
   const std::vector<RECT> cells = SheetCells(grid, width, height, &set.refusal);
   if (cells.empty()) return false;
   for (const RECT& cell : cells) {
@@ -53,13 +66,7 @@ FrameSetRows RowsOfFiles(const std::vector<std::string>& names, DWORD bitsPerPix
       wholeFiles.push_back(name);
       continue;
     }
-    if (width > kMaxBitmapSide || height > kMaxBitmapSide) {
-      // No frame of it would read: refused before the budget counts it, rather than a set left empty.
-      const std::string largest = std::to_string(kMaxBitmapSide);
-      set.refusal = name + " 의 캔버스는 " + std::to_string(width) + " x " + std::to_string(height) +
-                    " 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 가장 큰 캔버스는 " + largest + " x " + largest + " 입니다.";
-      return set;
-    }
+    if (TooLargeToRead(name, "캔버스는", width, height, &set.refusal)) return set;
     const UINT taken = frames < room ? frames : room;
     set.framesLeftOut += frames - taken;
     for (UINT frame = 0; frame < taken; ++frame) {

@@ -1,6 +1,7 @@
 // Sprite sheets sliced by a grid on the running program: each cell a frame, row by row, pixel for
 // pixel the picture's part; trailing fully transparent cells left out; a sheet that is no whole
-// number of cells refused with its sizes and the earlier set kept; a rewritten sheet sliced again,
+// number of cells, or larger than is read, refused with its sizes and the earlier set kept; a
+// rewritten sheet sliced again,
 // keeping the play list chosen for it.
 #include <gtest/gtest.h>
 
@@ -9,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <fstream>
 
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/PngBytes.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace {
@@ -103,6 +106,24 @@ TEST_F(SpriteSheetTest, ASheetThatIsNoWholeNumberOfCellsIsRefusedAndTheEarlierSe
   View()->OpenFilesAndFolders({PathOf("odd.png")}, SubFolders::Left);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text.rfind("그림 30x16은(는) 8x6 칸(여백 1, 간격 3)", 0), 0u) << boxes[0].text;
+  EXPECT_EQ(LoadedNames(), before);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
+}
+
+TEST_F(SpriteSheetTest, ASheetLargerThanIsReadIsRefusedAndTheEarlierSetStays) {
+  // Its header alone: 30000 x 15000, a whole number of 10000 x 5000 cells, none of which would load.
+  const png_bytes::Bytes png = png_bytes::PngStart(30000, 15000);
+  std::ofstream(PathOf("huge.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  ASSERT_TRUE(StartActive());
+  LoadSamples(2);
+  const std::vector<std::string> before = LoadedNames();
+  View()->m_sheetGrid = SheetGrid{10000, 5000, 0, 0};
+  MessageBoxCapture boxes;
+  View()->OpenFilesAndFolders({PathOf("huge.png")}, SubFolders::Left);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, PathOf("huge.png") + " 의 그림은 30000 x 15000 이라 너무 커서 읽을 수 없습니다. 읽을 수 있는 "
+                                                "가장 큰 그림은 16384 x 16384 입니다.");
   EXPECT_EQ(LoadedNames(), before);
   EXPECT_EQ(LiveDirectDrawSurfaces(), 2 + kScreenSurfaces);
 }
