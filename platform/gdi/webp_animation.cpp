@@ -1,13 +1,15 @@
 // WebP files as frames, animated or still: libwebp's demuxer reads the canvas and counts the frames
 // when the file is opened, and its animation decoder composes each frame onto the canvas (disposal to
 // transparent, alpha blending or none) in premultiplied BGRA, which in memory is the premultiplied
-// ARGB8888 a surface holds. A file that is not whole (truncated, a chunk's size past its end) is
-// refused when it is opened.
+// ARGB8888 a surface holds; that decoder goes one frame after the other, so a frame's part holds no
+// work and all of it is done in order. A file that is not whole (truncated, a chunk's size past its
+// end) is refused when it is opened.
 #include <webp/demux.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "platform/gdi/internal/animation_decoder.h"
 
@@ -23,7 +25,9 @@ class WebPDecoder final : public AnimationDecoder {
   WebPDecoder(QByteArray file, const AnimationHeaders& headers) : AnimationDecoder(headers), m_file(std::move(file)) {}
   ~WebPDecoder() override { WebPAnimDecoderDelete(m_decoder); }
 
-  std::optional<AnimationFrame> Next(std::string& reason) override {
+  std::unique_ptr<FramePart> NextPart(std::string&) override { return std::make_unique<FramePart>(); }
+
+  std::optional<AnimationFrame> Compose(FramePart&, std::string& reason) override {
     if (m_decoder == nullptr) {
       // Made only now: it sets aside its canvas, twice over, when it is made.
       WebPAnimDecoderOptions options;
