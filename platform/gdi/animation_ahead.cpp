@@ -62,13 +62,12 @@ void AnimationDecodeAhead::Start() {
   // Like a small set of files, a small animation decodes faster here than the hand-over costs.
   if (bytes < SmallSetBytes()) return;
   const int workers = m_decoder->PartsDecodeApart() ? std::min(BitmapDecodeWorkers(), static_cast<int>(frames)) : 1;
-  std::lock_guard lock(m_mutex);
+  m_window = static_cast<std::size_t>(workers) + 1;
   // Without a thread (the system refuses more) the frames go to the workers there are, or to the caller.
   try {
     for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
   }
-  m_window = m_workers.size() + 1;
 }
 
 std::optional<AnimationFrame> AnimationDecodeAhead::DecodeHere(std::string& reason) {

@@ -1,8 +1,11 @@
 // Files of frames decoded ahead on workers: every frame, its duration and alpha, and the reason the
 // reading ends are what decoding in order on the caller gives, on one worker or several: a GIF with
-// every disposal, interlaced or not, a GIF damaged in its third frame (the two before it kept), an
-// animated PNG. The frames decoded and not yet read are one per worker and one more, and closing
-// the file part-way stops the workers and lets go of every frame not read.
+// every disposal, transparency, interlaced frames and one reaching past the canvas, the same GIF
+// damaged in its third frame (the two before it kept), an animated PNG. The frames decoded and not yet
+// read are one per worker and one more, and closing the file part-way stops the workers and lets go of
+// every frame not read. The GIF files are written here by giflib: a program run before would hide the
+// test thread's locking from the thread sanitizer.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -23,7 +26,6 @@ using animation_test::Frames;
 using animation_test::GifPictureData;
 using animation_test::Pattern;
 using animation_test::ReadBytes;
-using animation_test::ToolFolder;
 using png_bytes::Bytes;
 
 class AnimationDecodedAheadTest : public ::testing::Test {
@@ -45,32 +47,70 @@ class AnimationDecodedAheadTest : public ::testing::Test {
     return ReadBytes(file);
   }
 
-  // A GIF by ImageMagick of these source frames (a.png ... d.png) and options.
-  static Bytes Gif(const ToolFolder& folder, const QStringList& arguments) {
-    EXPECT_TRUE(folder.Save(Pattern(16, 12, qRgb(255, 0, 0), 5), "a.png"));
-    EXPECT_TRUE(folder.Save(Pattern(6, 4, qRgb(0, 0, 255)), "b.png"));
-    EXPECT_TRUE(folder.Save(Pattern(8, 6, qRgb(0, 255, 0), 2), "c.png"));
-    EXPECT_TRUE(folder.Save(Pattern(5, 5, qRgb(255, 255, 0), 3), "d.png"));
-    EXPECT_TRUE(folder.Run("convert", QStringList(arguments) << "anim.gif"));
-    return folder.Read("anim.gif");
-  }
 };
 
-// Every disposal, frames placed apart, delays of 0 and 1 hundredth.
-const QStringList kEveryDisposal = {
-    "-delay",      "10",       "-dispose",  "None",      "-page",    "16x12+0+0", "a.png",    "-dispose",
-    "Background",  "-page",    "16x12+3+2", "b.png",     "-dispose", "Previous",  "-delay",   "1",
-    "-page",       "16x12+8+6", "c.png",    "-dispose",  "None",     "-delay",    "0",        "-page",
-    "16x12+1+1",   "d.png",    "-dispose",  "Undefined", "-delay",   "25",        "-page",    "16x12+10+7",
-    "b.png",       "-page",    "16x12+2+2", "c.png"};
+// A GIF frame as the test writes it: its place, graphic control and indexes, (x + y + shift) % 4 of
+// a red, green, blue and yellow table.
+struct GifFrameLayout {
+  int left, top, width, height;
+  int disposal;
+  int transparent;  // NO_TRANSPARENT_COLOR or an index
+  int delay;        // hundredths
+  bool interlaced = false;
+  int shift = 0;
+};
+
+int WriteToBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), bytes, bytes + count);
+  return count;
+}
+
+Bytes GifOf(int width, int height, const std::vector<GifFrameLayout>& frames) {
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, WriteToBytes, &error);
+  const GifColorType colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+  ColorMapObject* table = GifMakeMapObject(4, colours);
+  EGifSetGifVersion(gif, true);
+  EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 8, 0, table), GIF_OK);
+  for (const GifFrameLayout& frame : frames) {
+    const GraphicsControlBlock control{frame.disposal, false, frame.delay, frame.transparent};
+    GifByteType extension[4];
+    const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
+    EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension), GIF_OK);
+    EXPECT_EQ(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, nullptr), GIF_OK);
+    // An interlaced frame's rows go in its four passes.
+    std::vector<int> rows;
+    for (const auto& [first, step] : frame.interlaced ? std::vector<std::pair<int, int>>{{0, 8}, {4, 8}, {2, 4}, {1, 2}}
+                                                      : std::vector<std::pair<int, int>>{{0, 1}}) {
+      for (int row = first; row < frame.height; row += step) rows.push_back(row);
+    }
+    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.width));
+    for (const int row : rows) {
+      for (int x = 0; x < frame.width; ++x) line[static_cast<std::size_t>(x)] = GifPixelType((x + row + frame.shift) % 4);
+      EXPECT_EQ(EGifPutLine(gif, line.data(), frame.width), GIF_OK);
+    }
+  }
+  EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  GifFreeMapObject(table);
+  return out;
+}
+
+// Every disposal, transparency, delays of 0 and 1 hundredth, frames placed apart, interlaced and
+// reaching past the canvas.
+std::vector<GifFrameLayout> EveryDisposal(bool interlaced) {
+  return {{0, 0, 24, 16, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR, 10, interlaced, 0},
+          {3, 2, 10, 6, DISPOSE_BACKGROUND, 3, 1, interlaced, 1},
+          {8, 6, 12, 8, DISPOSE_PREVIOUS, 3, 0, interlaced, 2},
+          {1, 1, 6, 6, DISPOSE_DO_NOT, 0, 25, !interlaced, 3},
+          {18, 10, 10, 10, DISPOSE_PREVIOUS, NO_TRANSPARENT_COLOR, 10, interlaced, 1},
+          {2, 2, 20, 12, DISPOSAL_UNSPECIFIED, 2, 10, interlaced, 2}};
+}
 
 TEST_F(AnimationDecodedAheadTest, FramesAreThoseDecodedInOrderOnAnyNumberOfWorkers) {
-  ANIMATION_NEEDS_TOOLS("convert");
-  const ToolFolder folder;
-  const Bytes gif = Gif(folder, kEveryDisposal);
-  ASSERT_FALSE(gif.empty());
-  const ToolFolder interlacedFolder;
-  const Bytes interlaced = Gif(interlacedFolder, QStringList(kEveryDisposal) << "-interlace" << "GIF");
+  const Bytes gif = GifOf(24, 16, EveryDisposal(false));
+  const Bytes interlaced = GifOf(24, 16, EveryDisposal(true));
   Bytes damaged = gif;
   const std::size_t third = GifPictureData(gif, 2);
   std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(third) + 1, damaged[third], 0xFF);
@@ -108,12 +148,9 @@ TEST_F(AnimationDecodedAheadTest, FramesAreThoseDecodedInOrderOnAnyNumberOfWorke
 }
 
 TEST_F(AnimationDecodedAheadTest, HoldsOneFrameAWorkerAheadAndClosingPartWayLetsGoOfTheRest) {
-  ANIMATION_NEEDS_TOOLS("convert");
-  const ToolFolder folder;
-  QStringList arguments;
-  for (int i = 0; i < 20; ++i) arguments << "a.png" << "c.png";
-  const Bytes gif = Gif(folder, arguments);
-  ASSERT_FALSE(gif.empty());
+  std::vector<GifFrameLayout> frames;
+  for (int i = 0; i < 40; ++i) frames.push_back({0, 0, 32, 24, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR, 10, false, i});
+  const Bytes gif = GifOf(32, 24, frames);
   platform::testing::SetSmallBitmapSetBytes(0);
   constexpr int kWorkers = 3;
   SetBitmapDecodeWorkers(kWorkers);
