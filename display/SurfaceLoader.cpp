@@ -30,10 +30,12 @@ LPDIRECTDRAWSURFACE CSurfaceLoader::LoadSurfaceFromBitmap(LPDIRECTDRAW directDra
     OutputDebugStringA("CreateSurface failed");
     return nullptr;
   }
+  // The key is matched first: matching writes a pixel, which once the surface shares the bitmap's
+  // memory would copy it all while the caller still holds the bitmap.
+  if (BitmapFileHasTransparency(file) == FALSE) SetSourceColorKey(surface, m_colorKey);
   // A whole copy shares the bitmap's memory where the surface's form allows it.
   CopyBitmapToSurface(surface, bitmap, area.left, area.top, whole ? 0 : area.right - area.left,
                       whole ? 0 : area.bottom - area.top);
-  if (BitmapFileHasTransparency(file) == FALSE) SetSourceColorKey(surface, m_colorKey);
   return surface;
 }
 

@@ -72,7 +72,9 @@ FrameSetRows RowsOfFiles(const std::vector<std::string>& names, DWORD bitsPerPix
     for (UINT frame = 0; frame < taken; ++frame) {
       set.rows.push_back({name, FrameSource{FrameSourceKind::AnimationFrame, static_cast<LONG>(frame), {}}});
     }
-    if (taken > 0) set.surfaceBytes += (taken + 2) * SurfaceBytes(width, height, bitsPerPixel);
+    if (taken > 0) {
+      set.surfaceBytes += taken * SurfaceBytes(width, height, bitsPerPixel) + AnimationFileDecodingBytes(width, height, taken);
+    }
   }
   set.surfaceBytes += SurfaceBytesOfFiles(wholeFiles, bitsPerPixel);
   return set;

@@ -9,14 +9,16 @@
 #include <cstring>
 #include <span>
 
+#include "platform/gdi/internal/animation_ahead.h"
 #include "platform/gdi/internal/animation_decoder.h"
 #include "platform/gdi/internal/bmp_header.h"
 #include "platform/gdi/internal/gdi_internal.h"
+#include "platform/gdi/internal/gdi_testing.h"
 #include "platform/gdi/internal/png_header.h"
 #include "platform/gdi/internal/regular_file.h"
 
 struct HANIMATION__ {
-  std::unique_ptr<platform::gdi::AnimationDecoder> decoder;
+  std::unique_ptr<platform::gdi::AnimationDecodeAhead> frames;
   UINT framesLeft = 0;  // within the frame limit
 };
 
@@ -53,7 +55,7 @@ HANIMATION Open(std::optional<QByteArray> file, UINT frameLimit, ANIMATIONINFO* 
   if (info != nullptr) {
     *info = {headers.width, headers.height, headers.frames, headers.defaultPicture ? TRUE : FALSE};
   }
-  return new HANIMATION__{std::move(opened.decoder), frameLimit};
+  return new HANIMATION__{std::make_unique<AnimationDecodeAhead>(std::move(opened.decoder), frameLimit), frameLimit};
 }
 
 }  // namespace
@@ -92,14 +94,14 @@ HANIMATION OpenAnimationMemory(const void* bytes, std::size_t size, UINT frameLi
 HBITMAP ReadAnimationFrame(HANIMATION animation, UINT* milliseconds, std::string* reason) {
   std::string why;
   HBITMAP bitmap = nullptr;
-  if (animation != nullptr && animation->decoder && animation->framesLeft > 0) {
-    const platform::gdi::AnimationHeaders& headers = animation->decoder->Headers();
+  if (animation != nullptr && animation->frames && animation->framesLeft > 0) {
+    const platform::gdi::AnimationHeaders& headers = animation->frames->Headers();
     std::optional<platform::gdi::AnimationFrame> frame;
     if (headers.width > platform::gdi::kMaxBmpSide || headers.height > platform::gdi::kMaxBmpSide) {
       why = "the canvas of " + std::to_string(headers.width) + " x " + std::to_string(headers.height) +
             " is larger than a picture may be";
     } else {
-      frame = animation->decoder->Next(why);
+      frame = animation->frames->Take(why);
     }
     if (frame) {
       --animation->framesLeft;
@@ -107,7 +109,7 @@ HBITMAP ReadAnimationFrame(HANIMATION animation, UINT* milliseconds, std::string
       bitmap = static_cast<HBITMAP>(
           platform::gdi::Handles().Add(std::make_unique<platform::gdi::Bitmap>(std::move(frame->picture))));
     } else {
-      animation->decoder.reset();  // at the end, or after a failure, nothing more is read
+      animation->frames.reset();  // at the end, or after a failure, nothing more is read
     }
   }
   if (reason != nullptr) *reason = why;
@@ -115,6 +117,12 @@ HBITMAP ReadAnimationFrame(HANIMATION animation, UINT* milliseconds, std::string
 }
 
 void CloseAnimationFile(HANIMATION animation) { delete animation; }
+
+std::uint64_t AnimationFileDecodingBytes(LONG width, LONG height, UINT frames) {
+  if (width <= 0 || height <= 0) return 0;
+  const std::uint64_t picture = std::uint64_t(width) * std::uint64_t(height) * 4;
+  return picture * (2 + 2 * std::uint64_t{platform::gdi::AnimationFramesAhead(frames)});
+}
 
 BOOL GetAnimationFileDimensions(LPCSTR path, LONG* width, LONG* height, UINT* frames) {
   if (width == nullptr || height == nullptr || frames == nullptr) return FALSE;
@@ -126,4 +134,8 @@ BOOL GetAnimationFileDimensions(LPCSTR path, LONG* width, LONG* height, UINT* fr
   *height = info.height;
   *frames = info.frames;
   return TRUE;
+}
+
+void platform::testing::WaitForAnimationDecodeAhead(HANIMATION animation) {
+  if (animation != nullptr && animation->frames) animation->frames->WaitForWorkers();
 }

@@ -3,13 +3,15 @@
 // transparent colour), a bitmap as LoadImageA gives one: XRGB8888, or premultiplied ARGB when the
 // frame has transparency, in surface form, so that a whole copy into a 32-bit surface shares it.
 // Opening reads the file and its headers but decodes nothing and sets aside no picture memory, so that
-// the canvas and the number of frames can be reckoned against a memory budget first; each frame is
-// decoded when it is read. A GIF or WebP file damaged part-way keeps the frames read before it; an
+// the canvas and the number of frames can be reckoned against a memory budget first. From the first
+// read on, worker threads decode the frames ahead (a GIF's frames several at once), at most one per
+// worker and one more waiting to be read; a small file's frames are decoded as they are read. A GIF or WebP file damaged part-way keeps the frames read before it; an
 // animated PNG shows its default picture instead (ANIMATIONINFO::defaultPicture).
 // Frames are bitmap handles: GUI thread only.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/win32_types.h"
@@ -46,6 +48,11 @@ HBITMAP ReadAnimationFrame(HANIMATION animation, UINT* milliseconds, std::string
 
 // Frees what the handle holds; the bitmaps read stay. Null does nothing.
 void CloseAnimationFile(HANIMATION animation);
+
+// What reading `frames` frames of a canvas of this size holds beside the bitmaps read, in bytes: the
+// canvas twice (a disposal may put it back as it was), and the frames decoded ahead and not yet read,
+// each with at most as much again while it is decoded.
+std::uint64_t AnimationFileDecodingBytes(LONG width, LONG height, UINT frames);
 
 // The canvas and the number of frames of a GIF, WebP or animated PNG file, as OpenAnimationFile gives
 // them; FALSE when it would give no handle.

@@ -1,13 +1,16 @@
 // Animated PNG files as frames, on the PNG decoding the platform already has: the chunks read and
 // checked (apng_chunks.h), then each frame made into a PNG file of its own (its size in the header, the
 // default picture's palette and transparency, its data as picture data) and decoded as any PNG file
-// is (png_decode.h), then laid onto the canvas as its frame control says: replacing what is there or
-// over it (premultiplied), after the frame before was left, cleared to transparent or put back.
+// is (png_decode.h), which needs no other frame: that is the frame's part. In frame order it is then
+// laid onto the canvas as its frame control says: replacing what is there or over it (premultiplied),
+// after the frame before was left, cleared to transparent or put back.
 #include <QBuffer>
 #include <QImage>
 #include <libdeflate.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/gdi/internal/animation_decoder.h"
@@ -59,24 +62,43 @@ std::uint32_t Over(std::uint32_t source, std::uint32_t destination) {
   return out;
 }
 
+// A frame's picture, decoded from the file's chunks, which nothing changes once read.
+struct ApngFramePart final : FramePart {
+  ApngFramePart(const ApngChunks& chunks, const ApngFrame& frame) : chunks(chunks), frame(frame) {}
+
+  void Decode(const std::atomic<bool>& stopping) override {
+    static_cast<void>(stopping);
+    QByteArray png = FramePng(chunks, frame);
+    QBuffer device(&png);
+    if (device.open(QIODevice::ReadOnly)) picture = DecodePng(device).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+
+  const ApngChunks& chunks;
+  const ApngFrame& frame;
+  QImage picture;  // null when it cannot be decoded
+};
+
 class ApngDecoder final : public AnimationDecoder {
  public:
   ApngDecoder(QByteArray file, ApngChunks chunks, const AnimationHeaders& headers)
       : AnimationDecoder(headers), m_file(std::move(file)), m_chunks(std::move(chunks)) {}
 
-  std::optional<AnimationFrame> Next(std::string& reason) override {
-    if (m_next == m_chunks.frames.size()) return std::nullopt;
+  bool PartsDecodeApart() const override { return true; }
+
+  std::unique_ptr<FramePart> NextPart(std::string&) override {
+    if (m_found == m_chunks.frames.size()) return nullptr;
+    return std::make_unique<ApngFramePart>(m_chunks, m_chunks.frames[m_found++]);
+  }
+
+  std::optional<AnimationFrame> Compose(FramePart& decoded, std::string& reason) override {
+    const auto& part = static_cast<const ApngFramePart&>(decoded);
     if (m_next == 0 && !m_canvas.Allocate(Headers().width, Headers().height)) return Refuse(reason, "finds no memory");
-    const ApngFrame& frame = m_chunks.frames[m_next];
-    QByteArray png = FramePng(m_chunks, frame);
-    QBuffer device(&png);
-    if (!device.open(QIODevice::ReadOnly)) return Refuse(reason, "cannot be read");
-    const QImage picture = DecodePng(device).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) return Refuse(reason, "cannot be decoded");
+    const ApngFrame& frame = part.frame;
+    if (part.picture.isNull()) return Refuse(reason, "cannot be decoded");
     if (m_next > 0) DisposeOf(m_chunks.frames[m_next - 1]);
     // The first frame's canvas before it is transparent, however it is to be put back.
     if (frame.dispose == ApngDispose::Previous && m_next > 0 && !m_canvas.Keep()) return Refuse(reason, "finds no memory");
-    Draw(frame, picture);
+    Draw(frame, part.picture);
     AnimationFrame composed{m_canvas.Snapshot(), frame.milliseconds};
     if (!composed.picture.memory) return Refuse(reason, "finds no memory");
     ++m_next;
@@ -110,8 +132,9 @@ class ApngDecoder final : public AnimationDecoder {
 
   QByteArray m_file;  // what the chunks' spans point into
   ApngChunks m_chunks;
+  std::size_t m_found = 0;  // the frame whose part is found next
   FrameCanvas m_canvas;
-  std::size_t m_next = 0;  // the frame to read next
+  std::size_t m_next = 0;  // the frame composed next
 };
 
 }  // namespace

@@ -166,6 +166,8 @@ std::unique_ptr<DecodeAhead>& Current() {
 
 }  // namespace
 
+std::uint64_t SmallSetBytes() { return g_smallSetBytes; }
+
 std::optional<DecodedFile> TakeDecodedAhead(const char* path) {
   if (!Current() || path == nullptr) return std::nullopt;
   return Current()->Take(path);
@@ -178,7 +180,7 @@ void BeginBitmapDecodeAhead(const std::vector<std::string>& paths, bool offTheCa
   // A small set decodes faster on the caller than the hand-over to workers costs.
   std::uint64_t bytes = 0;
   for (const std::string& path : paths) bytes += platform::gdi::DecodingBytes(path);
-  if (bytes < platform::gdi::g_smallSetBytes && !offTheCaller) return;
+  if (bytes < platform::gdi::SmallSetBytes() && !offTheCaller) return;
   const int workers = std::min(BitmapDecodeWorkers(), static_cast<int>(paths.size()));
   platform::gdi::Current() = std::make_unique<platform::gdi::DecodeAhead>(paths, workers);
 }

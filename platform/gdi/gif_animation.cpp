@@ -1,14 +1,20 @@
-// GIF files as frames: the block structure walked by hand to count the frames without decoding them,
-// then giflib's decoder, frame by frame, over the file's bytes, each frame drawn onto the canvas after
-// the one before was disposed of as its graphic control said: left, cleared to transparent (as
+// GIF files as frames: the block structure walked by hand to count the frames without decoding them;
+// then, frame by frame, giflib walks the blocks in order, reading each graphic control and image
+// descriptor and passing over the picture data. That data, an LZW stream that needs no other frame, is
+// the frame's part: giflib decodes it on any thread, over the file's header followed by that frame's
+// bytes alone, into the frame's indexes. In frame order the indexes are then drawn onto the canvas after
+// the frame before was disposed of as its graphic control said: left, cleared to transparent (as
 // browsers clear it, not to the background colour) or put back as it was. Pixels of the transparent
 // index, and of an index past the colour table, leave the canvas as it is; parts of a frame outside
 // the canvas are cut off.
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/gdi/internal/animation_decoder.h"
@@ -68,6 +74,95 @@ const char* GifErrorText(int error) {
   }
 }
 
+// Bytes for giflib from one place after another: the file's header, then one frame's.
+struct GifSource {
+  const std::uint8_t* header = nullptr;
+  std::size_t headerBytes = 0;
+  const std::uint8_t* frame = nullptr;
+  std::size_t frameBytes = 0;
+  std::size_t read = 0;  // of both together
+
+  static int Read(GifFileType* gif, GifByteType* to, int count) {
+    auto* self = static_cast<GifSource*>(gif->UserData);
+    std::size_t wanted = static_cast<std::size_t>(std::max(count, 0));
+    std::size_t given = 0;
+    const auto take = [&](const std::uint8_t* bytes, std::size_t start, std::size_t size) {
+      if (self->read < start || self->read >= start + size) return;
+      const std::size_t n = std::min(wanted, start + size - self->read);
+      std::memcpy(to + given, bytes + (self->read - start), n);
+      self->read += n;
+      given += n;
+      wanted -= n;
+    };
+    take(self->header, 0, self->headerBytes);
+    take(self->frame, self->headerBytes, self->frameBytes);
+    return static_cast<int>(given);
+  }
+};
+
+// Why a frame's indexes are not whole when no giflib error says it: decoding stopped early.
+constexpr int kStopped = -1;
+
+// A frame as the walk found it, and its indexes once decoded: the part of the frame on the canvas only.
+struct GifFramePart final : FramePart {
+  GifSource source;  // the file's header and the frame's bytes, from its image descriptor
+  GraphicsControlBlock control;
+  GifImageDesc image;
+  std::vector<GifColorType> colours;
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  int onCanvasWidth = 0;   // columns and rows of the frame inside the canvas
+  int onCanvasHeight = 0;
+  std::vector<GifPixelType> indexes;  // onCanvasWidth x onCanvasHeight
+  int error = kStopped;               // a giflib error, 0 once the indexes are whole
+  SurfaceForm frame;                  // memory for the frame composed, set aside beside the decoding
+
+  void Decode(const std::atomic<bool>& stopping) override {
+    frame = SnapshotMemory(canvasWidth, canvasHeight);
+    int opened = 0;
+    GifFileType* gif = DGifOpen(&source, GifSource::Read, &opened);
+    if (gif == nullptr) {
+      error = opened;
+      return;
+    }
+    error = ReadIndexes(*gif, stopping);
+    DGifCloseFile(gif, nullptr);
+  }
+
+ private:
+  int ReadIndexes(GifFileType& gif, const std::atomic<bool>& stopping) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(&gif, &record) == GIF_ERROR || DGifGetImageDesc(&gif) == GIF_ERROR) return gif.Error;
+    const auto width = static_cast<std::size_t>(onCanvasWidth);
+    // Rows wholly on the canvas are decoded in place; any other into a line of its own, and what of it
+    // is on the canvas kept.
+    const bool wholeRows = onCanvasWidth == image.Width;
+    std::vector<GifPixelType> line;
+    try {
+      indexes.resize(width * static_cast<std::size_t>(onCanvasHeight));
+      if (!wholeRows || onCanvasHeight < image.Height) line.resize(static_cast<std::size_t>(image.Width));
+    } catch (const std::bad_alloc&) {
+      return D_GIF_ERR_NOT_ENOUGH_MEM;
+    }
+    // An interlaced frame's rows come in four passes: every 8th from 0, every 8th from 4, every 4th
+    // from 2, every 2nd from 1.
+    constexpr int kFirstRow[] = {0, 4, 2, 1};
+    constexpr int kRowStep[] = {8, 8, 4, 2};
+    for (int pass = image.Interlace ? 0 : 3; pass < 4; ++pass) {
+      const int first = image.Interlace ? kFirstRow[pass] : 0;
+      const int step = image.Interlace ? kRowStep[pass] : 1;
+      for (int row = first; row < image.Height; row += step) {
+        if (stopping.load(std::memory_order_relaxed)) return kStopped;
+        GifPixelType* onCanvas = row < onCanvasHeight ? indexes.data() + static_cast<std::size_t>(row) * width : nullptr;
+        GifPixelType* into = onCanvas != nullptr && wholeRows ? onCanvas : line.data();
+        if (DGifGetLine(&gif, into, image.Width) == GIF_ERROR) return gif.Error;
+        if (onCanvas != nullptr && into != onCanvas) std::copy_n(line.begin(), width, onCanvas);
+      }
+    }
+    return 0;
+  }
+};
+
 class GifDecoder final : public AnimationDecoder {
  public:
   GifDecoder(QByteArray file, const AnimationHeaders& headers) : AnimationDecoder(headers), m_file(std::move(file)) {}
@@ -75,56 +170,75 @@ class GifDecoder final : public AnimationDecoder {
     if (m_gif != nullptr) DGifCloseFile(m_gif, nullptr);
   }
 
-  std::optional<AnimationFrame> Next(std::string& reason) override {
-    if (m_gif == nullptr && !Start(reason)) return std::nullopt;
+  bool PartsDecodeApart() const override { return true; }
+
+  std::unique_ptr<FramePart> NextPart(std::string& reason) override {
+    if (m_gif == nullptr && !Start(reason)) return nullptr;
     GraphicsControlBlock control = NoControl();
     for (;;) {
+      const std::size_t at = m_source.read;
       GifRecordType record = UNDEFINED_RECORD_TYPE;
       if (DGifGetRecordType(m_gif, &record) == GIF_ERROR) return Fail(reason);
-      if (record == TERMINATE_RECORD_TYPE) return std::nullopt;
+      if (record == TERMINATE_RECORD_TYPE) return nullptr;
       if (record == EXTENSION_RECORD_TYPE) {
         if (!ReadExtension(control)) return Fail(reason);
       } else if (record == IMAGE_DESC_RECORD_TYPE) {
-        return ReadFrame(control, reason);
+        return FindFrame(control, at, reason);
       } else {
         return Fail(reason);
       }
     }
   }
 
+  std::optional<AnimationFrame> Compose(FramePart& found, std::string& reason) override {
+    auto& part = static_cast<GifFramePart&>(found);
+    if (m_canvas.Width() == 0 && !m_canvas.Allocate(Headers().width, Headers().height)) {
+      reason = "no memory for the canvas";
+      return std::nullopt;
+    }
+    DisposeOfLastFrame();
+    if (part.control.DisposalMode == DISPOSE_PREVIOUS && !m_canvas.Keep()) {
+      return Refuse(m_composed, reason, "finds no memory");
+    }
+    if (part.error != 0) return Refuse(m_composed, reason, std::string("cannot be read: ") + GifErrorText(part.error));
+    Draw(part);
+    m_lastDisposal = part.control.DisposalMode;
+    m_lastRect = {std::min(part.image.Left, m_canvas.Width()), std::min(part.image.Top, m_canvas.Height()),
+                  part.onCanvasWidth, part.onCanvasHeight};
+    if (!part.frame.memory) return Refuse(m_composed, reason, "finds no memory");
+    m_canvas.SnapshotInto(part.frame);
+    const int delay = part.control.DelayTime;
+    AnimationFrame frame{std::move(part.frame), delay <= 1 ? kDefaultDelayMilliseconds : 10u * unsigned(delay)};
+    ++m_composed;
+    return frame;
+  }
+
  private:
   static GraphicsControlBlock NoControl() { return {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR}; }
 
-  static int ReadBytes(GifFileType* gif, GifByteType* to, int count) {
-    auto* self = static_cast<GifDecoder*>(gif->UserData);
-    const auto left = static_cast<std::size_t>(self->m_file.size()) - self->m_read;
-    const std::size_t n = std::min(left, static_cast<std::size_t>(std::max(count, 0)));
-    std::memcpy(to, self->m_file.constData() + self->m_read, n);
-    self->m_read += n;
-    return static_cast<int>(n);
-  }
-
   bool Start(std::string& reason) {
+    m_source = {reinterpret_cast<const std::uint8_t*>(m_file.constData()), static_cast<std::size_t>(m_file.size())};
     int error = 0;
-    m_gif = DGifOpen(this, ReadBytes, &error);
+    m_gif = DGifOpen(&m_source, GifSource::Read, &error);
     if (m_gif == nullptr) {
       reason = std::string("the GIF cannot be read: ") + GifErrorText(error);
       return false;
     }
-    if (!m_canvas.Allocate(Headers().width, Headers().height)) {
-      reason = "no memory for the canvas";
-      return false;
-    }
+    m_headerBytes = m_source.read;
     return true;
   }
 
-  // Why this frame (counted from 1) cannot be read.
-  std::nullopt_t Refuse(std::string& reason, const std::string& why) const {
-    reason = "frame " + std::to_string(m_frames + 1) + " of the GIF " + why;
+  // Why frame `index` (counted from 0) cannot be read: when composed, or when found.
+  static std::nullopt_t Refuse(unsigned index, std::string& reason, const std::string& why) {
+    reason = "frame " + std::to_string(index + 1) + " of the GIF " + why;
     return std::nullopt;
   }
-  std::nullopt_t Fail(std::string& reason) const {
-    return Refuse(reason, std::string("cannot be read: ") + GifErrorText(m_gif->Error));
+  static std::nullptr_t NotFound(unsigned index, std::string& reason, const std::string& why) {
+    Refuse(index, reason, why);
+    return nullptr;
+  }
+  std::nullptr_t Fail(std::string& reason) const {
+    return NotFound(m_walked, reason, std::string("cannot be read: ") + GifErrorText(m_gif->Error));
   }
 
   // An extension's sub-blocks, of which a graphic control's go into `control`.
@@ -141,64 +255,72 @@ class GifDecoder final : public AnimationDecoder {
     return true;
   }
 
+  // The frame whose image descriptor starts at `at`: its descriptor and colours read, its picture data
+  // passed over. A frame whose data the file cuts off keeps the rest of the file, and its decoding
+  // fails as reading it in place would.
+  std::unique_ptr<FramePart> FindFrame(const GraphicsControlBlock& control, std::size_t at, std::string& reason) {
+    if (DGifGetImageDesc(m_gif) == GIF_ERROR) return Fail(reason);
+    const GifImageDesc& image = m_gif->Image;
+    const ColorMapObject* colours = image.ColorMap != nullptr ? image.ColorMap : m_gif->SColorMap;
+    if (colours == nullptr) return NotFound(m_walked, reason, "has no colour table");
+    if (image.Width <= 0 || image.Height <= 0) return NotFound(m_walked, reason, "is empty");
+    auto part = std::make_unique<GifFramePart>();
+    part->control = control;
+    part->image = image;
+    part->image.ColorMap = nullptr;  // giflib's, freed with the walk
+    part->colours.assign(colours->Colors, colours->Colors + colours->ColorCount);
+    part->canvasWidth = Headers().width;
+    part->canvasHeight = Headers().height;
+    part->onCanvasWidth = std::clamp(Headers().width - image.Left, 0, image.Width);
+    part->onCanvasHeight = std::clamp(Headers().height - image.Top, 0, image.Height);
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(m_gif, &codeSize, &block) != GIF_ERROR) {
+      while (block != nullptr) {
+        if (DGifGetCodeNext(m_gif, &block) == GIF_ERROR) break;
+      }
+    }
+    part->source = {m_source.header, m_headerBytes, m_source.header + at, m_source.read - at};
+    ++m_walked;
+    return part;
+  }
+
   // What the frame before asked to be done with its part of the canvas once it had been shown.
   void DisposeOfLastFrame() {
     if (m_lastDisposal == DISPOSE_BACKGROUND) m_canvas.Clear(m_lastRect);
     if (m_lastDisposal == DISPOSE_PREVIOUS) m_canvas.PutBack();
   }
 
-  // Row `row` of the frame, its indexes in m_indexes, onto the canvas.
-  void DrawRow(const GifImageDesc& image, const ColorMapObject& colours, int transparent, int row) {
-    const int y = image.Top + row;
-    if (y >= m_canvas.Height()) return;
-    std::uint32_t* to = m_canvas.Row(y);
-    const int end = std::min(image.Width, m_canvas.Width() - image.Left);
-    for (int x = 0; x < end; ++x) {
-      const int index = m_indexes[static_cast<std::size_t>(x)];
-      if (index == transparent || index >= colours.ColorCount) continue;
-      const GifColorType& c = colours.Colors[index];
-      to[image.Left + x] = 0xFF000000u | (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
+  void Draw(const GifFramePart& part) {
+    // Each index's colour, and 0 for one that leaves the canvas as it is: the transparent index and
+    // those past the colour table.
+    std::uint32_t colours[256] = {};
+    for (std::size_t i = 0; i < part.colours.size() && i < 256; ++i) {
+      const GifColorType& c = part.colours[i];
+      colours[i] = 0xFF000000u | (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
     }
-  }
-
-  std::optional<AnimationFrame> ReadFrame(const GraphicsControlBlock& control, std::string& reason) {
-    if (DGifGetImageDesc(m_gif) == GIF_ERROR) return Fail(reason);
-    const GifImageDesc& image = m_gif->Image;
-    const ColorMapObject* colours = image.ColorMap != nullptr ? image.ColorMap : m_gif->SColorMap;
-    if (colours == nullptr) return Refuse(reason, "has no colour table");
-    if (image.Width <= 0 || image.Height <= 0) return Refuse(reason, "is empty");
-    DisposeOfLastFrame();
-    if (control.DisposalMode == DISPOSE_PREVIOUS && !m_canvas.Keep()) return Refuse(reason, "finds no memory");
-    m_indexes.resize(static_cast<std::size_t>(image.Width));
-    // An interlaced frame's rows come in four passes: every 8th from 0, every 8th from 4, every 4th
-    // from 2, every 2nd from 1.
-    constexpr int kFirstRow[] = {0, 4, 2, 1};
-    constexpr int kRowStep[] = {8, 8, 4, 2};
-    for (int pass = image.Interlace ? 0 : 3; pass < 4; ++pass) {
-      const int first = image.Interlace ? kFirstRow[pass] : 0;
-      const int step = image.Interlace ? kRowStep[pass] : 1;
-      for (int row = first; row < image.Height; row += step) {
-        if (DGifGetLine(m_gif, m_indexes.data(), image.Width) == GIF_ERROR) return Fail(reason);
-        DrawRow(image, *colours, control.TransparentColor, row);
+    if (part.control.TransparentColor >= 0 && part.control.TransparentColor < 256) {
+      colours[part.control.TransparentColor] = 0;
+    }
+    const GifPixelType* from = part.indexes.data();
+    for (int row = 0; row < part.onCanvasHeight; ++row) {
+      std::uint32_t* to = m_canvas.Row(part.image.Top + row) + part.image.Left;
+      for (int x = 0; x < part.onCanvasWidth; ++x, ++from) {
+        const std::uint32_t colour = colours[*from];
+        if (colour != 0) to[x] = colour;
       }
     }
-    m_lastDisposal = control.DisposalMode;
-    m_lastRect = {std::min(image.Left, m_canvas.Width()), std::min(image.Top, m_canvas.Height()), 0, 0};
-    m_lastRect.width = std::min(image.Width, m_canvas.Width() - m_lastRect.x);
-    m_lastRect.height = std::min(image.Height, m_canvas.Height() - m_lastRect.y);
-    AnimationFrame frame{m_canvas.Snapshot(),
-                         control.DelayTime <= 1 ? kDefaultDelayMilliseconds : 10u * unsigned(control.DelayTime)};
-    if (!frame.picture.memory) return Refuse(reason, "finds no memory");
-    ++m_frames;
-    return frame;
   }
 
   QByteArray m_file;
-  std::size_t m_read = 0;
+  // The walk, in order.
+  GifSource m_source;  // the whole file, as the header of nothing
+  std::size_t m_headerBytes = 0;
   GifFileType* m_gif = nullptr;
+  unsigned m_walked = 0;  // frames found
+  // The composing, in order.
   FrameCanvas m_canvas;
-  std::vector<GifPixelType> m_indexes;  // a row of the frame being read
-  unsigned m_frames = 0;                // frames read
+  unsigned m_composed = 0;
   int m_lastDisposal = DISPOSAL_UNSPECIFIED;
   CanvasRect m_lastRect;
 };

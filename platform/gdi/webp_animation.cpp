@@ -1,16 +1,18 @@
 // WebP files as frames, animated or still: libwebp's demuxer reads the canvas and each frame's duration
 // when the file is opened, and its animation decoder composes each frame onto the canvas (disposal to
 // transparent, alpha blending or none) in premultiplied BGRA, which in memory is the premultiplied
-// ARGB8888 a surface holds. A file that is not whole (truncated, a chunk's size past its end) keeps
-// the frames before the cut, as a damaged GIF does: the demuxer reads what there is, libwebpmux puts
-// the whole frames together again as a WebP of their own, which the animation decoder takes, and the
-// frame after them reads as cut short.
+// ARGB8888 a surface holds; that decoder goes one frame after the other, so a frame's part holds no
+// work and all of it is done in order. A file that is not whole (truncated, a chunk's size past its
+// end) keeps the frames before the cut, as a damaged GIF does: the demuxer reads what there is,
+// libwebpmux puts the whole frames together again as a WebP of their own, which the animation decoder
+// takes, and the frame after them reads as cut short.
 #include <webp/demux.h>
 #include <webp/mux.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -94,7 +96,9 @@ class WebPDecoder final : public AnimationDecoder {
       : AnimationDecoder(headers), m_file(std::move(file)), m_durations(std::move(durations)) {}
   ~WebPDecoder() override { WebPAnimDecoderDelete(m_decoder); }
 
-  std::optional<AnimationFrame> Next(std::string& reason) override {
+  std::unique_ptr<FramePart> NextPart(std::string&) override { return std::make_unique<FramePart>(); }
+
+  std::optional<AnimationFrame> Compose(FramePart&, std::string& reason) override {
     if (m_frames == m_durations.size()) {
       if (m_frames < Headers().frames) return Refuse(reason, "is cut short: the file ends before it");
       return std::nullopt;

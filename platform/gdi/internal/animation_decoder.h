@@ -1,13 +1,16 @@
 // Inside the drawing services only: what the decoders of GIF, WebP and animated PNG files have in
-// common. Each holds the whole file, reads its headers when made and decodes one frame per call, onto
-// a canvas of its own (frame_canvas.h). Plain C++ over a byte buffer, on any thread; nothing here
-// makes a handle.
+// common. Each holds the whole file and reads its headers when made. A frame is read in three steps,
+// so that the work that needs no other frame can go to several workers at once (animation_ahead.h):
+// its part found in frame order (cheap), the part decoded on any thread, and the frame composed from
+// it in frame order onto a canvas of the decoder's own (frame_canvas.h). Plain C++ over a byte buffer;
+// nothing here makes a handle.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
 #endif
 
 #include <QByteArray>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +32,18 @@ struct AnimationFrame {
   unsigned milliseconds = 0;
 };
 
+// A frame's share of the decoding that needs no other frame (a GIF frame's LZW stream, an animated
+// PNG frame's picture data). A frame decoded wholly in order, as libwebp decodes, has none.
+class FramePart {
+ public:
+  virtual ~FramePart() = default;
+  // On any thread, several parts at once. Once `stopping` is set it may give up, and the part is
+  // then never composed.
+  virtual void Decode(const std::atomic<bool>& stopping) { static_cast<void>(stopping); }
+};
+
+// NextPart calls come one at a time in frame order, and so do Compose calls, each part composed after
+// its Decode; but a NextPart may run while a Compose does, so each keeps to state of its own.
 class AnimationDecoder {
  public:
   explicit AnimationDecoder(const AnimationHeaders& headers) : m_headers(headers) {}
@@ -37,9 +52,14 @@ class AnimationDecoder {
   AnimationDecoder& operator=(const AnimationDecoder&) = delete;
 
   const AnimationHeaders& Headers() const { return m_headers; }
-  // The next frame; nothing after the last one, or when it cannot be read, which `reason` then says.
-  // After a failure the decoder is not asked again.
-  virtual std::optional<AnimationFrame> Next(std::string& reason) = 0;
+  // Whether the parts hold enough of the work to be worth decoding on several workers.
+  virtual bool PartsDecodeApart() const { return false; }
+  // The next frame's part; null after the last frame, or when the frame cannot be found, which
+  // `reason` then says.
+  virtual std::unique_ptr<FramePart> NextPart(std::string& reason) = 0;
+  // The part's frame composed onto the canvas; nothing after the last frame, or when it cannot be
+  // read, which `reason` then says. After nothing the decoder is not asked again.
+  virtual std::optional<AnimationFrame> Compose(FramePart& part, std::string& reason) = 0;
 
  private:
   AnimationHeaders m_headers;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,10 @@ struct DecodedFile {
 // needed, or decoded here when no worker has started it), or nothing when the file is not among those
 // still to be taken.
 std::optional<DecodedFile> TakeDecodedAhead(const char* path);
+
+// Below this many bytes of pictures in all (8 MB, unless a test set another), a set is decoded by the
+// caller: handing it over to workers costs more than it saves.
+std::uint64_t SmallSetBytes();
 
 // Reads and decodes a BMP or PNG file: a null picture when it is no regular file, or neither a BMP nor a
 // PNG within the limits. `form` and `refusal` as for DecodeBmp and DecodePng.

@@ -39,13 +39,20 @@ class FrameCanvas {
 
   // The canvas as a frame: premultiplied ARGB with its alpha when any pixel is not opaque, else
   // XRGB8888 with 0 in the top byte. No memory when there is not enough.
-  SurfaceForm Snapshot() const;
+  SurfaceForm Snapshot();
+  // The same into memory set aside by SnapshotMemory for the canvas's size; nothing without memory.
+  void SnapshotInto(SurfaceForm& form);
 
  private:
   int m_width = 0;
   int m_height = 0;
   std::vector<std::uint32_t> m_pixels;
   std::vector<std::uint32_t> m_kept;
+  bool m_lastAlpha = false;  // the last frame had transparency
 };
+
+// Memory for a snapshot of a canvas of this size, set aside on any thread ahead of it, each page of it
+// written once so that the snapshot finds it in place; no memory when there is not enough.
+SurfaceForm SnapshotMemory(int width, int height);
 
 }  // namespace platform::gdi

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+struct HANIMATION__;
+
 namespace platform::testing {
 
 // How many bitmaps, fonts and device contexts have valid handles now (a surface's own device context
@@ -23,10 +25,14 @@ int HeldSurfaceDCs();
 // While set, CreateCompatibleDC fails.
 void SetCreateCompatibleDCFails(bool fails);
 
-// While set, sets of fewer bytes than this are not decoded ahead, instead of 8 MB.
+// While set, sets of fewer bytes than this are not decoded ahead, instead of 8 MB; nor are animations
+// whose frames come to fewer.
 void SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes);
 // Waits until the workers have decoded every file they may go ahead to now.
 void WaitForBitmapDecodeAhead();
+// Waits until the workers of this file of frames have done all they may do before its next frame is
+// read.
+void WaitForAnimationDecodeAhead(HANIMATION__* animation);
 // Whole copies of a bitmap into a surface that shares the bitmap's picture instead of writing, so far.
 long SurfaceFormsHandedOver();
 

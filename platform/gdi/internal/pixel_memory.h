@@ -11,9 +11,10 @@
 // - When a copy happens: only when a holder writes while another still holds the same memory. Sharing
 //   copies nothing. A copy that finds no memory fails, and so does the write that asked for it, as out
 //   of memory; the holder still holds, and shows, what it held.
-// - Threads: memory is allocated and filled on one thread (a worker decoding ahead) and then passed, with
-//   everything that refers to it, to the GUI thread, which alone shares, un-shares and writes it from
-//   then on.
+// - Threads: memory is allocated and filled by workers decoding ahead, one at a time (an animated frame's
+//   memory is set aside by one worker and filled by another, handed on under a lock), and then passed,
+//   with everything that refers to it, to the GUI thread, which alone shares, un-shares and writes it
+//   from then on.
 //
 // Where memory is shared: a picture decoded in surface form (SurfaceForm, any decoder, on any thread)
 // becomes a bitmap that holds it as its picture (gdi_internal.h); a whole, unscaled copy of such a bitmap

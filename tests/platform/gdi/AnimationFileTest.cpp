@@ -25,6 +25,7 @@ using animation_test::ApngChunks;
 using animation_test::ApngFrameLayout;
 using animation_test::Chunks;
 using animation_test::Frames;
+using animation_test::GifPictureData;
 using animation_test::Pattern;
 using animation_test::PngFile;
 using animation_test::ReadBytes;
@@ -200,29 +201,6 @@ TEST(AnimationFileTest, AnimatedPngFrameThatCannotBeDecodedEndsTheReading) {
   EXPECT_EQ(frames.info.defaultPicture, TRUE);  // the caller shows the default picture instead
   EXPECT_EQ(frames.pictures.size(), 3u);
   EXPECT_EQ(frames.readReason, "frame 4 of the animated PNG cannot be decoded");
-}
-
-// The offset of the `n`-th image descriptor's picture data (after its LZW code size) in a GIF file.
-std::size_t GifPictureData(const Bytes& gif, int n) {
-  const auto tableBytes = [](std::uint8_t flags) -> std::size_t { return (flags & 0x80) ? 3u << ((flags & 7) + 1) : 0; };
-  std::size_t at = 13 + tableBytes(gif[10]);
-  const auto skip = [&] {
-    while (gif[at] != 0) at += gif[at] + 1u;
-    ++at;
-  };
-  for (;;) {
-    if (gif[at] == 0x21) {
-      at += 2;
-      skip();
-    } else if (gif[at] == 0x2C) {
-      at += 10 + tableBytes(gif[at + 9]) + 1;
-      if (n-- == 0) return at;
-      skip();
-    } else {
-      ADD_FAILURE() << "no such frame";
-      return 0;
-    }
-  }
 }
 
 TEST(AnimationFileTest, GifWithDamagedPictureDataKeepsTheFramesBefore) {

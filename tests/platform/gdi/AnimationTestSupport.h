@@ -196,6 +196,29 @@ inline void ExpectFrames(const Frames& frames, const std::vector<QImage>& refere
   }
 }
 
+// The offset of the `n`-th image descriptor's picture data (after its LZW code size) in a GIF file.
+inline std::size_t GifPictureData(const Bytes& gif, int n) {
+  const auto tableBytes = [](std::uint8_t flags) -> std::size_t { return (flags & 0x80) ? 3u << ((flags & 7) + 1) : 0; };
+  std::size_t at = 13 + tableBytes(gif[10]);
+  const auto skip = [&] {
+    while (gif[at] != 0) at += gif[at] + 1u;
+    ++at;
+  };
+  for (;;) {
+    if (gif[at] == 0x21) {
+      at += 2;
+      skip();
+    } else if (gif[at] == 0x2C) {
+      at += 10 + tableBytes(gif[at + 9]) + 1;
+      if (n-- == 0) return at;
+      skip();
+    } else {
+      ADD_FAILURE() << "no such frame";
+      return 0;
+    }
+  }
+}
+
 // An animated PNG's frame as the test puts it together.
 struct ApngFrameLayout {
   QImage picture;  // ARGB32, saved as 8-bit RGBA
