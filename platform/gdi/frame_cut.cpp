@@ -1,7 +1,9 @@
 // Cuts a frame out of a picture into fresh surface form: a frame as it is packed, its rows read
-// straight into the canvas; a turned one, each row of its rectangle read and then laid down a column.
+// straight into the canvas; a turned one, each row of its rectangle read and then laid down a column;
+// then its transparency from the pixels laid.
 #include "platform/gdi/frame_cut.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,35 +26,46 @@ bool CutFits(const FRAMECUT& cut, LONG pictureWidth, LONG pictureHeight) {
          cut.placeX <= cut.canvasWidth - frameWidth && cut.placeY <= cut.canvasHeight - frameHeight;
 }
 
-SurfaceForm CutFrameForm(const FRAMECUT& cut, const PictureRowReader& readRow) {
-  const LONG frameWidth = cut.turnedClockwise ? cut.height : cut.width;
-  const LONG frameHeight = cut.turnedClockwise ? cut.width : cut.height;
-  SurfaceForm form = AllocateSurfaceForm(cut.canvasWidth, cut.canvasHeight);
-  if (!form.memory) return form;
-  auto* canvas = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
+SurfaceForm FrameCanvas(const FRAMECUT& cut) { return AllocateSurfaceForm(cut.canvasWidth, cut.canvasHeight); }
+
+void LayFrameRows(std::uint32_t* canvas, const FRAMECUT& cut, LONG fromRow, LONG toRow, const PictureRowReader& readRow) {
+  const LONG first = std::max(fromRow, cut.y);
+  const LONG end = std::min(toRow, cut.y + cut.height);
   const auto frameRow = [&](LONG y) {
     return canvas + static_cast<std::size_t>(cut.placeY + y) * cut.canvasWidth + cut.placeX;
   };
   if (!cut.turnedClockwise) {
-    for (LONG y = 0; y < frameHeight; ++y) readRow(cut.y + y, cut.x, frameWidth, frameRow(y));
-  } else {
-    // Turned clockwise, the rectangle's row r is the frame's column r, its column c the frame's row
-    // counted from the bottom.
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(cut.width));
-    for (LONG r = 0; r < cut.height; ++r) {
-      readRow(cut.y + r, cut.x, cut.width, line.data());
-      for (LONG c = 0; c < cut.width; ++c) frameRow(cut.width - 1 - c)[r] = line[static_cast<std::size_t>(c)];
-    }
+    for (LONG y = first; y < end; ++y) readRow(y, cut.x, cut.width, frameRow(y - cut.y));
+    return;
   }
+  // Turned clockwise, the rectangle's row r is the frame's column r, its column c the frame's row
+  // counted from the bottom.
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(cut.width));
+  for (LONG y = first; y < end; ++y) {
+    readRow(y, cut.x, cut.width, line.data());
+    for (LONG c = 0; c < cut.width; ++c) frameRow(cut.width - 1 - c)[y - cut.y] = line[static_cast<std::size_t>(c)];
+  }
+}
+
+bool FinishFrameCanvas(std::uint32_t* canvas, const FRAMECUT& cut) {
+  const LONG frameWidth = cut.turnedClockwise ? cut.height : cut.width;
+  const LONG frameHeight = cut.turnedClockwise ? cut.width : cut.height;
   std::uint32_t alphas = frameWidth == cut.canvasWidth && frameHeight == cut.canvasHeight ? 0xFFu : 0u;
   for (LONG y = 0; y < frameHeight && alphas != 0; ++y) {
-    const std::uint32_t* row = frameRow(y);
+    const std::uint32_t* row = canvas + static_cast<std::size_t>(cut.placeY + y) * cut.canvasWidth + cut.placeX;
     for (LONG x = 0; x < frameWidth; ++x) alphas &= row[x] >> 24;
   }
-  form.alpha = alphas != 0xFFu;
-  if (!form.alpha) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(cut.canvasWidth) * cut.canvasHeight; ++i) canvas[i] &= 0x00FFFFFFu;
-  }
+  if (alphas != 0xFFu) return true;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(cut.canvasWidth) * cut.canvasHeight; ++i) canvas[i] &= 0x00FFFFFFu;
+  return false;
+}
+
+SurfaceForm CutFrameForm(const FRAMECUT& cut, const PictureRowReader& readRow) {
+  SurfaceForm form = FrameCanvas(cut);
+  if (!form.memory) return form;
+  auto* canvas = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
+  LayFrameRows(canvas, cut, cut.y, cut.y + cut.height, readRow);
+  form.alpha = FinishFrameCanvas(canvas, cut);
   return form;
 }
 

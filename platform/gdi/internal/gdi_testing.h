@@ -8,6 +8,7 @@
 #error "an internal header of the platform: the system's code includes the public headers only"
 #endif
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,9 @@ void SetCreateCompatibleDCFails(bool fails);
 void SetSmallBitmapSetBytes(std::optional<std::uint64_t> bytes);
 // Waits until the workers have decoded every file they may go ahead to now.
 void WaitForBitmapDecodeAhead();
+// While set, a picture whose frames are cut ahead (frames_cut_ahead.h) decodes in bands of this many
+// rows instead of about 512 KB of them.
+void SetFrameCutBandRows(std::optional<std::size_t> rows);
 // Whole copies of a bitmap into a surface that shares the bitmap's picture instead of writing, so far.
 long SurfaceFormsHandedOver();
 
