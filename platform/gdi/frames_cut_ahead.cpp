@@ -1,6 +1,7 @@
-// The frames of an atlas cut on worker threads: one worker decodes the picture band by band (a PNG the
-// row stream makes, png_row_stream.h); as each band is made, the frames it crosses are due, and the
-// other workers lay its rows into those frames' canvases (a frame's rows one worker at a time, all the
+// The frames of an atlas cut on worker threads: two workers decode the picture band by band (a PNG the
+// row stream makes, png_row_stream.h), one inflating each band's raw rows a band or two ahead of the
+// other, which unfilters them; as each band is made, the frames it crosses are due, and the other
+// workers lay its rows into those frames' canvases (a frame's rows one worker at a time, all the
 // band's rows that have come at once), a frame finished with its last band. The caller lays a frame
 // itself when it asks for one that no worker has begun, or helps with any other while it waits. A band
 // goes as soon as every frame it crosses has it; the decoder holds back while kMostBands are held and
@@ -39,9 +40,11 @@ namespace {
 constexpr std::size_t kBandBytes = std::size_t{512} << 10;
 // Bands held at most while frames are still to have them.
 constexpr std::size_t kMostBands = 8;
-// Workers that lay bands into frames beside the one decoding: laying a band costs a fraction of making
-// it, and more of them only took the memory's and the lock's time from the decoder (bench/atlas_load_bench:
-// 100 frames of 640 x 480 in 90 ms with two, 120 ms with fourteen).
+// Bands of raw rows inflated and not yet unfiltered, at most.
+constexpr std::size_t kMostRawBands = 2;
+// Workers that lay bands into frames beside the two decoding: laying a band costs a fraction of making
+// it, and more of them only took the memory's and the lock's time from the decoder (bench/atlas_load_bench,
+// 100 frames of 640 x 480 on one decoding worker: 90 ms with two, 120 ms with fourteen).
 constexpr int kMostLayers = 2;
 // The inflate's state and window, and what the row stream keeps besides its rows.
 constexpr std::uint64_t kInflateBytes = std::uint64_t{128} << 10;
@@ -133,11 +136,13 @@ class CFramesCutAhead::Cutting {
     // Without a thread (the system refuses more) the caller decodes and lays what the workers don't.
     try {
       if (m_channels != 0) {
+        m_workers.emplace_back([this] { Inflate(); });
+        Runs(m_inflaterRuns);
         m_workers.emplace_back([this] { Decode(); });
-        m_decoderRuns = true;
+        Runs(m_decoderRuns);
       }
       const int workers = BitmapDecodeWorkers();
-      const int layers = m_channels != 0 ? std::clamp(workers - 1, 1, platform::gdi::kMostLayers) : workers;
+      const int layers = m_channels != 0 ? std::clamp(workers - 2, 1, platform::gdi::kMostLayers) : workers;
       for (int i = 0; i < layers; ++i) m_workers.emplace_back([this] { Lay(); });
     } catch (const std::system_error&) {
     }
@@ -164,7 +169,7 @@ class CFramesCutAhead::Cutting {
         LayHere(due, lock);
       } else if (!m_decoderRuns && BandsToDecode()) {
         DecodeBand(lock);
-      } else if (!m_decoding && !BandsToDecode() && m_laying == 0) {
+      } else if (DecodingOver() && m_laying == 0) {
         Drop(frame);  // nothing more comes for it: never a wait without end
       } else {
         m_laid.wait(lock);
@@ -215,17 +220,40 @@ class CFramesCutAhead::Cutting {
     m_due.push_back(index);
   }
 
-  bool BandsToDecode() const { return m_stream && !m_decoding && m_decoded < m_bands.size(); }
+  void Runs(bool& runs) {
+    std::lock_guard lock(m_mutex);
+    runs = true;
+  }
+
+  // No band will be made any more.
+  bool DecodingOver() const { return !m_stream || m_damaged || m_decoded == m_bands.size(); }
+  // A band can be unfiltered now: its raw rows are ready, or they are to be inflated by the thread that
+  // unfilters them, or they never come (the damage is then found).
+  bool BandsToDecode() const {
+    return !DecodingOver() && !m_decoding && (!m_rawReady.empty() || m_inflateFailed || !m_inflaterRuns);
+  }
+  bool InflatingOver() const { return !m_stream || m_damaged || m_inflateFailed || m_inflated == m_bands.size(); }
 
   // Whether the decoder holds back: the bands held have reached the most, and frames still to have them
   // will let some go.
   bool HoldsBack() const { return m_held >= platform::gdi::kMostBands && m_laying + m_due.size() > 0; }
 
+  void Inflate() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_work.wait(lock, [this] {
+        return m_stopping || InflatingOver() || m_rawReady.size() < platform::gdi::kMostRawBands;
+      });
+      if (m_stopping || InflatingOver()) return;
+      InflateBand(lock);
+    }
+  }
+
   void Decode() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_work.wait(lock, [this] { return m_stopping || !BandsToDecode() || !HoldsBack(); });
-      if (m_stopping || !BandsToDecode()) return;
+      m_work.wait(lock, [this] { return m_stopping || DecodingOver() || (BandsToDecode() && !HoldsBack()); });
+      if (m_stopping || DecodingOver()) return;
       DecodeBand(lock);
     }
   }
@@ -233,7 +261,7 @@ class CFramesCutAhead::Cutting {
   void Lay() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_work.wait(lock, [this] { return m_stopping || !m_due.empty() || !(m_decoding || BandsToDecode()); });
+      m_work.wait(lock, [this] { return m_stopping || !m_due.empty() || DecodingOver(); });
       if (m_stopping || m_due.empty()) return;
       const std::size_t index = m_due.front();
       m_due.pop_front();
@@ -241,21 +269,65 @@ class CFramesCutAhead::Cutting {
     }
   }
 
-  // The next band made, the lock let go meanwhile; the frames it crosses are due.
+  std::size_t RowsOf(std::size_t band) const {
+    return std::min(m_bandRows, static_cast<std::size_t>(m_height) - band * m_bandRows);
+  }
+
+  static BandMemory TakeSpare(std::vector<BandMemory>& spare) {
+    BandMemory memory;
+    if (!spare.empty()) {
+      memory = std::move(spare.back());
+      spare.pop_back();
+    }
+    return memory;
+  }
+
+  // The next band's raw rows inflated, the lock let go meanwhile.
+  void InflateBand(std::unique_lock<std::mutex>& lock) {
+    const std::size_t rows = RowsOf(m_inflated);
+    m_inflating = true;
+    BandMemory raw = TakeSpare(m_rawSpare);
+    lock.unlock();
+    if (!raw) raw.reset(new (std::nothrow) std::uint8_t[m_bandRows * (1 + m_rowBytes)]);
+    const bool inflated = raw && m_stream->Inflate(raw.get(), rows);
+    lock.lock();
+    m_inflating = false;
+    if (inflated) {
+      ++m_inflated;
+      m_rawReady.push_back(std::move(raw));
+    } else {
+      m_inflateFailed = true;
+    }
+    LetGoOfStreamWhenDone();
+    m_work.notify_all();
+    m_laid.notify_all();
+  }
+
+  // The next band unfiltered from its raw rows (inflated here when no thread inflates), the lock let go
+  // meanwhile; the frames it crosses are due.
   void DecodeBand(std::unique_lock<std::mutex>& lock) {
     const std::size_t band = m_decoded;
+    const std::size_t rows = RowsOf(band);
     m_decoding = true;
-    BandMemory memory;
-    if (!m_spare.empty()) {
-      memory = std::move(m_spare.back());
-      m_spare.pop_back();
+    BandMemory raw;
+    if (!m_rawReady.empty()) {
+      raw = std::move(m_rawReady.front());
+      m_rawReady.pop_front();
     }
-    const std::size_t rows = std::min(m_bandRows, static_cast<std::size_t>(m_height) - band * m_bandRows);
+    const bool inflateHere = !raw && !m_inflateFailed;
+    if (inflateHere) raw = TakeSpare(m_rawSpare);
+    BandMemory memory = TakeSpare(m_spare);
     lock.unlock();
+    bool inflated = raw != nullptr && !inflateHere;
+    if (inflateHere) {
+      if (!raw) raw.reset(new (std::nothrow) std::uint8_t[m_bandRows * (1 + m_rowBytes)]);
+      inflated = raw && m_stream->Inflate(raw.get(), rows);
+    }
     if (!memory) memory.reset(new (std::nothrow) std::uint8_t[m_bandRows * m_rowBytes]);
-    const bool made = memory && m_stream->Next(memory.get(), rows);
+    const bool made = inflated && memory && m_stream->Unfilter(raw.get(), rows, memory.get());
     lock.lock();
     m_decoding = false;
+    if (raw && m_rawSpare.size() < platform::gdi::kMostRawBands) m_rawSpare.push_back(std::move(raw));
     if (made) {
       ++m_decoded;
       ++m_held;
@@ -265,9 +337,14 @@ class CFramesCutAhead::Cutting {
     } else {
       Fail(band);
     }
-    if (m_decoded == m_bands.size() || m_damaged) m_stream.reset();  // the file, no longer needed
+    LetGoOfStreamWhenDone();
     m_work.notify_all();
     m_laid.notify_all();
+  }
+
+  // The file, once neither step needs it.
+  void LetGoOfStreamWhenDone() {
+    if (m_stream && !m_inflating && !m_decoding && (m_decoded == m_bands.size() || m_damaged)) m_stream.reset();
   }
 
   // Damage in `band`: no frame that reaches it can be cut.
@@ -390,7 +467,8 @@ class CFramesCutAhead::Cutting {
   bool m_damaged = false;
   bool m_stopping = false;
   bool m_started = false;      // the caller's own
-  bool m_decoderRuns = false;  // the caller's own: a worker decodes
+  bool m_inflaterRuns = false;  // a worker inflates
+  bool m_decoderRuns = false;   // a worker unfilters
   std::vector<std::thread> m_workers;
   // Fixed once read.
   LONG m_width = 0;
@@ -406,6 +484,11 @@ class CFramesCutAhead::Cutting {
   std::vector<BandMemory> m_bands;
   std::vector<int> m_bandUsers;
   std::vector<std::vector<std::size_t>> m_crossing;
+  std::size_t m_inflated = 0;  // bands of raw rows inflated
+  bool m_inflating = false;
+  bool m_inflateFailed = false;
+  std::deque<BandMemory> m_rawReady;  // raw rows inflated, in order, not yet unfiltered
+  std::vector<BandMemory> m_rawSpare;
   std::size_t m_decoded = 0;  // bands made
   bool m_decoding = false;
   std::size_t m_held = 0;  // bands held now
@@ -448,11 +531,11 @@ std::uint64_t FramesCutAheadBytes(const std::string& path) {
   const std::size_t rowBytes = std::size_t{png->width} * (png->colorType == kPngRgba ? 4 : 3);
   const std::uint64_t bandRows = BandRows(rowBytes);
   const std::uint64_t bands = std::min<std::uint64_t>(kMostBands + 1, (png->height + bandRows - 1) / bandRows);
-  // The bands held and the band being made, its raw rows, the rows being unfiltered, and a turned
-  // frame's row on each thread.
-  const std::uint64_t threads = static_cast<std::uint64_t>(BitmapDecodeWorkers()) + 2;
-  return head->fileSize + bands * bandRows * rowBytes + bandRows * (1 + rowBytes) + 5 * rowBytes +
-         threads * png->width * 4 + kInflateBytes;
+  // The bands held and the band being made, the raw rows inflated, kept and being inflated, the rows
+  // being unfiltered, and a turned frame's row on each thread.
+  const std::uint64_t threads = static_cast<std::uint64_t>(BitmapDecodeWorkers()) + 3;
+  return head->fileSize + bands * bandRows * rowBytes + (2 * kMostRawBands + 1) * bandRows * (1 + rowBytes) +
+         5 * rowBytes + threads * png->width * 4 + kInflateBytes;
 }
 
 void platform::testing::SetFrameCutBandRows(std::optional<std::size_t> rows) { platform::gdi::g_bandRows = rows; }

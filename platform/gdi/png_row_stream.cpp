@@ -1,6 +1,6 @@
 // A PNG picture made a band of rows at a time: ISA-L inflates the picture data into the band's raw rows
 // (its input fed at most 1 GB a call, its counts being 32-bit), then each row is unfiltered into the
-// caller's memory. ISA-L, not zlib: on a packer's atlas, whose rows repeat, zlib's inflate took 160 ms
+// caller's memory; the two steps keep states of their own. ISA-L, not zlib: on a packer's atlas, whose rows repeat, zlib's inflate took 160 ms
 // for 6400 x 4800 where ISA-L's takes 30, the cost of the whole decode (libdeflate's, 60 ms with its
 // output's page faults, has no way to stop part-way).
 #include "platform/gdi/internal/png_row_stream.h"
@@ -123,7 +123,7 @@ void PngRowStream::FeedInput() {
   m_data = m_data.subspan(input);
 }
 
-bool PngRowStream::Inflate(std::uint8_t* raw, std::size_t bytes) {
+bool PngRowStream::InflateBytes(std::uint8_t* raw, std::size_t bytes) {
   m_inflate->next_out = raw;
   m_inflate->avail_out = static_cast<std::uint32_t>(bytes);
   while (m_inflate->avail_out > 0) {
@@ -155,25 +155,28 @@ bool PngRowStream::EndsHere() {
   }
 }
 
-bool PngRowStream::Next(std::uint8_t* rows, std::size_t count) {
-  if (m_damaged || count > m_height - m_made) return false;
-  const std::size_t rawPitch = 1 + RowBytes();
-  m_damaged = true;  // until the rows are made
-  try {
-    m_raw.resize(count * rawPitch);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (!Inflate(m_raw.data(), m_raw.size())) return false;
+bool PngRowStream::Inflate(std::uint8_t* raw, std::size_t count) {
+  if (m_inflateFailed || count > m_height - m_inflated) return false;
+  m_inflateFailed = true;  // until the rows are made
+  if (!InflateBytes(raw, count * RawRowBytes())) return false;
+  m_inflated += count;
+  if (m_inflated == m_height && !EndsHere()) return false;
+  m_inflateFailed = false;
+  return true;
+}
+
+bool PngRowStream::Unfilter(const std::uint8_t* raw, std::size_t count, std::uint8_t* rows) {
+  if (m_unfilterFailed || count > m_height - m_unfiltered) return false;
   for (std::size_t y = 0; y < count;) {
-    const std::size_t made = m_unfilter.Next(m_raw.data() + y * rawPitch, count - y);
-    if (made == 0) return false;
+    const std::size_t made = m_unfilter.Next(raw + y * RawRowBytes(), count - y);
+    if (made == 0) {
+      m_unfilterFailed = true;
+      return false;
+    }
     for (std::size_t i = 0; i < made; ++i) std::memcpy(rows + (y + i) * RowBytes(), m_unfilter.Row(i), RowBytes());
     y += made;
   }
-  m_made += count;
-  if (m_made == m_height && !EndsHere()) return false;
-  m_damaged = false;
+  m_unfiltered += count;
   return true;
 }
 

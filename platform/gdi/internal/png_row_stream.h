@@ -1,7 +1,8 @@
 // Inside the drawing services only: the picture of an 8-bit RGB or RGBA PNG file without interlacing,
 // its file read whole, made a few rows at a time: the picture data inflated by ISA-L's streaming inflate
 // only as far as the rows asked for, each row's filter undone (png_rows.h). The whole picture is never
-// held, only the file and the rows the caller keeps. Plain C++ but for the file's bytes; any one thread.
+// held, only the file and the rows the caller keeps. Plain C++ but for the file's bytes. Its two steps
+// may run on two threads at once, one after the other's rows, each step on one thread at a time.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
@@ -47,16 +48,21 @@ class PngRowStream {
   // The bytes of a row made: width * channels, unfiltered, RGB or RGBA as the file has them.
   std::size_t RowBytes() const { return m_width * static_cast<std::size_t>(m_channels); }
 
-  // The next `count` rows, unfiltered, one after another into `rows` (count * RowBytes()). False when
-  // the picture is damaged there, or before: its data ends early or is no valid stream, a row's filter
-  // type is none of the format's, or after the last row the stream does not end with its checksum.
-  // Nothing more is made after that.
-  bool Next(std::uint8_t* rows, std::size_t count);
+  // The bytes of a raw row: its filter type, then RowBytes().
+  std::size_t RawRowBytes() const { return 1 + RowBytes(); }
+
+  // The first step: the next `count` raw rows inflated into `raw` (count * RawRowBytes()). False when
+  // the picture is damaged there, or before: its data ends early or is no valid stream, or after the
+  // last row the stream does not end with its checksum. Nothing more is inflated after that.
+  bool Inflate(std::uint8_t* raw, std::size_t count);
+  // The second: the next `count` raw rows, as Inflate made them, unfiltered one after another into
+  // `rows` (count * RowBytes()). False when a row's filter type is none of the format's, or before.
+  bool Unfilter(const std::uint8_t* raw, std::size_t count, std::uint8_t* rows);
 
  private:
   PngRowStream(QByteArray file, std::span<const std::uint8_t> data, const PngLayout& layout);
   // Inflates exactly `bytes` into `raw`: false when the stream ends before, or is no valid stream.
-  bool Inflate(std::uint8_t* raw, std::size_t bytes);
+  bool InflateBytes(std::uint8_t* raw, std::size_t bytes);
   // Whether the stream ends here, its checksum right, with no data after it.
   bool EndsHere();
   void FeedInput();
@@ -66,10 +72,13 @@ class PngRowStream {
   std::size_t m_width;
   std::size_t m_height;
   int m_channels;
-  std::size_t m_made = 0;
-  bool m_damaged = false;
+  // The first step's.
+  std::size_t m_inflated = 0;
+  bool m_inflateFailed = false;
   std::unique_ptr<inflate_state> m_inflate;
-  std::vector<std::uint8_t> m_raw;  // the raw rows of one call, filter bytes included
+  // The second's.
+  std::size_t m_unfiltered = 0;
+  bool m_unfilterFailed = false;
   PngRowUnfilter m_unfilter;
 };
 
