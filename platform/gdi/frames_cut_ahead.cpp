@@ -9,8 +9,6 @@
 // that went for the next while fewer are held. A picture decoded whole is one band of all its rows.
 #include "platform/gdi/frames_cut_ahead.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -115,9 +113,6 @@ class CFramesCutAhead::Cutting {
     }
     m_work.notify_all();
     for (std::thread& worker : m_workers) worker.join();
-    // As after a set decoded ahead (decode_ahead.cpp): the frames were allocated in the workers' arenas,
-    // which keep what the earlier set gave back; given back to the system once the set is in.
-    if (m_started) malloc_trim(0);
   }
 
   Cutting(const Cutting&) = delete;
@@ -133,6 +128,14 @@ class CFramesCutAhead::Cutting {
   void Start() {
     if (m_started || !m_readable) return;
     m_started = true;
+    // Every frame's canvas made here, before the workers begin: in this thread's arena, where the
+    // earlier set's frames went back, not in the workers', which would hold both at the peak
+    // (bench/atlas_load_bench: 184 to 204 MB that way, 154 this, against 165 for the frames as files).
+    for (Frame& frame : m_frames) {
+      if (frame.state != State::Waiting) continue;
+      frame.form = platform::gdi::FrameCanvas(frame.cut);
+      if (frame.form.memory) frame.canvas = reinterpret_cast<std::uint32_t*>(frame.form.memory.WritableBits());
+    }
     // Without a thread (the system refuses more) the caller decodes and lays what the workers don't.
     try {
       if (m_channels != 0) {
@@ -189,8 +192,8 @@ class CFramesCutAhead::Cutting {
     bool due = false;          // in m_due: bands made that it still is to have
     bool laying = false;       // a thread lays bands into it now
     bool failed = false;       // the picture turned out damaged above its last row while it was laid
-    platform::SurfaceForm form;
-    std::uint32_t* canvas = nullptr;  // the form's memory, once it has some
+    platform::SurfaceForm form;       // its canvas, made as the workers begin
+    std::uint32_t* canvas = nullptr;  // the form's memory; none when there was none for it
   };
   using BandMemory = std::unique_ptr<std::uint8_t[]>;
 
@@ -384,7 +387,7 @@ class CFramesCutAhead::Cutting {
 
   // Every band made that the frame has not had laid into it on this thread, the lock let go meanwhile:
   // the bands, or the whole picture, are only read, and stay until the frame lets go of them; the
-  // frame's canvas is written by this thread alone while it lays.
+  // frame's canvas is written by this thread alone while it lays (its form not touched meanwhile).
   void LayHere(std::size_t index, std::unique_lock<std::mutex>& lock) {
     using namespace platform::gdi;
     Frame& frame = m_frames[index];
@@ -396,14 +399,9 @@ class CFramesCutAhead::Cutting {
     std::vector<const std::uint8_t*> bands;
     for (std::size_t band = first; m_channels != 0 && band <= last; ++band) bands.push_back(m_bands[band].get());
     const FRAMECUT cut = frame.cut;
-    std::uint32_t* canvas = frame.canvas;
+    std::uint32_t* const canvas = frame.canvas;  // none when there was no memory for it
     lock.unlock();
 
-    platform::SurfaceForm form;
-    if (canvas == nullptr) {
-      form = FrameCanvas(cut);
-      if (form.memory) canvas = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
-    }
     const auto fromRow = static_cast<LONG>(first * m_bandRows);
     const auto toRow = static_cast<LONG>(std::min((last + 1) * m_bandRows, static_cast<std::size_t>(m_height)));
     const bool finished = last == frame.lastBand;
@@ -416,10 +414,6 @@ class CFramesCutAhead::Cutting {
     lock.lock();
     --m_laying;
     frame.laying = false;
-    if (form.memory) {
-      frame.form = std::move(form);
-      frame.canvas = canvas;
-    }
     for (std::size_t band = first; band <= last; ++band) LetGoIfLast(band);
     frame.nextBand = last + 1;
     if (canvas == nullptr || frame.failed) {
