@@ -2,8 +2,9 @@
 // whole picture, for pictures decoded in bands (RGBA, RGB, opaque RGBA PNG, bands of a few rows or one
 // for all) and whole (a palette PNG, a BMP), and for cuts plain, turned, trimmed, across bands, at the
 // last row and out of the picture, taken in any order; a picture damaged part-way gives the frames
-// above the damage and no others, one damaged before it decodes is no picture at all; closing with
-// frames still being cut stops the workers; the budget counts bands, not the picture, where it streams.
+// above the damage and no others (one that promises far more than its data too), one damaged before
+// it decodes is no picture at all; closing with frames still being cut stops the workers; the budget
+// counts bands, not the picture, where it streams.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -205,6 +206,20 @@ TEST_F(FramesCutAheadTest, APictureDamagedPartWayGivesTheFramesAboveTheDamageOnW
     EXPECT_EQ(got, c.cut);
     EXPECT_EQ(ahead.Damaged(), c.cut.back() == false);
   }
+}
+
+// A header that promises the loader's largest picture over a few bytes of data: over at once, nothing
+// of the picture's size held, no frame.
+TEST_F(FramesCutAheadTest, AHugePictureOfLittleDataEndsAtOnceOnWorkers) {
+  png_bytes::Bytes png = png_bytes::PngStart(16384, 16384);
+  png_bytes::PutPictureData(png, png_bytes::Zlib(QByteArray(100, '\0')), 1 << 16);
+  png_bytes::PutChunk(png, "IEND", {});
+  WriteBytes(Path("huge.png"), png);
+  CFramesCutAhead ahead(Path("huge.png"), {{0, 0, 4, 4, FALSE, 4, 4, 0, 0}, {100, 16000, 4, 4, TRUE, 4, 4, 0, 0}});
+  ASSERT_TRUE(ahead.Readable());
+  EXPECT_EQ(ahead.Take(1), nullptr);
+  EXPECT_EQ(ahead.Take(0), nullptr);
+  EXPECT_TRUE(ahead.Damaged());
 }
 
 TEST_F(FramesCutAheadTest, APictureDamagedBeforeItDecodesOrMissingIsNone) {
