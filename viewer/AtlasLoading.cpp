@@ -1,11 +1,12 @@
 // Opening an atlas: its JSON read and checked (AtlasReading.h), the picture's size and the set's
-// surfaces reckoned against the memory budget from the headers alone, the picture decoded, then a row
-// for each frame (its source the atlas's frame, its duration the frame's), every frame cut out of the
-// one decoded picture when the rows load.
+// surfaces reckoned against the memory budget from the headers alone, the picture's file read and
+// checked, then a row for each frame (its source the atlas's frame, its duration the frame's), the
+// frames cut out of the picture while it decodes when the rows load (frames_cut_ahead.h).
 // What the atlas lacks or has too much of is said in one message; the earlier set stays when the
 // atlas is refused. A change to the JSON or the picture loads the whole set again, keeping the frame
 // shown, the tag playing, the play list the user chose and the speed keys' scaling; the T key steps
 // through its tags' play lists.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,15 +28,15 @@ LONG CVantoView::TakeAtlas(const std::string& jsonPath) {
     return 0;
   }
   if (!SpriteSetFitsMemory(AtlasSurfaceBytes(opened, SpriteBitsPerPixel()))) return 0;
-  // Decoded now, so that a picture whose header reads but whose pixels don't leaves the earlier set.
-  const HBITMAP picture = DecodeAtlasPicture(opened.atlas);
-  if (picture == nullptr) {
-    MessageBox(("아틀라스의 그림 " + opened.atlas.picture + " 이 없거나 읽을 수 없습니다.").c_str(), kAtlasCaption,
-               MB_OK | MB_ICONEXCLAMATION);
+  // Read now, so that a picture whose header reads but whose file doesn't (its chunks, or its pixels
+  // where it decodes whole) leaves the earlier set.
+  auto frames = std::make_unique<CFramesCutAhead>(opened.atlas.picture, AtlasFrameCuts(opened.atlas));
+  if (!frames->Readable()) {
+    SayAtlasPictureUnreadable(opened.atlas);
     return 0;
   }
   ReleaseAtlasPicture();
-  m_atlasPicture = picture;
+  m_atlasFrames = std::move(frames);
 
   // Said once for a set: reloading the same atlas with the same faults says nothing again.
   const bool reloading = m_atlasSet.Active() && m_fileCount > 0 && m_sprites[0].name == jsonPath;
@@ -111,7 +112,13 @@ void CVantoView::ForgetAtlas() {
   m_atlasSet.Clear();
 }
 
+void CVantoView::SayAtlasPictureUnreadable(const AtlasDescription& atlas) {
+  MessageBox(("아틀라스의 그림 " + atlas.picture + " 이 없거나 읽을 수 없습니다.").c_str(), kAtlasCaption,
+             MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CVantoView::ReleaseAtlasPicture() {
+  m_atlasFrames.reset();
   if (m_atlasPicture != nullptr) DeleteObject(m_atlasPicture);
   m_atlasPicture = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "display/SurfaceBudget.h"
 #include "platform/gdi/bitmap_file_info.h"
+#include "platform/gdi/frames_cut_ahead.h"
 
 namespace {
 
@@ -99,14 +100,26 @@ std::string AtlasRemarks(const AtlasDescription& atlas) {
 
 std::uint64_t AtlasSurfaceBytes(const OpenedAtlas& opened, DWORD bitsPerPixel) {
   const AtlasDescription& atlas = opened.atlas;
-  std::uint64_t needed = SurfaceBytes(opened.pictureWidth, opened.pictureHeight, 32) +
-                         BitmapFileDecodingBytes(atlas.picture.c_str());
-  std::uint64_t largestCut = 0;
+  std::uint64_t needed = FramesCutAheadBytes(atlas.picture);
+  std::uint64_t largestSurface = 0;
   for (const AtlasFrame& frame : atlas.frames) {
-    needed += SurfaceBytes(frame.canvasWidth, frame.canvasHeight, bitsPerPixel);
-    largestCut = std::max(largestCut, SurfaceBytes(frame.canvasWidth, frame.canvasHeight, 32));
+    // A frame cut ahead is held at 32 bits until it is taken, then as its surface (the same memory at
+    // 32 bits per pixel).
+    needed += SurfaceBytes(frame.canvasWidth, frame.canvasHeight, 32);
+    largestSurface = std::max(largestSurface, SurfaceBytes(frame.canvasWidth, frame.canvasHeight, bitsPerPixel));
   }
-  return needed + largestCut;
+  return needed + largestSurface;
+}
+
+FRAMECUT AtlasFrameCut(const AtlasFrame& frame) {
+  return FRAMECUT{frame.packed.x,       frame.packed.y, frame.PackedWidth(), frame.PackedHeight(), frame.rotated,
+                  frame.canvasWidth,    frame.canvasHeight, frame.placeX,    frame.placeY};
+}
+
+std::vector<FRAMECUT> AtlasFrameCuts(const AtlasDescription& atlas) {
+  std::vector<FRAMECUT> cuts;
+  for (const AtlasFrame& frame : atlas.frames) cuts.push_back(AtlasFrameCut(frame));
+  return cuts;
 }
 
 HBITMAP DecodeAtlasPicture(const AtlasDescription& atlas) {

@@ -33,13 +33,18 @@ LPDIRECTDRAWSURFACE LoadAtlasFrame(const SpriteEntry& row, const RowSources& fro
       row.source.frame >= static_cast<LONG>(from.atlas->frames.size())) {
     return nullptr;
   }
-  // Taking the atlas decoded its picture for the load; a row loaded on its own decodes it again.
-  if (*from.atlasPicture == nullptr) *from.atlasPicture = DecodeAtlasPicture(*from.atlas);
-  const AtlasFrame& frame = from.atlas->frames[static_cast<std::size_t>(row.source.frame)];
-  const FRAMECUT cut{frame.packed.x,          frame.packed.y,    frame.PackedWidth(),
-                     frame.PackedHeight(),    frame.rotated,     frame.canvasWidth,
-                     frame.canvasHeight,      frame.placeX,      frame.placeY};
-  const HBITMAP bitmap = *from.atlasPicture != nullptr ? CutFrameBitmap(*from.atlasPicture, cut) : nullptr;
+  const auto index = static_cast<std::size_t>(row.source.frame);
+  HBITMAP bitmap = nullptr;
+  if (from.atlasFrames != nullptr) {
+    bitmap = from.atlasFrames->Take(index);
+  } else {
+    // Without frames cut ahead (a row loaded on its own, the export from the command line) the picture
+    // decodes whole.
+    if (*from.atlasPicture == nullptr) *from.atlasPicture = DecodeAtlasPicture(*from.atlas);
+    if (*from.atlasPicture != nullptr) {
+      bitmap = CutFrameBitmap(*from.atlasPicture, AtlasFrameCut(from.atlas->frames[index]));
+    }
+  }
   LPDIRECTDRAWSURFACE surface =
       from.loader->LoadSurfaceFromBitmap(from.directDraw, bitmap, RECT{}, from.atlas->picture.c_str());
   if (bitmap != nullptr) DeleteObject(bitmap);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "display/SurfaceLoader.h"
+#include "platform/gdi/frames_cut_ahead.h"
 #include "viewer/AnimationState.h"
 #include "viewer/AtlasReading.h"
 #include "viewer/FrameSetRows.h"
@@ -21,6 +22,7 @@ struct RowSources {
   CFrameSourceReader* reader = nullptr;
   const AtlasDescription* atlas = nullptr;  // the set's atlas, when it comes from one
   HBITMAP* atlasPicture = nullptr;          // its decoded picture (owned by the caller), decoded when null
+  CFramesCutAhead* atlasFrames = nullptr;   // its frames being cut, when the whole set loads, else null
 };
 
 // The set's table emptied and these rows put in it, names and sources, nothing loaded yet.

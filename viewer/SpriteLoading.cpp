@@ -156,7 +156,7 @@ LONG CVantoView::LoadSprites() {
 
   // Followed from before the first file is read, so that a save during the load is not lost.
   if (m_atlasSet.Active()) {
-    // One picture for all the rows, decoded when the atlas was taken; the JSON and it are the set's files.
+    // One picture for all the rows, read when the atlas was taken; the JSON and it are the set's files.
     m_reloads.FollowSet({m_sprites[0].name, m_atlasSet.Description().picture});
   } else {
     m_reloads.Follow(m_sprites, m_fileCount);
@@ -164,7 +164,7 @@ LONG CVantoView::LoadSprites() {
   {
     CWaitCursor waitCursor;
     // Decoded ahead: frame files and sheets, each sheet's picture once. The animated files are read as
-    // their rows load, and an atlas's picture was decoded when it was taken.
+    // their rows load, and an atlas's frames are cut ahead of its rows (below).
     std::vector<std::string> names;
     for (LONG i = 0; i < m_fileCount && !m_atlasSet.Active(); ++i) {
       const SpriteEntry& row = m_sprites[i];
@@ -183,14 +183,20 @@ LONG CVantoView::LoadSprites() {
       }
     }
 
+    // Only now, as frame files decode: the frames never beside the earlier set's surfaces.
+    if (m_atlasFrames) m_atlasFrames->Start();
+
     CProgressWindow progress(this, kOpenCaption, kLoadingText, m_fileCount);
 
     if (LoadSetRows(*this, RowSourcesOfView(), [&progress](LONG loaded) { progress.SetProgress(loaded); })) {
       m_reloads.Follow(m_sprites, m_fileCount);
     }
   }
+  // A picture found damaged while it decoded: the frames above the damage loaded, the rest can't be.
+  const bool atlasDamaged = m_atlasFrames && m_atlasFrames->Damaged();
   ReleaseAtlasPicture();
   m_loaded = 1;
+  if (atlasDamaged) SayAtlasPictureUnreadable(m_atlasSet.Description());
   if (m_reloads.SlowFiles() > 0 && m_saidChangesShowSlowly == 0) {
     m_saidChangesShowSlowly = 1;
     MessageBox(kChangesShowSlowlyText, kOpenCaption, MB_OK | MB_ICONINFORMATION);
@@ -232,5 +238,6 @@ LONG CVantoView::LoadSpriteRow(SpriteEntry& row) { return LoadFrameRow(row, RowS
 
 RowSources CVantoView::RowSourcesOfView() {
   return RowSources{MainFrame()->m_screen.GetDirectDraw(), &m_loader, &m_sourceReader,
-                    m_atlasSet.Active() ? &m_atlasSet.Description() : nullptr, &m_atlasPicture};
+                    m_atlasSet.Active() ? &m_atlasSet.Description() : nullptr, &m_atlasPicture,
+                    m_atlasFrames.get()};
 }

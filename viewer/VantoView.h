@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "display/SurfaceLoader.h"
 #include "display/TintedGhost.h"
 #include "platform/framework/document/view.h"
+#include "platform/gdi/frames_cut_ahead.h"
 #include "viewer/FrameSourceReader.h"
 #include "viewer/AnimationState.h"
 #include "viewer/AtlasSet.h"
@@ -70,7 +72,7 @@ class CVantoView : public CView, public CAnimationState {
   // height replaced the row's (the old surface released); 0, the row untouched, when it can't be.
   LONG LoadSpriteRow(SpriteEntry& row);
   // Where the rows' surfaces come from: the display screen's DirectDraw object, the view's loader and
-  // reader, the atlas and its picture when the set is one.
+  // reader, the atlas, its frames being cut and its picture when the set is one.
   RowSources RowSourcesOfView();
   // An atlas's JSON file into the table, as TakeSpriteNames takes names: a row for each of its frames
   // (AtlasLoading.cpp). 1; or 0, with a message and nothing changed, when the file is no atlas, its
@@ -83,8 +85,11 @@ class CVantoView : public CView, public CAnimationState {
   void StepAtlasTag();
   // No atlas any more: the play order a tag set goes back to what it was.
   void ForgetAtlas();
-  // The atlas's decoded picture given back once its rows are loaded (or the view goes).
+  // The atlas's frames being cut and its decoded picture given back once its rows are loaded (or the
+  // view goes).
   void ReleaseAtlasPicture();
+  // That the atlas's picture is missing or can't be read.
+  void SayAtlasPictureUnreadable(const AtlasDescription& atlas);
   // The set loaded again from its files, as when a file of several rows or an atlas's file changed:
   // the position and whether it plays kept, as far as the new set has it; nothing changes when it is
   // refused.
@@ -124,7 +129,9 @@ class CVantoView : public CView, public CAnimationState {
   CViewChecks m_checks;
   CFrameReloads m_reloads;             // follows the loaded set's files from its load to a reset
   CAtlasSet m_atlasSet;                // the loaded set's atlas, when it comes from one
-  HBITMAP m_atlasPicture = nullptr;    // owned, from taking an atlas to the end of its rows' load
+  // From taking an atlas to the end of its rows' load: its frames cut out of its picture as it decodes.
+  std::unique_ptr<CFramesCutAhead> m_atlasFrames;
+  HBITMAP m_atlasPicture = nullptr;    // owned, decoded whole for a row of an atlas loaded on its own
   PlayMode m_modeBeforeTags = PlayMode::Forward;  // the play order to go back to after the tags
   LONG m_saidChangesShowSlowly = 0;    // 1 once the program said that files are checked slowly
   LONG m_showOrderHint = 0;            // 1 while the overlay says how to order the set by number

@@ -1,8 +1,8 @@
 // Atlases opened on the running program: an editor's export as a sprite editor writes it (durations,
 // tags in every direction, frames in the animation's order, trimmed), its rows and restored frames,
 // the T key's play lists and the overlay's view line, bad input said with the earlier set kept or the
-// good frames loaded, a rewritten JSON or picture reloading the set at the same frame, and N leaving
-// an atlas as it is.
+// good frames loaded, a picture found damaged as it decodes loading the frames above the damage, a
+// rewritten JSON or picture reloading the set at the same frame, and N leaving an atlas as it is.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/internal/gdi_testing.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/PngBytes.h"
 #include "tests/viewer/ViewerTestSupport.h"
@@ -196,6 +197,38 @@ TEST_F(AtlasLoadingTest, BadFramesDurationsAndTagsAreSaidOnceAndTheRestLoads) {
   WriteText(json, text);
   ASSERT_TRUE(QTest::qWaitFor([] { return View()->RenderFrame() == 1 && View()->m_sprites[0].duration == 120; }, 10000));
   EXPECT_EQ(boxes.size(), 1u);
+}
+
+// Found only as it decodes, after the earlier set went: the frames above the damage load, the rest
+// are rows that can't be loaded, and the picture is said to be unreadable once.
+TEST_F(AtlasLoadingTest, APictureDamagedPartWayLoadsTheFramesAboveTheDamageAndSaysSoOnce) {
+  QByteArray raw;
+  for (int y = 0; y < 8; ++y) {
+    raw.append(static_cast<char>(y == 5 ? 7 : 0));  // row 5's filter type is none of the format's
+    for (int x = 0; x < 4; ++x) raw.append(QByteArray("\xFF\x00\x00\xFF", 4));
+  }
+  png_bytes::Bytes png = png_bytes::PngStart(4, 8);
+  png_bytes::PutPictureData(png, png_bytes::Zlib(raw), 1 << 16);
+  png_bytes::PutChunk(png, "IEND", {});
+  std::ofstream(Path("damaged.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  WriteText(json, "{\"frames\": [{\"filename\": \"1 top\", \"frame\": {\"x\":0,\"y\":0,\"w\":4,\"h\":2}},"
+                  "{\"filename\": \"2 bottom\", \"frame\": {\"x\":0,\"y\":6,\"w\":4,\"h\":2}}],"
+                  " \"meta\": {\"image\": \"damaged.png\"}}");
+  platform::testing::SetFrameCutBandRows(2);
+  ASSERT_TRUE(StartActive());
+  LoadSamples(3);
+  MessageBoxCapture boxes;
+  View()->OpenFilesAndFolders({json}, SubFolders::Left);
+  platform::testing::SetFrameCutBandRows(std::nullopt);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("damaged.png 이 없거나 읽을 수 없습니다"), std::string::npos) << boxes[0].text;
+  ASSERT_EQ(View()->m_fileCount, 2);
+  EXPECT_EQ(View()->m_sprites[0].width, 4);
+  EXPECT_EQ(Read(View()->m_sprites[0].surface).At(3, 1) & 0x00FFFFFFu, 0xFF0000u);
+  EXPECT_EQ(View()->m_sprites[1].width, 0);
+  EXPECT_EQ(View()->m_sprites[1].surface, nullptr);
+  EXPECT_EQ(LiveDirectDrawSurfaces(), 1 + kScreenSurfaces);
 }
 
 TEST_F(AtlasLoadingTest, MoreThanAHundredFramesLoadTheFirstHundredAndSaySo) {

@@ -8,6 +8,7 @@
 #error "an internal header of the platform: the system's code includes the public headers only"
 #endif
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,9 @@ void WaitForBitmapDecodeAhead();
 // Waits until the workers of this file of frames have done all they may do before its next frame is
 // read.
 void WaitForAnimationDecodeAhead(HANIMATION__* animation);
+// While set, a picture whose frames are cut ahead (frames_cut_ahead.h) decodes in bands of this many
+// rows instead of about 512 KB of them.
+void SetFrameCutBandRows(std::optional<std::size_t> rows);
 // Whole copies of a bitmap into a surface that shares the bitmap's picture instead of writing, so far.
 long SurfaceFormsHandedOver();
 
