@@ -199,10 +199,11 @@ fuzz_coverage_build() {
 # Each target's seeds, in folders, and the decoder sources whose lines its corpus must run; the
 # conformance sets the normal build's tests use join the seeds when they are there.
 declare -A fuzz_seeds fuzz_decoder
-fuzz_targets=(bitmap_fuzzer bmp_fuzzer png_quick_fuzzer png_qt_fuzzer animation_fuzzer atlas_fuzzer export_fuzzer)
+fuzz_targets=(bitmap_fuzzer bmp_fuzzer png_quick_fuzzer png_qt_fuzzer png_stream_fuzzer animation_fuzzer atlas_fuzzer export_fuzzer)
 fuzz_decoder=([bmp_fuzzer]="platform/gdi/bmp_decode.cpp platform/gdi/bmp_header.cpp"
   [png_quick_fuzzer]="platform/gdi/png_quick_decode.cpp platform/gdi/png_header.cpp"
   [png_qt_fuzzer]="platform/gdi/png_decode.cpp"
+  [png_stream_fuzzer]="platform/gdi/png_row_stream.cpp platform/gdi/png_rows.cpp"
   [animation_fuzzer]="platform/gdi/gif_animation.cpp platform/gdi/webp_animation.cpp platform/gdi/apng_animation.cpp platform/gdi/apng_chunks.cpp platform/gdi/frame_canvas.cpp"
   [atlas_fuzzer]="viewer/JsonReading.cpp viewer/AtlasReading.cpp"
   [export_fuzzer]="platform/gdi/gif_export.cpp platform/gdi/webp_export.cpp platform/gdi/apng_export.cpp platform/gdi/sheet_export.cpp platform/gdi/frame_files_export.cpp platform/gdi/animation_export.cpp")
@@ -215,7 +216,7 @@ for kind in bmp png; do
   printf -v "${kind}_seeds" '%s' "$fuzz_work/seeds/$kind${suite:+ $suite}"
 done
 fuzz_seeds=([bitmap_fuzzer]="$bmp_seeds $png_seeds" [bmp_fuzzer]="$bmp_seeds" [png_quick_fuzzer]="$png_seeds"
-  [png_qt_fuzzer]="$png_seeds" [animation_fuzzer]="$fuzz_work/seeds/animation" [atlas_fuzzer]="$fuzz_work/seeds/atlas"
+  [png_qt_fuzzer]="$png_seeds" [png_stream_fuzzer]="$png_seeds" [animation_fuzzer]="$fuzz_work/seeds/animation" [atlas_fuzzer]="$fuzz_work/seeds/atlas"
   [export_fuzzer]="$fuzz_work/seeds/export")
 # Two small atlases within the target's 64 x 48 picture: an editor's export (an array, durations and a
 # tag) and a packer's (frames by name, one trimmed and one rotated).
