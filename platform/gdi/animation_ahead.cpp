@@ -63,6 +63,8 @@ void AnimationDecodeAhead::Start() {
   if (bytes < SmallSetBytes()) return;
   const int workers = m_decoder->PartsDecodeApart() ? std::min(BitmapDecodeWorkers(), static_cast<int>(frames)) : 1;
   m_window = static_cast<std::size_t>(workers) + 1;
+  m_composeThreads = workers;
+  if (workers > 1) m_decoder->ShareComposing(this);
   // Without a thread (the system refuses more) the frames go to the workers there are, or to the caller.
   try {
     for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { Work(); });
@@ -96,8 +98,13 @@ bool AnimationDecodeAhead::CanCompose() const {
 void AnimationDecodeAhead::Work() {
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_workToDo.wait(lock, [this] { return m_stopping || CanCompose() || CanFind(); });
+    m_workToDo.wait(lock, [this] { return m_stopping || CanHelp() || CanCompose() || CanFind(); });
     if (m_stopping) return;
+    // The frame being composed holds up every other.
+    if (CanHelp()) {
+      DoShare(lock);
+      continue;
+    }
     ++m_busy;
     if (CanCompose()) {
       ComposeInOrder(lock);
@@ -144,6 +151,27 @@ void AnimationDecodeAhead::ComposeInOrder(std::unique_lock<std::mutex>& lock) {
     m_changed.notify_all();
   }
   m_composing = false;
+}
+
+void AnimationDecodeAhead::ForEach(int count, const std::function<void(int)>& work) {
+  std::unique_lock lock(m_mutex);
+  m_shares = {&work, count, 0, 0};
+  lock.unlock();
+  for (int i = 1; i < count; ++i) m_workToDo.notify_one();
+  lock.lock();
+  // What no worker took is done here, so that stopping never waits for a share.
+  while (CanHelp()) DoShare(lock);
+  m_sharesDone.wait(lock, [this] { return m_shares.done == m_shares.count; });
+  m_shares = {};
+}
+
+void AnimationDecodeAhead::DoShare(std::unique_lock<std::mutex>& lock) {
+  const int share = m_shares.next++;
+  const std::function<void(int)>& work = *m_shares.work;
+  lock.unlock();
+  work(share);
+  lock.lock();
+  if (++m_shares.done == m_shares.count) m_sharesDone.notify_one();
 }
 
 }  // namespace platform::gdi

@@ -2,7 +2,6 @@
 #include "platform/gdi/internal/frame_canvas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace platform::gdi {
@@ -18,20 +17,35 @@ bool FrameCanvas::Allocate(int width, int height) {
   return true;
 }
 
-void FrameCanvas::Clear(const CanvasRect& rect) {
-  for (int y = rect.y; y < rect.y + rect.height; ++y) std::fill_n(Row(y) + rect.x, rect.width, 0u);
+void FrameCanvas::Clear(const CanvasRect& rect, CanvasRows rows) {
+  const int end = std::min(rect.y + rect.height, rows.end);
+  for (int y = std::max(rect.y, rows.first); y < end; ++y) std::fill_n(Row(y) + rect.x, rect.width, 0u);
 }
 
-bool FrameCanvas::Keep() {
+bool FrameCanvas::MakeRoomToKeep() {
   try {
-    m_kept = m_pixels;
+    m_kept.resize(m_pixels.size());
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
-void FrameCanvas::PutBack() { m_pixels = m_kept; }
+bool FrameCanvas::Keep() {
+  if (!MakeRoomToKeep()) return false;
+  Keep(AllRows());
+  return true;
+}
+
+void FrameCanvas::Keep(CanvasRows rows) {
+  const std::size_t first = static_cast<std::size_t>(rows.first) * m_width;
+  std::copy(m_pixels.begin() + first, m_pixels.begin() + static_cast<std::size_t>(rows.end) * m_width, m_kept.begin() + first);
+}
+
+void FrameCanvas::PutBack(CanvasRows rows) {
+  const std::size_t first = static_cast<std::size_t>(rows.first) * m_width;
+  std::copy(m_kept.begin() + first, m_kept.begin() + static_cast<std::size_t>(rows.end) * m_width, m_pixels.begin() + first);
+}
 
 SurfaceForm FrameCanvas::Snapshot() {
   SurfaceForm form = AllocateSurfaceForm(m_width, m_height);
@@ -41,22 +55,37 @@ SurfaceForm FrameCanvas::Snapshot() {
 
 void FrameCanvas::SnapshotInto(SurfaceForm& form) {
   if (!form.memory) return;
-  // Copied in one pass in the form the last frame had, while the alphas are looked at; a frame that
-  // turns out to have the other form is copied again.
+  if (SettleForm(form, CopyRows(form, AllRows()))) RecopyRows(form, AllRows());
+}
+
+// Copied in one pass in the form the last frame had, while the alphas are looked at; a frame that
+// turns out to have the other form is copied again.
+std::uint32_t FrameCanvas::CopyRows(SurfaceForm& form, CanvasRows rows) const {
+  const std::size_t first = static_cast<std::size_t>(rows.first) * m_width;
+  const std::size_t end = static_cast<std::size_t>(rows.end) * m_width;
   auto* to = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
   const std::uint32_t keep = m_lastAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
   std::uint32_t alphas = 0xFF000000u;  // the AND of every alpha
-  for (std::size_t i = 0; i < m_pixels.size(); ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     alphas &= m_pixels[i];
     to[i] = m_pixels[i] & keep;
   }
+  return alphas;
+}
+
+bool FrameCanvas::SettleForm(SurfaceForm& form, std::uint32_t alphas) {
   form.alpha = (alphas & 0xFF000000u) != 0xFF000000u;
-  if (form.alpha && !m_lastAlpha) {
-    std::memcpy(to, m_pixels.data(), m_pixels.size() * sizeof(std::uint32_t));
-  } else if (!form.alpha && m_lastAlpha) {
-    std::for_each(to, to + m_pixels.size(), [](std::uint32_t& pixel) { pixel &= 0x00FFFFFFu; });
-  }
+  const bool again = form.alpha != m_lastAlpha;
   m_lastAlpha = form.alpha;
+  return again;
+}
+
+void FrameCanvas::RecopyRows(SurfaceForm& form, CanvasRows rows) const {
+  const std::size_t first = static_cast<std::size_t>(rows.first) * m_width;
+  const std::size_t end = static_cast<std::size_t>(rows.end) * m_width;
+  auto* to = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
+  const std::uint32_t keep = m_lastAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  for (std::size_t i = first; i < end; ++i) to[i] = m_pixels[i] & keep;
 }
 
 SurfaceForm SnapshotMemory(int width, int height) {

@@ -6,13 +6,16 @@
 // the frame before was disposed of as its graphic control said: left, cleared to transparent (as
 // browsers clear it, not to the background colour) or put back as it was. Pixels of the transparent
 // index, and of an index past the colour table, leave the canvas as it is; parts of a frame outside
-// the canvas are cut off.
+// the canvas are cut off. Every step of the composing goes row by row, so a large frame is composed in
+// bands of rows by the workers that help (animation_decoder.h), each band on its own.
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -26,6 +29,11 @@ namespace {
 constexpr std::size_t kScreenHeaderBytes = 13;  // signature, version and logical screen descriptor
 constexpr std::size_t kImageDescriptorBytes = 10;
 constexpr unsigned kDefaultDelayMilliseconds = 100;
+// A frame is composed in bands of rows of at least this many pixels, and at most this many bands.
+constexpr std::size_t kBandPixels = 64 * 1024;
+constexpr int kMostBands = 4;
+
+using Palette = std::array<std::uint32_t, 256>;
 
 unsigned ReadLittleEndian16(const std::uint8_t* bytes) { return bytes[0] | (unsigned{bytes[1]} << 8); }
 
@@ -196,17 +204,33 @@ class GifDecoder final : public AnimationDecoder {
       reason = "no memory for the canvas";
       return std::nullopt;
     }
-    DisposeOfLastFrame();
-    if (part.control.DisposalMode == DISPOSE_PREVIOUS && !m_canvas.Keep()) {
-      return Refuse(m_composed, reason, "finds no memory");
-    }
+    const bool keep = part.control.DisposalMode == DISPOSE_PREVIOUS;
+    if (keep && !m_canvas.MakeRoomToKeep()) return Refuse(m_composed, reason, "finds no memory");
     if (part.error != 0) return Refuse(m_composed, reason, std::string("cannot be read: ") + GifErrorText(part.error));
-    Draw(part);
+    if (!part.frame.memory) return Refuse(m_composed, reason, "finds no memory");
+    // Every step goes row by row, so the frame is composed in bands of rows at once.
+    const int bands = Bands();
+    const auto rowsOf = [&](int band) {
+      const int height = m_canvas.Height();
+      return CanvasRows{height * band / bands, height * (band + 1) / bands};
+    };
+    const Palette colours = PaletteOf(part);
+    std::uint32_t alphas[kMostBands];
+    ForEachBand(bands, [&](int band) {
+      const CanvasRows rows = rowsOf(band);
+      DisposeOfLastFrame(rows);
+      if (keep) m_canvas.Keep(rows);
+      Draw(part, colours, rows);
+      alphas[band] = m_canvas.CopyRows(part.frame, rows);
+    });
+    std::uint32_t allAlphas = alphas[0];
+    for (int band = 1; band < bands; ++band) allAlphas &= alphas[band];
+    if (m_canvas.SettleForm(part.frame, allAlphas)) {
+      ForEachBand(bands, [&](int band) { m_canvas.RecopyRows(part.frame, rowsOf(band)); });
+    }
     m_lastDisposal = part.control.DisposalMode;
     m_lastRect = {std::min(part.image.Left, m_canvas.Width()), std::min(part.image.Top, m_canvas.Height()),
                   part.onCanvasWidth, part.onCanvasHeight};
-    if (!part.frame.memory) return Refuse(m_composed, reason, "finds no memory");
-    m_canvas.SnapshotInto(part.frame);
     const int delay = part.control.DelayTime;
     AnimationFrame frame{std::move(part.frame), delay <= 1 ? kDefaultDelayMilliseconds : 10u * unsigned(delay)};
     ++m_composed;
@@ -285,28 +309,53 @@ class GifDecoder final : public AnimationDecoder {
     return part;
   }
 
-  // What the frame before asked to be done with its part of the canvas once it had been shown.
-  void DisposeOfLastFrame() {
-    if (m_lastDisposal == DISPOSE_BACKGROUND) m_canvas.Clear(m_lastRect);
-    if (m_lastDisposal == DISPOSE_PREVIOUS) m_canvas.PutBack();
+  // How many bands of rows a frame is composed in: one a helper, each of at least kBandPixels, since
+  // handing a smaller band over costs more than composing it.
+  int Bands() const {
+    const ComposeHelpers* helpers = Helpers();
+    if (helpers == nullptr) return 1;
+    const auto pixels = static_cast<std::size_t>(m_canvas.Width()) * static_cast<std::size_t>(m_canvas.Height());
+    const std::size_t most = std::min({pixels / kBandPixels, static_cast<std::size_t>(helpers->Threads()),
+                                       static_cast<std::size_t>(kMostBands), static_cast<std::size_t>(m_canvas.Height())});
+    return static_cast<int>(std::max<std::size_t>(most, 1));
   }
 
-  void Draw(const GifFramePart& part) {
-    // Each index's colour, and 0 for one that leaves the canvas as it is: the transparent index and
-    // those past the colour table.
-    std::uint32_t colours[256] = {};
-    for (std::size_t i = 0; i < part.colours.size() && i < 256; ++i) {
+  void ForEachBand(int bands, const std::function<void(int)>& work) {
+    if (bands == 1) {
+      work(0);
+    } else {
+      Helpers()->ForEach(bands, work);
+    }
+  }
+
+  // What the frame before asked to be done with its part of the canvas once it had been shown.
+  void DisposeOfLastFrame(CanvasRows rows) {
+    if (m_lastDisposal == DISPOSE_BACKGROUND) m_canvas.Clear(m_lastRect, rows);
+    if (m_lastDisposal == DISPOSE_PREVIOUS) m_canvas.PutBack(rows);
+  }
+
+  // Each index's colour, and 0 for one that leaves the canvas as it is: the transparent index and
+  // those past the colour table.
+  static Palette PaletteOf(const GifFramePart& part) {
+    Palette colours = {};
+    for (std::size_t i = 0; i < part.colours.size() && i < colours.size(); ++i) {
       const GifColorType& c = part.colours[i];
       colours[i] = 0xFF000000u | (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
     }
     if (part.control.TransparentColor >= 0 && part.control.TransparentColor < 256) {
-      colours[part.control.TransparentColor] = 0;
+      colours[static_cast<std::size_t>(part.control.TransparentColor)] = 0;
     }
-    const GifPixelType* from = part.indexes.data();
-    for (int row = 0; row < part.onCanvasHeight; ++row) {
+    return colours;
+  }
+
+  void Draw(const GifFramePart& part, const Palette& colours, CanvasRows rows) {
+    const int first = std::max(rows.first - part.image.Top, 0);
+    const int end = std::min(rows.end - part.image.Top, part.onCanvasHeight);
+    for (int row = first; row < end; ++row) {
+      const GifPixelType* from = part.indexes.data() + static_cast<std::size_t>(row) * part.onCanvasWidth;
       std::uint32_t* to = m_canvas.Row(part.image.Top + row) + part.image.Left;
-      for (int x = 0; x < part.onCanvasWidth; ++x, ++from) {
-        const std::uint32_t colour = colours[*from];
+      for (int x = 0; x < part.onCanvasWidth; ++x) {
+        const std::uint32_t colour = colours[from[x]];
         if (colour != 0) to[x] = colour;
       }
     }

@@ -1,7 +1,8 @@
 // Inside the drawing services only: the frames of one file of frames decoded ahead on worker threads
 // while the caller takes them one after the other. Workers find the frames' parts in order, decode
 // the parts several at once where the decoder says they are worth it (a GIF's LZW streams) and compose
-// them in frame order, whichever worker is free; the caller mostly takes a frame that is ready.
+// them in frame order, whichever worker is free; the caller mostly takes a frame that is ready. Idle
+// workers help the one composing with its frame's bands of rows (ComposeHelpers).
 // Frames found and not yet taken are at most one per worker and one more: memory grows with the
 // workers, not with the frames. An animation whose frames come to less than a small set of files
 // (decode_ahead.h) is decoded by the caller, through the same steps. Nothing starts before the first
@@ -17,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,7 +34,7 @@ namespace platform::gdi {
 // one being composed.
 unsigned AnimationFramesAhead(unsigned frames);
 
-class AnimationDecodeAhead {
+class AnimationDecodeAhead final : private ComposeHelpers {
  public:
   // Decodes at most `frameLimit` frames.
   AnimationDecodeAhead(std::unique_ptr<AnimationDecoder> decoder, unsigned frameLimit);
@@ -56,6 +58,17 @@ class AnimationDecodeAhead {
     std::string reason;
   };
 
+  // A frame's work shared out: the next share handed out, and how many are done.
+  struct Shares {
+    const std::function<void(int)>* work = nullptr;
+    int count = 0;
+    int next = 0;
+    int done = 0;
+  };
+
+  int Threads() const override { return m_composeThreads; }
+  void ForEach(int count, const std::function<void(int)>& work) override;
+  void DoShare(std::unique_lock<std::mutex>& lock);
   void Start();
   std::optional<AnimationFrame> DecodeHere(std::string& reason);
   void Work();
@@ -63,13 +76,17 @@ class AnimationDecodeAhead {
   std::size_t Found() const { return m_taken + m_frames.size(); }
   bool CanFind() const;
   bool CanCompose() const;
+  bool CanHelp() const { return m_shares.next < m_shares.count; }
 
   const std::unique_ptr<AnimationDecoder> m_decoder;
   const unsigned m_frameLimit;
   bool m_started = false;
   std::mutex m_mutex;
-  std::condition_variable m_workToDo;  // a frame may be found or composed, or the workers are to stop
+  std::condition_variable m_workToDo;  // a frame may be found or composed or helped, or the workers are to stop
   std::condition_variable m_changed;   // a frame was composed or a worker went idle
+  std::condition_variable m_sharesDone;
+  Shares m_shares;                     // of the frame being composed, while it is
+  int m_composeThreads = 1;
   std::deque<Frame> m_frames;          // found and not yet taken, in order from m_taken
   std::size_t m_window = 1;
   std::size_t m_taken = 0;

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,19 @@ class FramePart {
   virtual void Decode(const std::atomic<bool>& stopping) { static_cast<void>(stopping); }
 };
 
+// Threads that may share the composing of one frame: the one composing it and any worker that is idle.
+class ComposeHelpers {
+ public:
+  // How many threads may work at once, the caller's among them.
+  virtual int Threads() const = 0;
+  // work(i) for each i in [0, count), on the caller and any idle helper at once; returns once each is
+  // done, the caller doing any that no helper took.
+  virtual void ForEach(int count, const std::function<void(int)>& work) = 0;
+
+ protected:
+  ~ComposeHelpers() = default;
+};
+
 // NextPart calls come one at a time in frame order, and so do Compose calls, each part composed after
 // its Decode; but a NextPart may run while a Compose does, so each keeps to state of its own.
 class AnimationDecoder {
@@ -60,9 +74,16 @@ class AnimationDecoder {
   // The part's frame composed onto the canvas; nothing after the last frame, or when it cannot be
   // read, which `reason` then says. After nothing the decoder is not asked again.
   virtual std::optional<AnimationFrame> Compose(FramePart& part, std::string& reason) = 0;
+  // Threads that may help Compose from now on; before the first Compose, and for as long as the
+  // decoder lives. Without them (the default) each frame is composed by the thread composing it alone.
+  void ShareComposing(ComposeHelpers* helpers) { m_helpers = helpers; }
+
+ protected:
+  ComposeHelpers* Helpers() const { return m_helpers; }
 
  private:
   AnimationHeaders m_headers;
+  ComposeHelpers* m_helpers = nullptr;
 };
 
 // What opening a file's bytes as a file of frames gave.

@@ -1,7 +1,8 @@
 // Inside the drawing services only: the canvas that a GIF's or an animated PNG's frames are composed
 // on, premultiplied ARGB8888 (alpha in the top byte), with the disposals the formats share: clearing a
 // rectangle to transparent black, and putting back the canvas as it was before a frame was drawn.
-// Plain C++.
+// Rows are independent in every step, so a frame may also be composed in bands of rows, each band on
+// any thread and no two at once over the same rows. Plain C++.
 #pragma once
 #ifndef VANTO_INSIDE_PLATFORM
 #error "an internal header of the platform: the system's code includes the public headers only"
@@ -23,6 +24,12 @@ struct CanvasRect {
   int height = 0;
 };
 
+// Rows [first, end) of the canvas.
+struct CanvasRows {
+  int first = 0;
+  int end = 0;
+};
+
 class FrameCanvas {
  public:
   // Transparent black of this size; false when there is no memory for it.
@@ -30,18 +37,30 @@ class FrameCanvas {
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
+  CanvasRows AllRows() const { return {0, m_height}; }
   std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
 
   // Disposals: the rectangle becomes transparent black; or the canvas as Keep last found it.
-  void Clear(const CanvasRect& rect);
+  void Clear(const CanvasRect& rect) { Clear(rect, AllRows()); }
   [[nodiscard]] bool Keep();
-  void PutBack();
+  void PutBack() { PutBack(AllRows()); }
+  // The same over some rows: the part of the rectangle in them; Keep's memory made room for first.
+  void Clear(const CanvasRect& rect, CanvasRows rows);
+  [[nodiscard]] bool MakeRoomToKeep();
+  void Keep(CanvasRows rows);
+  void PutBack(CanvasRows rows);
 
   // The canvas as a frame: premultiplied ARGB with its alpha when any pixel is not opaque, else
   // XRGB8888 with 0 in the top byte. No memory when there is not enough.
   SurfaceForm Snapshot();
   // The same into memory set aside by SnapshotMemory for the canvas's size; nothing without memory.
   void SnapshotInto(SurfaceForm& form);
+  // The same in bands of rows: every band's rows copied in the form the last frame had, each giving
+  // the AND of its alphas; then SettleForm, given the AND of them all, says whether every band's rows
+  // are to be copied again in the other form, by RecopyRows.
+  std::uint32_t CopyRows(SurfaceForm& form, CanvasRows rows) const;
+  [[nodiscard]] bool SettleForm(SurfaceForm& form, std::uint32_t alphas);
+  void RecopyRows(SurfaceForm& form, CanvasRows rows) const;
 
  private:
   int m_width = 0;

@@ -1,7 +1,8 @@
 // Files of frames decoded ahead on workers: every frame, its duration and alpha, and the reason the
 // reading ends are what decoding in order on the caller gives, on one worker or several: a GIF with
 // every disposal, transparency, interlaced frames and one reaching past the canvas, the same GIF
-// damaged in its third frame (the two before it kept), an animated PNG. The frames decoded and not yet
+// damaged in its third frame (the two before it kept), an animated PNG; a large GIF whose frames are
+// composed in bands of rows by several workers at once. The frames decoded and not yet
 // read are one per worker and one more, and closing the file part-way stops the workers and lets go of
 // every frame not read. The GIF files are written here by giflib: a program run before would hide the
 // test thread's locking from the thread sanitizer.
@@ -145,6 +146,51 @@ TEST_F(AnimationDecodedAheadTest, FramesAreThoseDecodedInOrderOnAnyNumberOfWorke
     }
   }
   EXPECT_EQ(InOrder(damaged).readReason.rfind("frame 3 of the GIF cannot be read", 0), 0u);
+}
+
+// A frame of 600 x 400 is composed in bands of rows by several workers at once, their edges running
+// through the frames. After every disposal, an opaque frame over the whole canvas turns the alpha back
+// off, and one drawn after the bottom rows were cleared has transparency in the last band alone.
+TEST_F(AnimationDecodedAheadTest, LargeFramesComposedInBandsAreThoseDecodedInOrder) {
+  constexpr int kScale = 25;
+  for (const bool interlaced : {false, true}) {
+    std::vector<GifFrameLayout> layouts = EveryDisposal(interlaced);
+    const std::size_t opaque = layouts.size();
+    layouts.push_back({0, 0, 24, 16, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR, 10, interlaced, 1});
+    layouts.push_back({0, 12, 24, 4, DISPOSE_BACKGROUND, NO_TRANSPARENT_COLOR, 10, interlaced, 2});
+    layouts.push_back({0, 0, 4, 4, DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR, 10, interlaced, 3});
+    for (GifFrameLayout& layout : layouts) {
+      for (int* length : {&layout.left, &layout.top, &layout.width, &layout.height}) *length *= kScale;
+    }
+    const Bytes gif = GifOf(24 * kScale, 16 * kScale, layouts);
+    const Frames expected = InOrder(gif);
+    ASSERT_EQ(expected.pictures.size(), layouts.size()) << expected.readReason;
+    EXPECT_TRUE(expected.alpha[opaque - 1]);
+    EXPECT_FALSE(expected.alpha[opaque]);
+    EXPECT_TRUE(expected.alpha.back());
+    for (const int workers : {2, 3, 5}) {
+      const Frames frames = Ahead(gif, workers);
+      ASSERT_EQ(frames.pictures.size(), expected.pictures.size()) << workers << " workers";
+      for (std::size_t i = 0; i < frames.pictures.size(); ++i) {
+        EXPECT_EQ(frames.pictures[i], expected.pictures[i]) << workers << " workers, frame " << i + 1;
+      }
+      EXPECT_EQ(frames.alpha, expected.alpha) << workers << " workers";
+    }
+    // Closed while workers share a frame's bands, after each number of frames read.
+    const long before = platform::testing::LivePixelMemory();
+    for (int read = 0; read < 3; ++read) {
+      HANIMATION animation = OpenAnimationMemory(gif.data(), gif.size(), 100, nullptr, nullptr, nullptr);
+      ASSERT_NE(animation, nullptr);
+      for (int i = 0; i < read; ++i) {
+        UINT milliseconds = 0;
+        HBITMAP frame = ReadAnimationFrame(animation, &milliseconds, nullptr);
+        ASSERT_NE(frame, nullptr) << i;
+        EXPECT_TRUE(DeleteObject(frame));
+      }
+      CloseAnimationFile(animation);
+      EXPECT_EQ(platform::testing::LivePixelMemory(), before) << read << " frames read";
+    }
+  }
 }
 
 TEST_F(AnimationDecodedAheadTest, HoldsOneFrameAWorkerAheadAndClosingPartWayLetsGoOfTheRest) {
