@@ -246,7 +246,8 @@ JSON
 # frames - 1, WebP quality, sheet columns, eight durations in 4 ms, then the RGBA bytes repeated: a 1 x 1
 # wholly transparent GIF, a trimmed 16 x 16 sheet of opaque and transparent pixels with a tag whose name
 # has a quote and a control character, a lossy WebP cancelled, a 32 x 1 animated PNG of opaque grey
-# shades with a frame of 100 s, 1 x 64 frame files of mixed alpha and a 2 x 2 GIF spoiled.
+# shades with a frame of 100 s, 1 x 64 frame files of mixed alpha, a 2 x 2 GIF spoiled, and 4 x 4 frames
+# that change from one to the next.
 export_seeds() {
   mkdir -p "$1"
   printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$1/transparent.bin"
@@ -256,9 +257,15 @@ export_seeds() {
   printf '\x04\x00\x3f\x07\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x00\xff\x00\x01\x00\x00\xff\xfe' >"$1/frames.bin"
   # Two opaque 32 x 32 GIF frames of 1024 colours each, which the palette has to be found for.
   { printf '\x00\x1f\x1f\x01\x00\x00\x05\x05\x00\x00\x00\x00\x00\x00'
-    LC_ALL=C awk 'BEGIN { for (i = 0; i < 2048; ++i) printf "%c%c%c%c", i % 256, (i * 7) % 256, (i * 13) % 256, 255 }'
+    LC_ALL=C awk 'BEGIN { for (i = 0; i < 2048; ++i) printf "%c%c%c%c", i % 256, int(i / 256) * 32, (i * 7) % 256, 255 }'
   } >"$1/colours.bin"
   printf '\x80\x01\x01\x01\x00\x00\x05\x05\x00\x00\x00\x00\x00\x00\x10\x20\x30\xff' >"$1/spoiled.bin"
+  # 4 x 4 frames that differ from one another by their rectangles that change, as a lossless WebP and
+  # an animated PNG finished, and a GIF whose pixels turn transparent and opaque again.
+  local changing='\x10\x20\x30\xff\x40\x50\x60\xff\x00\x00\x00\x00\x70\x80\x90\xff\xa0\xb0\xc0\x80'
+  printf "\x01\x03\x03\x02\x00\x00\x05\x0a\x0f\x00\x00\x00\x00\x00$changing" >"$1/webp-changing.bin"
+  printf "\x02\x03\x03\x02\x00\x00\x05\x0a\x0f\x00\x00\x00\x00\x00$changing" >"$1/apng-changing.bin"
+  printf "\x00\x03\x03\x03\x00\x00\x05\x0a\x0f\x14\x00\x00\x00\x00$changing" >"$1/gif-changing.bin"
 }
 # The share of the lines of a target's decoder that its corpus and seeds run, in per cent.
 line_coverage() {

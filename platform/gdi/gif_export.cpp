@@ -43,11 +43,6 @@ struct Rectangle {
     width = right - x;
     height = bottom - y;
   }
-  void Take(const Rectangle& other) {
-    if (other.Empty()) return;
-    Take(other.x, other.y);
-    Take(other.x + other.width - 1, other.y + other.height - 1);
-  }
 };
 
 // A frame as the GIF can hold it, with what it is drawn over: the frame before, or a cleared canvas;
