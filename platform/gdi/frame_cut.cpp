@@ -14,6 +14,19 @@
 
 namespace platform::gdi {
 
+PictureRowReader WholePictureRows(const PixelTarget& pixels) {
+  return [&pixels](LONG y, LONG x, LONG count, std::uint32_t* out) {
+    if (pixels.bitsPerPixel == 32) {
+      // Premultiplied ARGB as it is, or an opaque picture's top byte made its alpha.
+      const auto* from = reinterpret_cast<const std::uint32_t*>(pixels.Row(y)) + x;
+      const std::uint32_t opaque = pixels.alpha ? 0u : 0xFF000000u;
+      for (LONG i = 0; i < count; ++i) out[i] = from[i] | opaque;
+      return;
+    }
+    for (LONG i = 0; i < count; ++i) out[i] = ReadPixel(pixels, x + i, y);
+  };
+}
+
 bool CutFits(const FRAMECUT& cut, LONG pictureWidth, LONG pictureHeight) {
   if (cut.width <= 0 || cut.height <= 0 || cut.x < 0 || cut.y < 0 || cut.x > pictureWidth - cut.width ||
       cut.y > pictureHeight - cut.height) {
@@ -77,16 +90,7 @@ HBITMAP CutFrameBitmap(HBITMAP picture, const FRAMECUT& cut) {
   if (source == nullptr) return nullptr;
   const PixelTarget pixels = source->Pixels();
   if (!CutFits(cut, pixels.width, pixels.height)) return nullptr;
-  platform::SurfaceForm form = CutFrameForm(cut, [&pixels](LONG y, LONG x, LONG count, std::uint32_t* out) {
-    if (pixels.bitsPerPixel == 32) {
-      // Premultiplied ARGB as it is, or an opaque picture's top byte made its alpha.
-      const auto* from = reinterpret_cast<const std::uint32_t*>(pixels.Row(y)) + x;
-      const std::uint32_t opaque = pixels.alpha ? 0u : 0xFF000000u;
-      for (LONG i = 0; i < count; ++i) out[i] = from[i] | opaque;
-      return;
-    }
-    for (LONG i = 0; i < count; ++i) out[i] = ReadPixel(pixels, x + i, y);
-  });
+  platform::SurfaceForm form = CutFrameForm(cut, WholePictureRows(pixels));
   if (!form.memory) return nullptr;
   auto bitmap = std::make_unique<Bitmap>(std::move(form));
   if (bitmap->IsNull()) return nullptr;

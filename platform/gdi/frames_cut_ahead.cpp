@@ -431,18 +431,7 @@ class CFramesCutAhead::Cutting {
   // The picture's rows as premultiplied ARGB: from the bands from `first` on, or the whole picture.
   platform::gdi::PictureRowReader RowReader(std::size_t first, const std::vector<const std::uint8_t*>& bands) const {
     using namespace platform::gdi;
-    if (m_channels == 0) {
-      return [this](LONG y, LONG x, LONG count, std::uint32_t* out) {
-        if (m_pixels.bitsPerPixel == 32) {
-          // Premultiplied ARGB as it is, or an opaque picture's top byte made its alpha.
-          const auto* from = reinterpret_cast<const std::uint32_t*>(m_pixels.Row(y)) + x;
-          const std::uint32_t opaque = m_pixels.alpha ? 0u : 0xFF000000u;
-          for (LONG i = 0; i < count; ++i) out[i] = from[i] | opaque;
-          return;
-        }
-        for (LONG i = 0; i < count; ++i) out[i] = ReadPixel(m_pixels, x + i, y);
-      };
-    }
+    if (m_channels == 0) return WholePictureRows(m_pixels);
     return [this, first, &bands](LONG y, LONG x, LONG count, std::uint32_t* out) {
       const auto row = static_cast<std::size_t>(y);
       const std::uint8_t* bytes = bands[row / m_bandRows - first] + row % m_bandRows * m_rowBytes;

@@ -19,6 +19,10 @@ namespace platform::gdi {
 // 255 where the picture has none.
 using PictureRowReader = std::function<void(LONG y, LONG x, LONG count, std::uint32_t* out)>;
 
+struct PixelTarget;
+
+// The rows of a whole picture in memory; the reader refers to `pixels`, which must outlive it.
+PictureRowReader WholePictureRows(const PixelTarget& pixels);
 // Whether the cut's rectangle is inside a picture of this size and its frame, turned back, fits its
 // canvas at its place, the canvas within the loader's limits.
 bool CutFits(const FRAMECUT& cut, LONG pictureWidth, LONG pictureHeight);
