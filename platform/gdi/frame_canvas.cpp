@@ -53,39 +53,54 @@ SurfaceForm FrameCanvas::Snapshot() {
   return form;
 }
 
-void FrameCanvas::SnapshotInto(SurfaceForm& form) {
-  if (!form.memory) return;
-  if (SettleForm(form, CopyRows(form, AllRows()))) RecopyRows(form, AllRows());
-}
+namespace {
 
-// Copied in one pass in the form the last frame had, while the alphas are looked at; a frame that
-// turns out to have the other form is copied again.
-std::uint32_t FrameCanvas::CopyRows(SurfaceForm& form, CanvasRows rows) const {
-  const std::size_t first = static_cast<std::size_t>(rows.first) * m_width;
-  const std::size_t end = static_cast<std::size_t>(rows.end) * m_width;
+// Pixels [first, end) copied in the form `alpha` says: with their alpha, or with 0 in the top byte;
+// the AND of their alphas (in the top byte).
+std::uint32_t CopyInForm(const std::uint32_t* pixels, SurfaceForm& form, std::size_t first, std::size_t end,
+                         bool alpha) {
   auto* to = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
-  const std::uint32_t keep = m_lastAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-  std::uint32_t alphas = 0xFF000000u;  // the AND of every alpha
+  const std::uint32_t keep = alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  std::uint32_t alphas = 0xFF000000u;
   for (std::size_t i = first; i < end; ++i) {
-    alphas &= m_pixels[i];
-    to[i] = m_pixels[i] & keep;
+    alphas &= pixels[i];
+    to[i] = pixels[i] & keep;
   }
   return alphas;
 }
 
-bool FrameCanvas::SettleForm(SurfaceForm& form, std::uint32_t alphas) {
+// Whether a frame whose pixels' alphas AND to `alphas` is to be copied again: it has the other form
+// than the last frame. The form's alpha and `lastAlpha` become this frame's.
+bool SettleAlpha(SurfaceForm& form, std::uint32_t alphas, bool& lastAlpha) {
   form.alpha = (alphas & 0xFF000000u) != 0xFF000000u;
-  const bool again = form.alpha != m_lastAlpha;
-  m_lastAlpha = form.alpha;
+  const bool again = form.alpha != lastAlpha;
+  lastAlpha = form.alpha;
   return again;
 }
 
+}  // namespace
+
+void SnapshotPixels(const std::uint32_t* pixels, SurfaceForm& form, bool& lastAlpha) {
+  const std::size_t count = form.memory.Bytes() / 4;
+  if (SettleAlpha(form, CopyInForm(pixels, form, 0, count, lastAlpha), lastAlpha)) {
+    CopyInForm(pixels, form, 0, count, lastAlpha);
+  }
+}
+
+void FrameCanvas::SnapshotInto(SurfaceForm& form) {
+  if (form.memory) SnapshotPixels(m_pixels.data(), form, m_lastAlpha);
+}
+
+std::uint32_t FrameCanvas::CopyRows(SurfaceForm& form, CanvasRows rows) const {
+  return CopyInForm(m_pixels.data(), form, static_cast<std::size_t>(rows.first) * m_width,
+                    static_cast<std::size_t>(rows.end) * m_width, m_lastAlpha);
+}
+
+bool FrameCanvas::SettleForm(SurfaceForm& form, std::uint32_t alphas) { return SettleAlpha(form, alphas, m_lastAlpha); }
+
 void FrameCanvas::RecopyRows(SurfaceForm& form, CanvasRows rows) const {
-  const std::size_t first = static_cast<std::size_t>(rows.first) * m_width;
-  const std::size_t end = static_cast<std::size_t>(rows.end) * m_width;
-  auto* to = reinterpret_cast<std::uint32_t*>(form.memory.WritableBits());
-  const std::uint32_t keep = m_lastAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-  for (std::size_t i = first; i < end; ++i) to[i] = m_pixels[i] & keep;
+  CopyInForm(m_pixels.data(), form, static_cast<std::size_t>(rows.first) * m_width,
+             static_cast<std::size_t>(rows.end) * m_width, m_lastAlpha);
 }
 
 SurfaceForm SnapshotMemory(int width, int height) {

@@ -11,12 +11,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/gdi/internal/animation_decoder.h"
+#include "platform/gdi/internal/frame_canvas.h"
 
 namespace platform::gdi {
 namespace {
@@ -118,15 +118,7 @@ class WebPDecoder final : public AnimationDecoder {
     if (!WebPAnimDecoderGetNext(m_decoder, &canvas, &endsAt)) return Refuse(reason, "cannot be decoded");
     AnimationFrame frame{AllocateSurfaceForm(Headers().width, Headers().height), m_durations[m_frames]};
     if (!frame.picture.memory) return Refuse(reason, "finds no memory");
-    std::memcpy(frame.picture.memory.WritableBits(), canvas, frame.picture.memory.Bytes());
-    auto* pixels = reinterpret_cast<std::uint32_t*>(frame.picture.memory.WritableBits());
-    const std::size_t count = frame.picture.memory.Bytes() / 4;
-    std::uint32_t alphas = 0xFFu;
-    for (std::size_t i = 0; i < count; ++i) alphas &= pixels[i] >> 24;
-    frame.picture.alpha = alphas != 0xFFu;
-    if (!frame.picture.alpha) {
-      for (std::size_t i = 0; i < count; ++i) pixels[i] &= 0x00FFFFFFu;
-    }
+    SnapshotPixels(reinterpret_cast<const std::uint32_t*>(canvas), frame.picture, m_lastAlpha);
     ++m_frames;
     return frame;
   }
@@ -141,6 +133,7 @@ class WebPDecoder final : public AnimationDecoder {
   std::vector<unsigned> m_durations;  // of the frames it holds, in milliseconds, as the demuxer read them
   WebPAnimDecoder* m_decoder = nullptr;
   std::size_t m_frames = 0;
+  bool m_lastAlpha = false;  // the last frame had transparency
 };
 
 }  // namespace

@@ -70,6 +70,11 @@ class FrameCanvas {
   bool m_lastAlpha = false;  // the last frame had transparency
 };
 
+// Premultiplied ARGB pixels, as many as the form holds, copied into it as a frame: in one pass in the
+// form `lastAlpha` says the last frame had, while the alphas are looked at, and again in the other form
+// when this frame turns out to have it; the form's alpha, and `lastAlpha`, set to this frame's.
+void SnapshotPixels(const std::uint32_t* pixels, SurfaceForm& form, bool& lastAlpha);
+
 // Memory for a snapshot of a canvas of this size, set aside on any thread ahead of it, each page of it
 // written once so that the snapshot finds it in place; no memory when there is not enough.
 SurfaceForm SnapshotMemory(int width, int height);
