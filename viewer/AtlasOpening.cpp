@@ -12,6 +12,8 @@
 #include "display/SurfaceBudget.h"
 #include "platform/gdi/bitmap_file_info.h"
 #include "platform/gdi/frames_cut_ahead.h"
+#include "viewer/FrameSetRows.h"
+#include "viewer/SetRowLoading.h"
 
 namespace {
 
@@ -128,18 +130,10 @@ HBITMAP DecodeAtlasPicture(const AtlasDescription& atlas) {
 }
 
 void PutAtlasRows(CAnimationState& set, const AtlasDescription& atlas, const std::string& jsonPath) {
-  set.m_fileCount = 0;
-  for (SpriteEntry& row : set.m_sprites) {
-    row.name.clear();
-    row.source = FrameSource{};
-    row.duration = 0;
+  FrameSetRows rows;
+  for (std::size_t i = 0; i < atlas.frames.size(); ++i) {
+    rows.rows.push_back({jsonPath, FrameSource{FrameSourceKind::AtlasFrame, static_cast<LONG>(i), RECT{}}});
   }
-  for (const AtlasFrame& frame : atlas.frames) {
-    SpriteEntry& row = set.m_sprites[set.m_fileCount];
-    row.name = jsonPath;
-    row.source.kind = FrameSourceKind::AtlasFrame;
-    row.source.frame = set.m_fileCount;
-    row.duration = frame.milliseconds;
-    ++set.m_fileCount;
-  }
+  PutSetRows(set, rows);
+  for (LONG i = 0; i < set.m_fileCount; ++i) set.m_sprites[i].duration = atlas.frames[static_cast<std::size_t>(i)].milliseconds;
 }
