@@ -135,5 +135,7 @@ void PutAtlasRows(CAnimationState& set, const AtlasDescription& atlas, const std
     rows.rows.push_back({jsonPath, FrameSource{FrameSourceKind::AtlasFrame, static_cast<LONG>(i), RECT{}}});
   }
   PutSetRows(set, rows);
-  for (LONG i = 0; i < set.m_fileCount; ++i) set.m_sprites[i].duration = atlas.frames[static_cast<std::size_t>(i)].milliseconds;
+  for (LONG i = 0; i < set.m_fileCount; ++i) {
+    set.m_sprites[i].duration = atlas.frames[static_cast<std::size_t>(i)].milliseconds;
+  }
 }
