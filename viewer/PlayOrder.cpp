@@ -3,20 +3,11 @@
 #include "viewer/PlayOrder.h"
 
 LONG CPlayOrder::Next(LONG cursor, LONG count) {
-  if (count <= 0) return 0;
   // A cursor left outside by an edited play list starts again from the first entry.
-  if (cursor < 0 || cursor >= count) return 0;
-  switch (m_mode) {
-    case PlayMode::Forward:
-      return cursor + 1 >= count ? 0 : cursor + 1;
-    case PlayMode::Backward:
-      return cursor - 1 < 0 ? count - 1 : cursor - 1;
-    case PlayMode::PingPong:
-      if (count == 1) return 0;
-      if (cursor + m_step >= count || cursor + m_step < 0) m_step = -m_step;
-      return cursor + m_step;
-  }
-  return 0;
+  if (count < 2 || cursor < 0 || cursor >= count) return 0;
+  // Ping-pong turns before it would step past an end; then the next is the one shown after.
+  if (m_mode == PlayMode::PingPong && (cursor + m_step >= count || cursor + m_step < 0)) m_step = -m_step;
+  return After(cursor, count);
 }
 
 LONG CPlayOrder::Before(LONG cursor, LONG count) const {
