@@ -146,27 +146,27 @@ inline Frames ReadAll(HANIMATION animation) {
   return frames;
 }
 
+// Every frame of the handle just opened, with what opening it said (`opening`).
+inline Frames ReadOpened(HANIMATION animation, Frames opening) {
+  opening.opened = animation != nullptr;
+  if (animation == nullptr) return opening;
+  Frames read = ReadAll(animation);
+  read.opened = true;
+  read.info = opening.info;
+  return read;
+}
+
 inline Frames ReadFile(const std::string& path, UINT frameLimit = 100) {
   Frames frames;
   HANIMATION animation = OpenAnimationFile(path.c_str(), frameLimit, &frames.info, &frames.still, &frames.openReason);
-  frames.opened = animation != nullptr;
-  if (animation == nullptr) return frames;
-  Frames read = ReadAll(animation);
-  read.opened = true;
-  read.info = frames.info;
-  return read;
+  return ReadOpened(animation, std::move(frames));
 }
 
 inline Frames ReadBytes(const Bytes& bytes, UINT frameLimit = 100) {
   Frames frames;
   HANIMATION animation =
       OpenAnimationMemory(bytes.data(), bytes.size(), frameLimit, &frames.info, &frames.still, &frames.openReason);
-  frames.opened = animation != nullptr;
-  if (animation == nullptr) return frames;
-  Frames read = ReadAll(animation);
-  read.opened = true;
-  read.info = frames.info;
-  return read;
+  return ReadOpened(animation, std::move(frames));
 }
 
 // The largest difference of any channel between the pictures in premultiplied ARGB (all of a fully
